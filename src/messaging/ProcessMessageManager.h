@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "PellarAppBL/PellarAppBL.h"
+#include "entry/AppletMessage.h"
+#include "entry/HostChannel.h"
+#include "messaging/AppletIdentity.h"
+#include "messaging/HandlerEntry.h"
+#include "messaging/HandlerResult.h"
+
+namespace pellar {
+
+// Base of every message processor: the applet's identity, the host channel, dispatch
+// of inbound messages by name and the outbound send operations. The virtual operations
+// keep a fixed slot order (destructor first, reservedHook last).
+class ProcessMessageManager {
+public:
+    ProcessMessageManager() = default;
+    ProcessMessageManager(const ProcessMessageManager &) = delete;
+    ProcessMessageManager &operator=(const ProcessMessageManager &) = delete;
+
+    virtual ~ProcessMessageManager();                                                    // 0
+    virtual int launch(const std::u16string &launchText, const HostCallbacks *callbacks);  // 1
+    virtual int shutdown(const std::u16string &text);                                      // 2
+    virtual bool dispatch(const std::u16string &messageName, const std::u16string &payload,
+                          HandlerResult &result, AppletMessage &message);                  // 3
+    virtual HostChannel *hostChannel();                                                    // 4
+    virtual std::u16string send(AppletMessage &message);                                   // 5
+    virtual std::u16string sendToCore(const std::u16string &messageName,
+                                      const std::u16string &payload);                      // 6
+    virtual std::u16string sendToCoreAsync(const std::u16string &messageName,
+                                           const std::u16string &payload);                 // 7
+    virtual std::u16string sendToContainer(const std::u16string &messageName,
+                                           const std::u16string &payload);                 // 8
+    virtual std::u16string sendToContainerAsync(const std::u16string &messageName,
+                                                const std::u16string &payload);            // 9
+    virtual std::u16string sendToApplet(const std::u16string &receiverAppletID,
+                                        const std::u16string &receiverAppletVersion,
+                                        const std::u16string &messageName,
+                                        const std::u16string &payload);                    // 10
+    virtual std::u16string sendToAppletAsync(const std::u16string &receiverAppletID,
+                                             const std::u16string &receiverAppletVersion,
+                                             const std::u16string &messageName,
+                                             const std::u16string &payload);               // 11
+    virtual std::u16string sendToRelative(const std::u16string &messageName,
+                                          const std::u16string &payload,
+                                          std::uint8_t async);                             // 12
+    virtual std::u16string sendMessageToRelative(AppletMessage &message);                  // 13
+    virtual void *reservedHook();                                                          // 14
+
+    static void registerMessageHandler(const std::u16string &messageName, MessageHandler handler);
+    static void registerPayloadHandler(const std::u16string &messageName, PayloadHandler handler);
+
+    // appletDIR joined with "resource" by the path-append rule.
+    std::u16string getResourcePath() const;
+
+    AppletIdentity identity;
+    std::u16string appletDIR;
+    HostChannel host;
+    std::u16string relativeName;
+    std::u16string relativeVersion;
+
+protected:
+    // Asks the core for the related applet and fills relativeName and relativeVersion.
+    void getAppletRelation();
+};
+
+}  // namespace pellar
