@@ -1,0 +1,27 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "clients/ServiceClientConfig.h"
+#include "entry/HostChannel.h"
+
+namespace pellar {
+
+// The host's local configuration file: its path comes from the preferences extension,
+// it is loaded once and answers lookups by namespace and entry name.
+class LocalConfig {
+public:
+    LocalConfig(HostChannel *hostChannel, const ServiceClientConfig &config);
+
+    void sendRequest(const std::u16string &messageName, const std::u16string &payload, std::u16string &output);
+    bool requestConfigPath(std::u16string &output);
+    bool load();
+    std::u16string getConfigValue(const std::u16string &namespaceName, const std::u16string &entryName) const;
+
+    HostChannel *hostChannel;
+    ServiceClientConfig config;
+    std::map<std::u16string, std::map<std::u16string, std::u16string>> namespaces;
+};
+
+}  // namespace pellar

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace pellar {
+
+class ProcessMessageManager;
+
+// Turns key specifications ("key=default text") into display texts through the
+// localization extension, asking it at most once per distinct key per run.
+class LocalizationClient {
+public:
+    explicit LocalizationClient(ProcessMessageManager *manager) : manager(manager) {}
+
+    // The text to show: a reference into the cache, or to the argument itself when it
+    // is passed through untranslated.
+    const std::u16string &localize(const std::u16string &keySpecification);
+    std::u16string fetchLocalizedText(const std::u16string &fullKey, const std::u16string &dictionaryPath);
+
+    ProcessMessageManager *manager;
+    std::map<std::u16string, std::u16string> cache;
+    std::u16string dictionaryFolder;
+    std::u16string keyPrefix;
+};
+
+// A copy of the panel processor's localization of the key specification.
+std::u16string getLocalizedString(const std::u16string &keySpecification);
+
+}  // namespace pellar

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+#include "entry/HostChannel.h"
+#include "messaging/AppletIdentity.h"
+
+namespace pellar {
+
+// Talks to the command center with a fixed sender identity.
+class CommandCenterClient {
+public:
+    CommandCenterClient(HostChannel *host, AppletIdentity identity) : host(host), identity(std::move(identity)) {}
+
+    // False (and nothing sent) for an empty name; otherwise true whatever the answer.
+    bool sendToCommandCenter(const std::u16string &messageName, const std::u16string &payload,
+                             const std::u16string &receiverAppletID, const std::u16string &receiverAppletVersion,
+                             const std::u16string &receiverAppletInstanceID);
+
+    HostChannel *host;
+    AppletIdentity identity;
+};
+
+}  // namespace pellar

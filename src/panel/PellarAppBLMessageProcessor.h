@@ -1,0 +1,56 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "clients/LocalConfig.h"
+#include "clients/LocalizationClient.h"
+#include "messaging/CommandCenterClient.h"
+#include "messaging/ProcessMessageManager.h"
+#include "panel/AnalyticsEvent.h"
+
+namespace pellar {
+
+// The panel's processor, the only one the applet creates: the panel's state and the
+// handlers of every inbound message.
+class PellarAppBLMessageProcessor : public ProcessMessageManager {
+public:
+    PellarAppBLMessageProcessor();
+    ~PellarAppBLMessageProcessor() override;
+    int launch(const std::u16string &launchText, const HostCallbacks *callbacks) override;
+    int shutdown(const std::u16string &text) override;
+
+    // Host lifecycle.
+    HandlerResult ShowView(const std::u16string &payload);
+    HandlerResult OnUIQuit(AppletMessage &message);
+    HandlerResult SigningOut(const std::u16string &payload);
+
+    // UI applet bring-up.
+    HandlerResult Init(AppletMessage &message);
+    void loadUIApplet();
+    void initLocalization();
+    void buildInitPayload(std::u16string &output);
+
+    // Visibility and UI log forwarding.
+    HandlerResult UserContextData(const std::u16string &payload);
+    HandlerResult DumpUILogs(const std::u16string &payload);
+
+    // The UI's search and learn-more actions.
+    HandlerResult HandleMessagesFromUI(const std::u16string &payload);
+    std::u16string getConfiguredString(const std::u16string &key, const char16_t *defaultText);
+    LocalConfig *getLocalConfig();
+    std::u16string sendAnalyticsEvent(const AnalyticsEvent &event);
+
+    std::unique_ptr<CommandCenterClient> commandCenterClient;
+    bool panelEnabled = false;
+    bool uiInitialized = false;
+    std::u16string tabDisplayName;
+    std::map<std::u16string, std::u16string> localizedStrings;
+    LocalizationClient localizationClient{this};
+    std::unique_ptr<LocalConfig> localConfig;
+    std::u16string idvClientID;
+    std::u16string locale;
+};
+
+}  // namespace pellar
