@@ -106,7 +106,14 @@ typedef struct MessageRecord {
  * freeSlot: never null; the host writes into it the function that frees the answer,
  * or leaves it null when the library must not free the answer. Returns the answer
  * text, or null for no answer (read as empty).
+ *
+ * <windows.h> defines SendMessageCallback as a macro for one of its own functions;
+ * this header takes the name back for its type (call that function by its full name,
+ * SendMessageCallbackW, where both are needed).
  */
+#if defined(_WIN32) && defined(SendMessageCallback)
+#undef SendMessageCallback
+#endif
 typedef const char16_t *(PELLARAPPBL_CALL *SendMessageCallback)(MessageRecord *record,
                                                                  FreeStringCallback *freeSlot);
 

@@ -11,7 +11,7 @@ class ProcessMessageManager;
 // localization extension, asking it at most once per distinct key per run.
 class LocalizationClient {
 public:
-    explicit LocalizationClient(ProcessMessageManager *manager) : manager(manager) {}
+    explicit LocalizationClient(ProcessMessageManager *owner) : manager(owner) {}
 
     // The text to show: a reference into the cache, or to the argument itself when it
     // is passed through untranslated.
@@ -26,5 +26,13 @@ public:
 
 // A copy of the panel processor's localization of the key specification.
 std::u16string getLocalizedString(const std::u16string &keySpecification);
+
+// Asks the localization extension under which locale the applet runs and stores the
+// answer, unchanged, in locale; "en_US" when the extension gives no answer.
+void fetchLocale(ProcessMessageManager &manager, std::u16string &locale);
+
+// The panel processor's client. Defined beside the processor, so that this layer does
+// not depend on the panel's class.
+LocalizationClient &panelLocalizationClient();
 
 }  // namespace pellar

@@ -1,0 +1,87 @@
+#include "Dictionary.h"
+
+#include "Utf.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace pellar::host {
+namespace {
+
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) {
+        s.remove_prefix(1);
+    }
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) {
+        s.remove_suffix(1);
+    }
+    return s;
+}
+
+} // namespace
+
+std::filesystem::path Dictionary::fileNameFor(std::u16string_view locale) {
+    return pathFromUtf8(toUtf8(locale) + ".dict");
+}
+
+std::optional<Dictionary> Dictionary::load(const std::filesystem::path &file, std::string &error) {
+    std::ifstream in(file, std::ios::binary);
+    std::string name = pathToUtf8(file);
+    if (!in) {
+        error = name + ": cannot be read";
+        return std::nullopt;
+    }
+    std::ostringstream content;
+    content << in.rdbuf();
+    return parse(content.str(), name, error);
+}
+
+std::optional<Dictionary> Dictionary::parse(std::string_view text, const std::string &name, std::string &error) {
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") {
+        text.remove_prefix(3);
+    }
+    Dictionary dictionary;
+    int lineNumber = 0;
+    while (!text.empty()) {
+        ++lineNumber;
+        std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        std::string_view content = trimmed(line);
+        if (content.empty() || content.front() == '#') {
+            continue;
+        }
+        auto where = [&] { return name + ":" + std::to_string(lineNumber) + ": "; };
+        std::size_t eq = content.find('=');
+        if (eq == std::string_view::npos) {
+            error = where() + "expected KEY=TEXT";
+            return std::nullopt;
+        }
+        std::u16string key = toUtf16(trimmed(content.substr(0, eq)));
+        if (key.empty()) {
+            error = where() + "empty key";
+            return std::nullopt;
+        }
+        // The text keeps its inner and trailing blanks only up to the line's trimmed end:
+        // a blank before the text is layout, not content.
+        std::string_view value = content.substr(eq + 1);
+        while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) {
+            value.remove_prefix(1);
+        }
+        if (!dictionary.entries_.emplace(key, toUtf16(value)).second) {
+            error = where() + "key '" + toUtf8(key) + "' given twice";
+            return std::nullopt;
+        }
+    }
+    return dictionary;
+}
+
+const std::u16string *Dictionary::lookup(std::u16string_view key) const {
+    auto it = entries_.find(key);
+    return it == entries_.end() ? nullptr : &it->second;
+}
+
+} // namespace pellar::host

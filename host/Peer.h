@@ -1,0 +1,40 @@
+// A peer of the host that the applet talks to through sendMessage. Each peer reads the
+// payloads it is sent, does what its real counterpart would and answers in the form the
+// applet reads.
+#pragma once
+
+#include "AppletFolder.h"
+#include "HostMessage.h"
+#include "Observations.h"
+#include "PeerSettings.h"
+#include "Trace.h"
+#include "XmlElement.h"
+
+#include <optional>
+
+#include <string>
+
+namespace pellar::host {
+
+struct PeerContext {
+    const PeerSettings &settings;
+    const AppletFolder &folder;
+    Observations &observed;
+    Trace &trace;
+};
+
+class Peer {
+public:
+    virtual ~Peer() = default;
+    virtual std::u16string answer(const HostMessage &message, PeerContext &context) = 0;
+
+protected:
+    // The answer to a message this peer does not serve: empty, with a warning.
+    static std::u16string notServed(const HostMessage &message, const char16_t *peer, PeerContext &context);
+    // The payload's document element; nothing, with an error in the trace, when the
+    // payload is not well-formed XML (the applet must send well-formed payloads).
+    static std::optional<XmlElement> readPayload(const HostMessage &message, const char16_t *peer,
+                                                 PeerContext &context);
+};
+
+} // namespace pellar::host

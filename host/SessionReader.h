@@ -1,0 +1,44 @@
+// Reads session files. The format, one command a line ("#" starts a comment line):
+//
+//   set NAME VALUE              a setting from here on (locale, jump-code, client-id,
+//                               local-config, target-url, ui-analytics, applet-dir,
+//                               applet-id, applet-version, instance-id)
+//   initialize                  initialize with the launch arguments of the settings
+//   message NAME PAYLOAD...     an inbound message; the payload is the rest of the line,
+//   message NAME <<END          or the lines up to a line holding END alone
+//   context enabled|disabled|absent [direct]
+//                               the user's context through the command center's
+//                               broadcast, or with "direct" as "UserContextData"
+//   search TEXT...              the UI applet's search for the rest of the line
+//   learn-more                  the UI applet's learn-more action
+//   ui ACTION                   another action of the UI applet
+//   ui-log TEXT...              the UI applet's log text, the rest of the line
+//   finalize [TEXT...]          finalize
+//   expect ...                  an expectation on the step before it (see Expectation)
+//
+// Arguments are separated by blanks; an argument in double quotes may hold blanks, \"
+// and \\. Every mistake is reported as FILE:LINE: what is wrong.
+#pragma once
+
+#include "Session.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pellar::host {
+
+class SessionReader {
+public:
+    // The session, or nothing with every mistake found in errors.
+    static std::optional<Session> read(std::string_view text, const std::string &file,
+                                       std::vector<std::string> &errors);
+    static std::optional<Session> readFile(const std::filesystem::path &file, std::vector<std::string> &errors);
+
+    // Settings a session may change, with the value each starts with.
+    static const std::vector<std::pair<std::string, std::string>> &settings();
+};
+
+} // namespace pellar::host

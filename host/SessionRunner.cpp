@@ -1,0 +1,301 @@
+#include "SessionRunner.h"
+
+#include "ExpectationChecker.h"
+#include "LogFormatter.h"
+#include "Utf.h"
+#include "XmlReader.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <utility>
+
+namespace pellar::host {
+
+SessionRunner *SessionRunner::active_ = nullptr;
+
+namespace {
+
+constexpr char16_t hostSender[] = u"Host";
+
+} // namespace
+
+SessionRunner::SessionRunner(AppletLibrary &library, HostEnvironment environment, Trace &trace)
+    : library_(library), environment_(std::move(environment)), trace_(trace),
+      folder_(settings_.appletDir, environment_.appletFolder) {
+    settings_.localConfig = environment_.localConfig;
+    launched_ = settings_;
+    active_ = this;
+}
+
+SessionRunner::~SessionRunner() {
+    if (active_ == this) {
+        active_ = nullptr;
+    }
+}
+
+// ---- the callbacks the applet calls ----
+
+const char16_t *SessionRunner::sendThunk(MessageRecord *record, FreeStringCallback *freeSlot) {
+    return active_ == nullptr ? nullptr : active_->onSend(record, freeSlot);
+}
+
+bool SessionRunner::freeThunk(const char16_t *text) { return active_ != nullptr && active_->onFree(text); }
+
+void SessionRunner::logThunk(int level, const char16_t *module, const char16_t *component, const char16_t *,
+                             const char16_t *, const char16_t *format, ...) {
+    std::va_list args;
+    va_start(args, format);
+    std::u16string text = LogFormatter::format(format, args);
+    va_end(args);
+    if (active_ != nullptr) {
+        active_->onLog(level, module, component, std::move(text));
+    }
+}
+
+const char16_t *SessionRunner::onSend(MessageRecord *record, FreeStringCallback *freeSlot) {
+    if (record == nullptr) {
+        trace_.fault("the applet called sendMessage with a null record");
+        return nullptr;
+    }
+    ++messagesFromApplet_;
+    std::vector<std::string> faults;
+    HostMessage message = HostMessage::fromRecord(*record, faults);
+    trace_.outbound(message);
+    for (const auto &f : faults) {
+        trace_.fault(f);
+    }
+    std::u16string answer;
+    if (Peer *peer = peers_.route(message)) {
+        PeerContext context{settings_, folder_, observed_, trace_};
+        answer = peer->answer(message, context);
+    } else {
+        trace_.warning("no peer in this host receives kind \"" + toUtf8(message.receiverKind) + "\", applet \"" +
+                       toUtf8(message.receiverAppletID) + "\"; the message is answered with an empty text");
+    }
+    trace_.outboundAnswer(message, answer);
+    observed_.sent.push_back({std::move(message), answer});
+
+    // The answer is the host's allocation; the applet copies it and hands it back to
+    // the free function, which proves that it does so exactly once.
+    auto buffer = std::make_unique<char16_t[]>(answer.size() + 1);
+    std::copy(answer.begin(), answer.end(), buffer.get());
+    const char16_t *text = buffer.get();
+    if (freeSlot == nullptr) {
+        // Without a slot the answer stays the host's: kept until the session ends.
+        trace_.fault("the applet called sendMessage without a free slot");
+        kept_.push_back(std::move(buffer));
+        return text;
+    }
+    outstanding_.emplace(text, std::move(buffer));
+    *freeSlot = &SessionRunner::freeThunk;
+    return text;
+}
+
+bool SessionRunner::onFree(const char16_t *text) {
+    if (outstanding_.erase(text) == 0) {
+        trace_.fault("the applet freed an answer that the host did not hand out, or freed one twice");
+        return false;
+    }
+    return true;
+}
+
+void SessionRunner::onLog(int level, const char16_t *module, const char16_t *component, std::u16string text) {
+    Observations::LogLine line{level, copyOf(module), copyOf(component), std::move(text)};
+    trace_.log(level, line.module, line.component, line.text);
+    observed_.logs.push_back(std::move(line));
+}
+
+// ---- the session ----
+
+bool SessionRunner::run(const Session &session) {
+    session_ = &session;
+    int number = 0;
+    for (const Step &step : session.steps) {
+        if (step.kind == Step::Kind::set) {
+            apply(step);
+            continue;
+        }
+        trace_.stepStart(++number, step.source, location(step.line));
+        observed_ = Observations{};
+        runStep(step);
+        checkAnswersFreed();
+        checkExpectations(step);
+    }
+    bool passed = expectationsFailed_ == 0 && trace_.faults() == 0 && trace_.errors() == 0;
+    std::string outcome = session.name + ": " + std::to_string(number) + " steps, " +
+                          std::to_string(messagesFromApplet_) + " messages from the applet, " +
+                          std::to_string(expectationsMet_) + " of " +
+                          std::to_string(expectationsMet_ + expectationsFailed_) + " expectations met";
+    if (trace_.faults() > 0) {
+        outcome += ", " + std::to_string(trace_.faults()) + " faults of the applet";
+    }
+    if (trace_.errors() > 0) {
+        outcome += ", " + std::to_string(trace_.errors()) + " errors of the host's files";
+    }
+    trace_.sessionEnd(passed, outcome + (passed ? ": PASSED" : ": FAILED"));
+    return passed;
+}
+
+void SessionRunner::runStep(const Step &step) {
+    const auto &ui = UiAppletPeer::appletID;
+    switch (step.kind) {
+    case Step::Kind::initialize: initialize(); break;
+    case Step::Kind::finalize: finalize(step.argument); break;
+    case Step::Kind::message: deliver(hostSender, step.name, step.payload); break;
+    case Step::Kind::context: context(step); break;
+    case Step::Kind::search:
+        deliver(ui, u"HandleMessageFromUI", UiAppletPeer::searchPayload(step.argument, settings_));
+        break;
+    case Step::Kind::learnMore:
+        deliver(ui, u"HandleMessageFromUI", UiAppletPeer::actionPayload(u"openLearnMoreURL"));
+        break;
+    case Step::Kind::uiAction: deliver(ui, u"HandleMessageFromUI", UiAppletPeer::actionPayload(step.name)); break;
+    case Step::Kind::uiLog: deliver(ui, u"DumpUILogs", UiAppletPeer::logPayload(step.argument)); break;
+    case Step::Kind::set: apply(step); break;
+    }
+}
+
+std::filesystem::path SessionRunner::sessionPath(const std::u16string &value) const {
+    std::filesystem::path p = pathFromUtf16(value);
+    if (p.is_relative() && session_ != nullptr && !session_->baseDirectory.empty()) {
+        p = pathFromUtf8(session_->baseDirectory) / p;
+    }
+    return p;
+}
+
+void SessionRunner::apply(const Step &step) {
+    const std::u16string &name = step.name;
+    const std::u16string &value = step.argument;
+    auto optional = [&value]() { return value == u"none" ? std::nullopt : std::optional<std::u16string>(value); };
+    if (name == u"locale") {
+        settings_.locale = value;
+    } else if (name == u"jump-code") {
+        settings_.jumpCode = value;
+    } else if (name == u"client-id") {
+        settings_.clientId = value;
+    } else if (name == u"local-config") {
+        settings_.localConfig = value == u"none" ? std::nullopt : std::optional(sessionPath(value));
+    } else if (name == u"target-url") {
+        settings_.targetUrl = optional();
+    } else if (name == u"ui-analytics") {
+        settings_.uiAnalytics = optional();
+    } else if (name == u"applet-dir") {
+        settings_.appletDir = value;
+    } else if (name == u"applet-id") {
+        settings_.appletId = value;
+    } else if (name == u"applet-version") {
+        settings_.appletVersion = value;
+    } else if (name == u"instance-id") {
+        settings_.instanceId = value;
+    }
+    trace_.setting(toUtf8(name) + " " + toUtf8(value));
+}
+
+std::u16string SessionRunner::launchText(const PeerSettings &s) {
+    return u"<CommandLineArguments><appletID>" + escapeXml(s.appletId) + u"</appletID><appletVersion>" +
+           escapeXml(s.appletVersion) + u"</appletVersion><appletInstanceID>" + escapeXml(s.instanceId) +
+           u"</appletInstanceID><appletDIR>" + escapeXml(s.appletDir) + u"</appletDIR></CommandLineArguments>";
+}
+
+std::u16string SessionRunner::userContextPayload(Step::Context context) {
+    std::u16string entries = u"<feature-entry id=\"com.zorvex.oobe.zhd.v1.cloudSync\" state=\"true\"/>";
+    if (context != Step::Context::absent) {
+        entries += u"<feature-entry id=\"com.zorvex.oobe.zhd.v1.pellarPanelVisible\" state=\"";
+        entries += context == Step::Context::enabled ? u"true\"/>" : u"false\"/>";
+    }
+    return u"<userContext><user id=\"pellview-host-user\"/><feature-response>" + entries +
+           u"</feature-response></userContext>";
+}
+
+void SessionRunner::initialize() {
+    launched_ = settings_;
+    folder_ = AppletFolder(launched_.appletDir, environment_.appletFolder);
+    std::u16string launch = launchText(launched_);
+    HostMessage shown;
+    shown.senderAppletID = hostSender;
+    shown.receiverAppletID = launched_.appletId;
+    shown.messageName = u"initialize";
+    shown.payload = launch;
+    trace_.inbound(shown);
+    HostCallbacks callbacks{};
+    callbacks.sendMessage = &SessionRunner::sendThunk;
+    callbacks.log = &SessionRunner::logThunk;
+    int result = library_.initialize(launch.c_str(), &callbacks);
+    observed_.answer = toUtf16(std::to_string(result));
+    trace_.inboundAnswer(*observed_.answer);
+}
+
+void SessionRunner::finalize(const std::u16string &text) {
+    HostMessage shown;
+    shown.senderAppletID = hostSender;
+    shown.receiverAppletID = launched_.appletId;
+    shown.messageName = u"finalize";
+    shown.payload = text;
+    trace_.inbound(shown);
+    int result = library_.finalize(text.c_str());
+    observed_.answer = toUtf16(std::to_string(result));
+    trace_.inboundAnswer(*observed_.answer);
+}
+
+void SessionRunner::context(const Step &step) {
+    std::u16string payload = userContextPayload(step.context);
+    if (step.direct) {
+        deliver(hostSender, u"UserContextData", payload);
+        observed_.delivered = true;
+        return;
+    }
+    const std::u16string type = CommandCenterPeer::userContextType;
+    if (!peers_.commandCenter().isRegistered(launched_.appletId, type)) {
+        trace_.note(CommandCenterPeer::name, u"no applet registered for " + type + u"; the broadcast reaches nobody");
+        return;
+    }
+    trace_.note(CommandCenterPeer::name, u"delivers the broadcast " + type + u" to " + launched_.appletId);
+    deliver(CommandCenterPeer::name, type, payload);
+    observed_.delivered = true;
+}
+
+void SessionRunner::deliver(const std::u16string &sender, const std::u16string &name, const std::u16string &payload) {
+    HostMessage m;
+    m.receiverKind = u"Applet";
+    m.receiverAppletID = launched_.appletId;
+    m.receiverAppletVersion = launched_.appletVersion;
+    m.receiverAppletInstanceID = launched_.instanceId;
+    m.senderAppletID = sender;
+    m.senderAppletVersion = u"1.0";
+    m.messageName = name;
+    m.payload = payload;
+    trace_.inbound(m);
+    MessageRecord record = m.toRecord();
+    FreeStringCallback freeSlot = nullptr;
+    const char16_t *answer = library_.processMessage(&record, &freeSlot);
+    if (answer == nullptr) {
+        trace_.fault("processMessage returned null; the applet answers every message with a text");
+    }
+    observed_.answer = copyOf(answer);
+    if (freeSlot != nullptr && answer != nullptr) {
+        freeSlot(answer);
+    }
+    trace_.inboundAnswer(*observed_.answer);
+}
+
+void SessionRunner::checkAnswersFreed() {
+    if (!outstanding_.empty()) {
+        trace_.fault("the applet did not free " + std::to_string(outstanding_.size()) +
+                     " answers of the host by the end of the step");
+        outstanding_.clear();
+    }
+}
+
+void SessionRunner::checkExpectations(const Step &step) {
+    for (const Expectation &e : step.expectations) {
+        auto result = ExpectationChecker::check(e, observed_, peers_.ui());
+        (result.met ? expectationsMet_ : expectationsFailed_)++;
+        trace_.expectation(result.met, e.source, result.seen, location(e.line));
+    }
+}
+
+std::string SessionRunner::location(int line) const {
+    return (session_ == nullptr ? std::string("session") : session_->file) + ":" + std::to_string(line);
+}
+
+} // namespace pellar::host

@@ -1,0 +1,25 @@
+// Text conversions at the host's edges: the applet speaks UTF-16, the terminal and the
+// files speak UTF-8. Malformed input never stops a session: it becomes U+FFFD.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace pellar::host {
+
+std::string toUtf8(std::u16string_view text);
+std::u16string toUtf16(std::string_view text);
+
+// Length of a zero-terminated UTF-16 string; 0 for null.
+std::size_t lengthOf(const char16_t *text);
+// A copy of a zero-terminated UTF-16 string; empty for null.
+std::u16string copyOf(const char16_t *text);
+
+// File-system paths from and to the host's texts, whatever the platform's native form.
+std::filesystem::path pathFromUtf8(std::string_view text);
+std::filesystem::path pathFromUtf16(std::u16string_view text);
+std::string pathToUtf8(const std::filesystem::path &path);
+std::u16string pathToUtf16(const std::filesystem::path &path);
+
+} // namespace pellar::host

@@ -1,0 +1,74 @@
+# Shared helpers of scripts/test and its steps. Source it; it sets no shell options.
+#
+#   need_packages pkg[:arch]...   installs the missing Debian packages when run as root
+#                                 (apt-get update once per run; adds the i386
+#                                 architecture for ":i386" packages), else names them
+#                                 and fails
+#   run_preset NAME [cmake args]  configures (warnings as errors), builds and runs
+#                                 every test of a CMake preset
+#
+# PELLAR_JOBS sets the build and test parallelism (default: the number of processors).
+
+PELLAR_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+PELLAR_JOBS="${PELLAR_JOBS:-$(nproc 2>/dev/null || echo 2)}"
+export PELLAR_ROOT PELLAR_JOBS
+
+say() { printf '==> %s\n' "$*"; }
+
+package_installed() {
+    dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
+}
+
+# apt-get update at most once per scripts/test run (the marker lives in the run's own
+# state folder), and again after a new architecture was added.
+apt_update_once() {
+    local marker="${PELLAR_STATE_DIR:-/tmp}/apt-updated"
+    if [ ! -e "$marker" ]; then
+        say "apt-get update"
+        apt-get update -q || return 1
+        touch "$marker"
+    fi
+}
+
+need_packages() {
+    local missing=() package
+    if ! command -v dpkg-query >/dev/null 2>&1; then
+        say "not a Debian system: make sure these are installed: $*"
+        return 0
+    fi
+    for package in "$@"; do
+        package_installed "$package" || missing+=("$package")
+    done
+    [ "${#missing[@]}" -eq 0 ] && return 0
+
+    if [ "$(id -u)" -ne 0 ]; then
+        say "missing Debian packages: ${missing[*]}"
+        say "install them as root: apt-get install ${missing[*]}"
+        case " ${missing[*]}" in *:i386*) say "(after: dpkg --add-architecture i386 && apt-get update)" ;; esac
+        return 1
+    fi
+    case " ${missing[*]}" in
+        *:i386*)
+            if ! dpkg --print-foreign-architectures | grep -qx i386; then
+                say "dpkg --add-architecture i386"
+                dpkg --add-architecture i386 || return 1
+                rm -f "${PELLAR_STATE_DIR:-/tmp}/apt-updated"
+            fi
+            ;;
+    esac
+    apt_update_once || return 1
+    say "apt-get install ${missing[*]}"
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+run_preset() {
+    local preset="$1"
+    shift
+    cd "$PELLAR_ROOT" || return 1
+    say "configure $preset"
+    cmake --preset "$preset" -DPELLAR_WERROR=ON "$@" || return 1
+    say "build $preset"
+    cmake --build --preset "$preset" -j "$PELLAR_JOBS" || return 1
+    say "test $preset"
+    ctest --preset "$preset" -j "$PELLAR_JOBS"
+}

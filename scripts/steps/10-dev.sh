@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# Native debug build: every unit, end-to-end and C-host test.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
+need_packages cmake make gcc g++ pkg-config libxml2-dev libgtest-dev libgmock-dev
+run_preset dev

@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# 32-bit Linux build (-m32), the module's binding layout: every test again, with
+# GoogleTest compiled from Debian's sources.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
+need_packages cmake make gcc g++ g++-multilib pkg-config googletest libxml2-dev:i386
+run_preset x86

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+namespace pellar {
+
+// A web address to open behind a sign-on jump of the identity service, as the
+// container's "OpenIDVJumpURL" request describes it. The client interprets none of
+// the texts.
+struct JumpUrlData {
+    // The <JumpUrlData> payload; empty when the document cannot be built.
+    [[nodiscard]] std::u16string toXMLString() const;
+
+    std::u16string clientId;
+    std::u16string redirectURI;
+    std::u16string scope;
+    std::u16string responseType;
+    std::u16string proxyUserName;
+    std::u16string proxyPassword;
+    std::u16string errorHandlingEnabled;
+};
+
+}  // namespace pellar

@@ -1,0 +1,118 @@
+#include "clients/LocalConfig.h"
+
+#include <cstdint>
+
+#include "entry/AppletMessage.h"
+#include "xml/XMLParser.h"
+
+namespace pellar {
+
+LocalConfig::LocalConfig(HostChannel *channel, const ServiceClientConfig &clientConfig)
+    : hostChannel(channel), config(clientConfig) {}
+
+void LocalConfig::sendRequest(const std::u16string &messageName, const std::u16string &payload,
+                              std::u16string &output) {
+    AppletMessage message;
+    message.receiverAppletID = config.peerAppletID;
+    message.receiverAppletVersion = config.peerAppletVersion;
+    // Here extra is the application ID, never a receiver kind.
+    message.receiverKind = u"Applet";
+    message.senderAppletID = config.ownAppletID;
+    message.senderAppletVersion = config.ownAppletVersion;
+    message.senderAppletInstanceID = config.ownInstanceID;
+    message.async = 0;
+    message.messageName = messageName;
+    message.payload = payload;
+    output = hostChannel != nullptr ? hostChannel->send(message) : std::u16string();
+}
+
+bool LocalConfig::requestConfigPath(std::u16string &output) {
+    XMLParser parser;
+    if (!parser.initWithXMLString(u"<hxprefs/>")) {
+        return false;
+    }
+    XmlElement root;
+    parser.getRootNode(root);
+    parser.addChildToNode(u"appID", config.extra, root);
+    std::u16string payload;
+    parser.getXMLString(payload);
+    sendRequest(u"GetLocalConfigXmlPath", payload, output);
+    return true;
+}
+
+namespace {
+
+// The path of the configuration file from the preferences extension's answer.
+std::u16string configPathFromAnswer(const std::u16string &answer) {
+    XMLParser parser;
+    std::u16string path;
+    if (parser.initWithXMLString(answer)) {
+        parser.stringValueForXQuery(u"//output", path);
+    }
+    return path;
+}
+
+// Adds the entries of one <namespace> element to its table; the first of equal names stays.
+void readEntries(XMLParser &parser, const XmlNodeList &children, std::int32_t childCount,
+                 std::map<std::u16string, std::u16string> &table) {
+    for (std::int32_t j = 0; j < childCount; ++j) {
+        const XmlElement entry = parser.getNodeAtIndexFromNodeList(children, j);
+        if (entry.empty()) {
+            continue;  // text and comments directly inside the namespace
+        }
+        std::u16string value;
+        if (!parser.getNodeXMLString(entry, value) || value.empty()) {
+            continue;
+        }
+        const StringMap attributes = parser.getAttrsMapOfNode(entry);
+        const auto name = attributes.find(u"name");
+        table.emplace(name != attributes.end() ? name->second : std::u16string(), value);
+    }
+}
+
+}  // namespace
+
+bool LocalConfig::load() {
+    std::u16string answer;
+    if (!requestConfigPath(answer)) {
+        return false;
+    }
+    const std::u16string path = configPathFromAnswer(answer);
+    if (path.empty()) {
+        return false;
+    }
+    XMLParser file;
+    if (!file.initWithXMLPath(path)) {
+        return false;
+    }
+    std::int32_t count = 0;
+    const XmlNodeList list = file.getNodeListForXQuery(u"//HXConfig/config/namespace", &count);
+    for (std::int32_t i = 0; i < count; ++i) {
+        const XmlElement element = file.getNodeAtIndexFromNodeList(list, i);
+        const StringMap attributes = file.getAttrsMapOfNode(element);
+        const auto name = attributes.find(u"name");
+        if (name == attributes.end()) {
+            continue;
+        }
+        std::int32_t childCount = 0;
+        const XmlNodeList children = file.getChildNodeList(element, &childCount);
+        if (childCount == 0) {
+            continue;
+        }
+        // A later namespace element of the same name adds to the first one's table.
+        auto &table = namespaces.try_emplace(name->second).first->second;
+        readEntries(file, children, childCount, table);
+    }
+    return true;
+}
+
+std::u16string LocalConfig::getConfigValue(const std::u16string &namespaceName, const std::u16string &entryName) const {
+    const auto table = namespaces.find(namespaceName);
+    if (table == namespaces.end()) {
+        return {};
+    }
+    const auto entry = table->second.find(entryName);
+    return entry != table->second.end() ? entry->second : std::u16string();
+}
+
+}  // namespace pellar

@@ -1,0 +1,148 @@
+#include "clients/LocalizationClient.h"
+
+#include <utility>
+
+#include "clients/StringFunctions.h"
+#include "entry/AppletMessage.h"
+#include "messaging/ProcessMessageManager.h"
+#include "platform/PathFunctions.h"
+#include "xml/XMLParser.h"
+
+namespace pellar {
+
+namespace {
+
+constexpr const char16_t *extensionID = u"LocManager_CoreExt";
+constexpr const char16_t *extensionVersion = u"1.0";
+
+struct KeySpecificationParts {
+    std::u16string key;          // empty: the whole specification is the key; "=": pass through
+    std::u16string defaultText;  // shown when the extension has no text for the key
+};
+
+// "key=default text". An "=" inside the first "{|...}" block does not separate: such a
+// specification is shown as it is.
+KeySpecificationParts splitKeySpecification(const std::u16string &specification) {
+    const std::u16string::size_type separator = specification.find(u'=');
+    if (separator == std::u16string::npos || separator == 0) {
+        return {{}, specification};
+    }
+    const std::u16string::size_type blockStart = specification.find(u"{|");
+    if (blockStart != std::u16string::npos) {
+        const std::u16string::size_type blockEnd = specification.find(u'}', blockStart);
+        if (blockEnd != std::u16string::npos && separator >= blockStart && separator < blockEnd) {
+            return {u"=", specification};
+        }
+    }
+    return {specification.substr(0, separator), specification.substr(separator + 1)};
+}
+
+}  // namespace
+
+const std::u16string &LocalizationClient::localize(const std::u16string &keySpecification) {
+    if (keySpecification.empty()) {
+        return keySpecification;
+    }
+    auto [key, defaultText] = splitKeySpecification(keySpecification);
+    if (key.empty()) {
+        key = defaultText;
+    } else if (key == u"=") {
+        return keySpecification;
+    }
+    // Keys are matched without blanks, so "Tab Name" and "TabName" are one entry.
+    replaceAll(key, u" ", u"");
+    if (key.empty()) {
+        return keySpecification;
+    }
+    if (const auto cached = cache.find(key); cached != cache.end()) {
+        return cached->second;
+    }
+    if (manager == nullptr) {
+        return keySpecification;
+    }
+
+    std::u16string dictionaryPath = manager->getResourcePath();
+    if (dictionaryFolder.empty()) {
+        dictionaryFolder = u"Dictionary";
+    }
+    appendPath(dictionaryPath, dictionaryFolder);
+
+    if (keyPrefix.empty()) {
+        std::u16string folderName;
+        getFileName(manager->appletDIR, folderName);
+        keyPrefix = u"$$$/ZHDC/" + trimChars(folderName, u"/\\") + u"/";
+    }
+    const std::u16string fullKey = key.starts_with(keyPrefix) ? key : keyPrefix + key;
+
+    std::u16string text = fetchLocalizedText(fullKey, dictionaryPath);
+    if (text.empty()) {
+        text = std::move(defaultText);
+    }
+    // A key the extension cannot translate keeps its default text for the rest of the run.
+    return cache.emplace(std::move(key), std::move(text)).first->second;
+}
+
+std::u16string LocalizationClient::fetchLocalizedText(const std::u16string &fullKey,
+                                                      const std::u16string &dictionaryPath) {
+    if (fullKey.empty() || manager == nullptr) {
+        return {};
+    }
+
+    // The applet's own identity is added as element text like the rest, so an ID that
+    // holds markup characters is escaped instead of spoiling the whole request.
+    std::u16string payload;
+    {
+        XMLParser builder;
+        builder.initWithXMLString(u"<localize></localize>");
+        XmlElement root;
+        builder.getRootNode(root);
+        builder.addChildToNode(u"appletID", manager->identity.appletID, root);
+        builder.addChildToNode(u"appletVersion", manager->identity.appletVersion, root);
+        builder.addChildToNode(u"path", dictionaryPath, root);
+        XmlElement localizeData;
+        builder.addChildToNode(u"localizeData", u"", root, localizeData);
+        builder.addChildToNode(u"data", fullKey, localizeData);
+        builder.getXMLString(payload);
+    }
+
+    const std::u16string answer = manager->sendToApplet(extensionID, extensionVersion, u"LocalizeData", payload);
+
+    XMLParser reader;
+    reader.initWithXMLString(answer);
+    std::u16string text;
+    reader.stringValueForXQuery(u"//localizedData/data", text);
+    return text;
+}
+
+std::u16string getLocalizedString(const std::u16string &keySpecification) {
+    return panelLocalizationClient().localize(keySpecification);
+}
+
+void fetchLocale(ProcessMessageManager &manager, std::u16string &locale) {
+    std::u16string payload;
+    {
+        XMLParser builder;
+        builder.initWithXMLString(u"<localize></localize>");
+        XmlElement root;
+        builder.getRootNode(root);
+        // The path is joined as plain text, not by the path rule: the extension is given
+        // the folder exactly as the directory was named, a closing backslash included.
+        builder.addChildToNode(u"appletID", u"Pellview_BL", root);
+        builder.addChildToNode(u"appletVersion", u"1.0", root);
+        builder.addChildToNode(u"path", manager.appletDIR + u"\\resource\\Dictionary", root);
+        builder.getXMLString(payload);
+    }
+
+    // Sent as built, through the host channel: the request carries no sender.
+    AppletMessage request;
+    request.receiverKind = u"Applet";
+    request.receiverAppletID = extensionID;
+    request.receiverAppletVersion = extensionVersion;
+    request.messageName = u"GetLocaleForApplet";
+    request.payload = payload;
+    std::u16string answer = manager.hostChannel()->send(request);
+
+    locale = answer.empty() ? std::u16string(u"en_US") : std::move(answer);
+}
+
+}  // namespace pellar

@@ -1,0 +1,7 @@
+#include "entry/HostLog.h"
+
+namespace pellar {
+
+LogCallback hostLogFunction = nullptr;
+
+}  // namespace pellar

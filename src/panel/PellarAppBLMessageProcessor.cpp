@@ -1,0 +1,202 @@
+#include "panel/PellarAppBLMessageProcessor.h"
+
+#include <array>
+#include <cstdint>
+#include <utility>
+
+#include "clients/LocalConfig.h"
+#include "entry/HostLog.h"
+#include "xml/XMLParser.h"
+
+namespace pellar {
+
+namespace {
+
+constexpr const char16_t *panelComponent = u"PELLAR_PANEL";
+constexpr int detailLevel = 10;
+constexpr int progressLevel = 30;
+constexpr int forwardedLogLevel = 50;
+
+constexpr const char16_t *uiAppletID = u"Pellview_UI";
+constexpr const char16_t *uiAppletVersion = u"1.0";
+constexpr const char16_t *panelFeatureID = u"com.zorvex.oobe.zhd.v1.pellarPanelVisible";
+
+// The command center wants the subscribed names in this exact layout, tab runs and all.
+std::u16string subscriptionPayload() {
+    const std::u16string gap = std::u16string(19, u'\t') + u" ";
+    return u"<msgTypes>" + gap + u"<msgType>zhdc.app.UserContextData</msgType>" + gap + u"</msgTypes>";
+}
+
+struct DisplayText {
+    const char16_t *name;
+    const char16_t *keySpecification;
+};
+
+// In the order they are looked up; the INIT payload lists them by name.
+constexpr std::array<DisplayText, 6> displayTexts{{
+    {u"heading", u"$$$/ZHDC/Pellview/Heading=Introducing Zorvex Pellar"},
+    {u"subHeading",
+     u"$$$/ZHDC/Pellview/SubHeading=Millions of high-quality, royalty-free photos and graphics to jump-start "
+     u"your creative projects."},
+    {u"additionalString", u"$$$/ZHDC/Pellview/AdditionalString"},
+    {u"searchString", u"$$$/ZHDC/Pellview/SearchString=Search"},
+    {u"learnMore", u"$$$/ZHDC/Pellview/LearnMore=LEARN MORE"},
+    {u"goString", u"$$$/ZHDC/Pellview/GoString=Go"},
+}};
+
+std::u16string attributeOrEmpty(const StringMap &attributes, const char16_t *name) {
+    const auto found = attributes.find(name);
+    return found == attributes.end() ? std::u16string() : found->second;
+}
+
+}  // namespace
+
+PellarAppBLMessageProcessor::PellarAppBLMessageProcessor() = default;
+
+PellarAppBLMessageProcessor::~PellarAppBLMessageProcessor() {
+    // The owned clients go first, before the texts and the localization cache.
+    localConfig.reset();
+    commandCenterClient.reset();
+}
+
+int PellarAppBLMessageProcessor::launch(const std::u16string &launchText, const HostCallbacks *callbacks) {
+    if (ProcessMessageManager::launch(launchText, callbacks) == 0) {
+        return 0;
+    }
+
+    registerMessageHandler(u"Init", static_cast<MessageHandler>(&PellarAppBLMessageProcessor::Init));
+    registerPayloadHandler(u"ShowView", static_cast<PayloadHandler>(&PellarAppBLMessageProcessor::ShowView));
+    registerMessageHandler(u"OnUIQuit", static_cast<MessageHandler>(&PellarAppBLMessageProcessor::OnUIQuit));
+    registerPayloadHandler(u"UserContextData",
+                           static_cast<PayloadHandler>(&PellarAppBLMessageProcessor::UserContextData));
+    registerPayloadHandler(u"SigningOut", static_cast<PayloadHandler>(&PellarAppBLMessageProcessor::SigningOut));
+    registerPayloadHandler(u"DumpUILogs", static_cast<PayloadHandler>(&PellarAppBLMessageProcessor::DumpUILogs));
+    registerPayloadHandler(u"HandleMessageFromUI",
+                           static_cast<PayloadHandler>(&PellarAppBLMessageProcessor::HandleMessagesFromUI));
+    registerPayloadHandler(u"zhdc.app.UserContextData",
+                           static_cast<PayloadHandler>(&PellarAppBLMessageProcessor::UserContextData));
+
+    commandCenterClient = std::make_unique<CommandCenterClient>(hostChannel(), identity);
+    // Subscribes to the user-context broadcast; whether it is ever delivered does not
+    // change the set-up, so the answer is not looked at.
+    commandCenterClient->sendToCommandCenter(u"ZHDC.CmdCntr.registerMsg", subscriptionPayload(), u"", u"", u"");
+
+    // Kept exactly as answered: it goes into search addresses as it is.
+    idvClientID = sendToApplet(u"HXContainer_BL", u"1.0", u"getIDVClientID", u"");
+
+    fetchLocale(*this, locale);
+    return 0;
+}
+
+// Handlers stay registered: the host may still send messages after finalize.
+int PellarAppBLMessageProcessor::shutdown(const std::u16string & /*text*/) { return 1; }
+
+HandlerResult PellarAppBLMessageProcessor::ShowView(const std::u16string &payload) {
+    XMLParser parser;
+    return HandlerResult::of(parser.initWithXMLString(payload) ? u"Success" : u"<error/>");
+}
+
+HandlerResult PellarAppBLMessageProcessor::OnUIQuit(AppletMessage & /*message*/) { return HandlerResult::of(u"0"); }
+
+HandlerResult PellarAppBLMessageProcessor::SigningOut(const std::u16string & /*payload*/) {
+    hostLog(progressLevel, panelComponent, u"Inside SigningOut");
+    // The next user's entitlements and a fresh INIT decide what is shown again.
+    panelEnabled = false;
+    uiInitialized = false;
+    return HandlerResult::of(u"Success");
+}
+
+HandlerResult PellarAppBLMessageProcessor::Init(AppletMessage &message) {
+    hostLog(progressLevel, panelComponent, u"Init message received for Panel");
+    loadUIApplet();
+    hostLog(progressLevel, panelComponent, u"UI Applet loaded");
+    initLocalization();
+
+    XMLParser parser;
+    if (!parser.initWithXMLString(message.payload)) {
+        return HandlerResult::of(u"<error/>");
+    }
+
+    std::u16string payload;
+    buildInitPayload(payload);
+    hostLog(progressLevel, panelComponent, u"Sending Init message to UI");
+    sendToApplet(uiAppletID, uiAppletVersion, u"INIT", payload);
+    uiInitialized = true;
+    return HandlerResult::of(u"Success");
+}
+
+void PellarAppBLMessageProcessor::loadUIApplet() {
+    // The core knows the UI applet's loader by this fixed sender, not by the applet ID
+    // of the launch arguments, so the message is sent exactly as built here.
+    AppletMessage request;
+    request.receiverKind = u"Core";
+    request.receiverAppletID = uiAppletID;
+    request.receiverAppletVersion = uiAppletVersion;
+    request.senderAppletID = u"Pellview_BL";
+    request.senderAppletVersion = u"1.0";
+    request.senderAppletInstanceID = identity.appletInstanceID;
+    request.messageName = u"LoadApplet";
+    request.payload = u"<applet appletID=\"Pellview_UI\" appletVersion=\"1.0\"></applet>";
+    hostChannel()->sendCoreMessage(request);
+}
+
+void PellarAppBLMessageProcessor::initLocalization() {
+    hostLog(detailLevel, panelComponent, u"Inside initLocalization");
+    // Copies, so that no reference into the client's cache is held.
+    tabDisplayName = localizationClient.localize(u"$$$/ZHDC/Pellview/TabName=Pellar");
+    for (const DisplayText &displayText : displayTexts) {
+        localizedStrings[displayText.name] = localizationClient.localize(displayText.keySpecification);
+    }
+}
+
+void PellarAppBLMessageProcessor::buildInitPayload(std::u16string &output) {
+    output = u"<data></data>";
+    XMLParser builder;
+    builder.initWithXMLString(output);
+    XmlElement root;
+    builder.getRootNode(root);
+    builder.addChildToNode(u"tabDisplayName", tabDisplayName, root);
+    builder.addChildToNode(u"isPellviewEnabled", panelEnabled ? u"true" : u"false", root);
+    XmlElement list;
+    builder.addChildToNode(u"localizedStrings", u"", root, list);
+    for (const auto &[name, text] : localizedStrings) {
+        XmlElement entry;
+        builder.addChildToNode(u"loc", text, list, entry);
+        builder.addAttributeToNode(entry, u"id", name);
+    }
+    builder.getXMLString(output);
+}
+
+HandlerResult PellarAppBLMessageProcessor::UserContextData(const std::u16string &payload) {
+    XMLParser parser;
+    if (!parser.initWithXMLString(payload)) {
+        return HandlerResult::of(u"Failure");
+    }
+    std::int32_t count = 0;
+    const XmlNodeList entries = parser.getNodeListForXQuery(u"//feature-response/feature-entry", &count);
+    for (std::int32_t index = 0; index < count; ++index) {
+        const XmlElement entry = parser.getNodeAtIndexFromNodeList(entries, index);
+        const StringMap attributes = parser.getAttrsMapOfNode(entry);
+        if (attributeOrEmpty(attributes, u"id") != panelFeatureID) {
+            continue;
+        }
+        // Only an explicit "false" hides the panel.
+        panelEnabled = attributeOrEmpty(attributes, u"state") != u"false";
+        if (uiInitialized) {
+            sendToApplet(uiAppletID, uiAppletVersion, panelEnabled ? u"ShowPanel" : u"HidePanel", u"<data/>");
+        }
+    }
+    return HandlerResult::of(u"Success");
+}
+
+HandlerResult PellarAppBLMessageProcessor::DumpUILogs(const std::u16string &payload) {
+    XMLParser parser;
+    parser.initWithXMLString(payload);
+    std::u16string text;
+    parser.stringValueForXQuery(u"/xmldata/logInfo", text);
+    // The UI's text is an argument, never the format: a "%" in it is written as it is.
+    hostLog(forwardedLogLevel, panelComponent, u"%s", text.c_str());
+    return HandlerResult{};
+}
+
+}  // namespace pellar

@@ -1,0 +1,179 @@
+// The panel's answers to the UI applet's actions: a search or a learn-more click opens
+// its web address behind the identity service's sign-on jump, is reported to
+// analytics, and a missing network or proxy brings up the container's alert or dialog.
+
+#include <cstdint>
+#include <string>
+
+#include "clients/ContainerClient.h"
+#include "clients/LocalizationClient.h"
+#include "clients/StringFunctions.h"
+#include "entry/HostLog.h"
+#include "panel/PellarAppBLMessageProcessor.h"
+#include "xml/XMLParser.h"
+
+namespace pellar {
+
+namespace {
+
+constexpr const char16_t *panelComponent = u"PELLAR_PANEL";
+// The panel's application ID: the namespace of its entries in the local configuration.
+constexpr const char16_t *pellarAppID = u"com.zorvex.zhdc.pellar";
+constexpr const char16_t *defaultSearchUrl = PELLAR_WEB_ORIGIN u"/go/search_pellar_panel";
+constexpr const char16_t *defaultLearnMoreUrl = PELLAR_WEB_ORIGIN u"/go/pellar_learn";
+
+ServiceClientConfig peerConfig(const AppletIdentity &identity, const char16_t *peerAppletID, const char16_t *extra) {
+    ServiceClientConfig config;
+    config.ownAppletID = identity.appletID;
+    config.ownAppletVersion = identity.appletVersion;
+    config.ownInstanceID = identity.appletInstanceID;
+    config.peerAppletID = peerAppletID;
+    config.peerAppletVersion = u"1.0";
+    config.extra = extra;
+    return config;
+}
+
+JumpUrlData signOnJumpTo(const std::u16string &redirectURI) {
+    JumpUrlData jump;
+    jump.clientId = u"ZorvexPellarClient1";
+    jump.redirectURI = redirectURI;
+    jump.scope = u"ZorvexID,openid,halvion,read_organizations,gnav,additional_info.address.mail_to,sao.pellar";
+    jump.responseType = u"token";
+    return jump;
+}
+
+// A configuration entry holds the markup of its content (entity references, CDATA
+// sections); an address needs the text that markup stands for.
+std::u16string textOfMarkup(const std::u16string &markup) {
+    XMLParser parser;
+    std::u16string text;
+    if (!parser.initWithXMLString(u"<configuredText>" + markup + u"</configuredText>") ||
+        !parser.stringValueForXQuery(u"/configuredText", text)) {
+        return markup;
+    }
+    return text;
+}
+
+// The search text goes in exactly as the UI sent it, and the base is not looked into.
+std::u16string searchAddress(PellarAppBLMessageProcessor &panel, XMLParser &payload, const std::u16string &query) {
+    std::u16string base;
+    if (!payload.stringValueForXQuery(u"//targetURL", base) || base.empty()) {
+        base = panel.getConfiguredString(u"SearchUrl", defaultSearchUrl);
+    }
+    // The processor keeps the locale in the form the web site expects from now on.
+    replaceAll(panel.locale, u"_", u"-");
+    const std::u16string tail = u"&locale=" + panel.locale + u"&x-product=" + panel.idvClientID;
+    if (query.empty()) {
+        return base + u"?sso_inbound=1" + tail;
+    }
+    return base + u"?k=" + query + u"&sso_inbound=1" + tail;
+}
+
+bool searchEventWanted(XMLParser &payload) {
+    std::u16string flag;
+    return !payload.stringValueForXQuery(u"//shouldPellarHandleAnalytics", flag) || flag != u"false";
+}
+
+// What the container's answer to the jump calls for, after the event has gone out.
+HandlerResult actOnJumpAnswer(ContainerClient &container, const std::u16string &answer) {
+    if (answer.empty()) {
+        // No container, or no way to reach it: nothing was opened.
+        hostLog(30, panelComponent, u"openIDVJumpUrl got no answer");
+        return HandlerResult::of(u"Failure");
+    }
+    const std::int32_t code = readJumpCode(answer);
+    switch (code) {
+        case 0:
+            hostLog(10, panelComponent, u"URL Opened successfully");
+            return HandlerResult::of(u"Success");
+        case 66:
+        case 68: {
+            hostLog(30, panelComponent, u"openIDVJumpUrl returned with error code : %d", static_cast<int>(code));
+            AlertData alert;
+            alert.visibilityState = AlertVisibility::NoNetwork;
+            alert.showIcon = true;
+            alert.iconType = AlertIconType::Warn;
+            alert.isModal = true;
+            alert.onActionMessage = u"NoInternetScrimClick";
+            container.showAlert(alert);
+            return HandlerResult::of(u"Failure");
+        }
+        case 190:
+        case 191:
+            hostLog(30, panelComponent, u"Proxy Credentials Required");
+            container.showProxyDialog();
+            return HandlerResult::of(u"Failure");
+        default:
+            return HandlerResult::of(u"Success");
+    }
+}
+
+}  // namespace
+
+HandlerResult PellarAppBLMessageProcessor::HandleMessagesFromUI(const std::u16string &payload) {
+    hostLog(30, panelComponent, u"Inside HandleMessagesFromUI");
+    XMLParser parser;
+    std::u16string action;
+    if (!parser.initWithXMLString(payload) || !parser.stringValueForXQuery(u"//message", action)) {
+        return HandlerResult::of(u"Failure");
+    }
+    ContainerClient container(peerConfig(identity, u"HXContainer_BL", u""), hostChannel());
+    AnalyticsEvent event;
+    std::u16string answer;
+    if (action == u"openSearchURL") {
+        std::u16string query;
+        if (!parser.stringValueForXQuery(u"//queryData", query)) {
+            return HandlerResult::of(u"Failure");
+        }
+        answer = container.requestIDVJump(signOnJumpTo(searchAddress(*this, parser, query)));
+        if (searchEventWanted(parser)) {
+            event.eventCode = u"ZHDC_PELLAR_SEARCH";
+            event.addSearchQueryParam(query.c_str());
+            sendAnalyticsEvent(event);
+        }
+    } else if (action == u"openLearnMoreURL") {
+        const std::u16string base = getConfiguredString(u"LearnMoreUrl", defaultLearnMoreUrl);
+        answer = container.requestIDVJump(signOnJumpTo(base + u"?sso_inbound=1"));
+        event.eventCode = u"ZHDC_PELLAR_LEARNMORE";
+        sendAnalyticsEvent(event);
+    } else {
+        return HandlerResult::of(u"Success");
+    }
+    return actOnJumpAnswer(container, answer);
+}
+
+std::u16string PellarAppBLMessageProcessor::getConfiguredString(const std::u16string &key,
+                                                                const char16_t *defaultText) {
+    const std::u16string configured = getLocalConfig()->getConfigValue(pellarAppID, key);
+    if (!configured.empty()) {
+        std::u16string text = textOfMarkup(configured);
+        if (!text.empty()) {
+            return text;
+        }
+    }
+    // The applet's dictionary may supply the string; the default stands when it does not.
+    std::u16string keySpecification = key;
+    if (defaultText != nullptr) {
+        keySpecification += u"=";
+        keySpecification += defaultText;
+    }
+    return getLocalizedString(keySpecification);
+}
+
+LocalConfig *PellarAppBLMessageProcessor::getLocalConfig() {
+    if (localConfig == nullptr) {
+        localConfig =
+            std::make_unique<LocalConfig>(hostChannel(), peerConfig(identity, u"HXPrefs_CoreExt", pellarAppID));
+        localConfig->load();
+    }
+    return localConfig.get();
+}
+
+std::u16string PellarAppBLMessageProcessor::sendAnalyticsEvent(const AnalyticsEvent &event) {
+    // A payload that cannot be built does not stop the report: it goes out empty.
+    std::u16string payload;
+    event.toPayload(payload);
+    return sendToApplet(u"Analytics_CoreExt", u"1.0", u"zhdc.analytics.ets.sendEvent", payload);
+}
+
+}  // namespace pellar

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace pellar {
+
+// How the bytes of a text file are encoded, as far as its first bytes tell.
+enum class TextFileEncoding { utf8, utf16LittleEndian, utf16BigEndian };
+
+struct TextFileStart {
+    TextFileEncoding encoding;
+    std::size_t byteOrderMarkLength;  // 0 when the file has none
+};
+
+// Looks at the byte-order mark (EF BB BF, FF FE, FE FF). Without one the text counts as
+// UTF-8.
+TextFileStart detectByteOrderMark(std::string_view bytes);
+
+// Appends UTF-16 bytes of the given order to output as text. A last odd byte becomes
+// U+FFFD; surrogates are passed on as they are (the text is UTF-16 already).
+void appendUtf16Bytes(std::string_view bytes, bool bigEndian, std::u16string &output);
+
+}  // namespace pellar

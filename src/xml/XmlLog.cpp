@@ -1,0 +1,7 @@
+#include "xml/XmlLog.h"
+
+namespace pellar {
+
+LogCallback xmlLogFunction = nullptr;
+
+}  // namespace pellar

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "xml/XMLParser.h"
+
+namespace pellar {
+
+// Log levels of the XML layer's lines.
+inline constexpr int xmlLevelWarning = 20;
+inline constexpr int xmlLevelFault = 40;
+inline constexpr int xmlLevelBuildFault = 50;
+
+// Writes one line through xmlLogFunction with module "DADEVezar", component "XMLParser"
+// and the two further texts empty; skipped while no log function is installed. Text
+// from outside (a path, a name) goes in args, never in format. Argument types follow
+// the format: %s const char16_t *, %d int, %x unsigned int.
+template <typename... Args>
+void xmlLog(int level, const char16_t *format, Args... args) {
+    if (xmlLogFunction != nullptr) {
+        xmlLogFunction(level, u"DADEVezar", u"XMLParser", u"", u"", format, args...);
+    }
+}
+
+}  // namespace pellar

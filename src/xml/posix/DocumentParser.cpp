@@ -1,0 +1,232 @@
+#include "xml/posix/DocumentParser.h"
+
+#include <libxml/SAX2.h>
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+
+#include <climits>
+
+namespace pellar::xmlservice {
+
+namespace {
+
+// What our hooks learnt during one parse; found through the context's _private slot
+// (the SAX callbacks receive the context itself as their user data).
+struct ParseGuard {
+    bool refused = false;
+    std::size_t nodes = 0;
+};
+
+xmlParserCtxt *contextOf(void *userData) { return static_cast<xmlParserCtxt *>(userData); }
+ParseGuard &guardOf(void *userData) { return *static_cast<ParseGuard *>(contextOf(userData)->_private); }
+
+void refuse(void *userData) {
+    guardOf(userData).refused = true;
+    xmlStopParser(contextOf(userData));
+}
+
+// Counts new nodes; false (and the parse refused) once the budget is spent.
+bool spend(void *userData, std::size_t nodes) {
+    ParseGuard &guard = guardOf(userData);
+    guard.nodes += nodes;
+    if (guard.nodes > maxDocumentNodes) {
+        refuse(userData);
+        return false;
+    }
+    return true;
+}
+
+// Every message of the parser ends here: nothing goes to stderr or to any handler that
+// the host may have installed process-wide.
+void ignoreStructuredError(void *, xmlError *) {}
+void ignoreMessage(void *, const char *, ...) {}
+
+void onInternalSubset(void *userData, const xmlChar *name, const xmlChar *externalId, const xmlChar *systemId) {
+    if (externalId != nullptr || systemId != nullptr) {
+        refuse(userData);
+        return;
+    }
+    xmlSAX2InternalSubset(userData, name, nullptr, nullptr);
+}
+
+void onExternalSubset(void *, const xmlChar *, const xmlChar *, const xmlChar *) {}
+
+void onEntityDeclaration(void *userData, const xmlChar *, int, const xmlChar *, const xmlChar *, xmlChar *) {
+    refuse(userData);
+}
+
+void onUnparsedEntityDeclaration(void *userData, const xmlChar *, const xmlChar *, const xmlChar *,
+                                 const xmlChar *) {
+    refuse(userData);
+}
+
+// Predefined entities never get here; any other name cannot be declared, so it is
+// undefined.
+xmlEntity *onGetEntity(void *userData, const xmlChar *) {
+    refuse(userData);
+    return nullptr;
+}
+
+xmlParserInput *onResolveEntity(void *userData, const xmlChar *, const xmlChar *) {
+    refuse(userData);
+    return nullptr;
+}
+
+void onReference(void *userData, const xmlChar *) { refuse(userData); }
+
+void onStartElement(void *userData, const xmlChar *localName, const xmlChar *prefix, const xmlChar *uri,
+                    int namespaceCount, const xmlChar **namespaces, int attributeCount, int defaulted,
+                    const xmlChar **attributes) {
+    // The element stack holds the ancestors of this element.
+    if (contextOf(userData)->nameNr >= maxElementDepth) {
+        refuse(userData);
+        return;
+    }
+    // Each attribute costs its node and the text node of its value.
+    if (!spend(userData, 1 + 2 * static_cast<std::size_t>(attributeCount))) {
+        return;
+    }
+    xmlSAX2StartElementNs(userData, localName, prefix, uri, namespaceCount, namespaces, attributeCount, defaulted,
+                          attributes);
+}
+
+void onCharacters(void *userData, const xmlChar *text, int length) {
+    // Consecutive pieces of character data join the text node before them.
+    const xmlNode *parent = contextOf(userData)->node;
+    const bool joins = parent != nullptr && parent->last != nullptr && parent->last->type == XML_TEXT_NODE;
+    if (!joins && !spend(userData, 1)) {
+        return;
+    }
+    xmlSAX2Characters(userData, text, length);
+}
+
+void onCdataBlock(void *userData, const xmlChar *text, int length) {
+    if (spend(userData, 1)) {
+        xmlSAX2CDataBlock(userData, text, length);
+    }
+}
+
+void onComment(void *userData, const xmlChar *text) {
+    if (spend(userData, 1)) {
+        xmlSAX2Comment(userData, text);
+    }
+}
+
+void onProcessingInstruction(void *userData, const xmlChar *target, const xmlChar *data) {
+    if (spend(userData, 1)) {
+        xmlSAX2ProcessingInstruction(userData, target, data);
+    }
+}
+
+void installHooks(xmlParserCtxt &context, ParseGuard &guard) {
+    // Start from the library's own SAX2 handlers, not from a default a host may have
+    // changed, then put ours in front of them.
+    xmlSAXHandler &sax = *context.sax;
+    xmlSAXVersion(&sax, 2);
+    sax.internalSubset = onInternalSubset;
+    sax.externalSubset = onExternalSubset;
+    sax.entityDecl = onEntityDeclaration;
+    sax.unparsedEntityDecl = onUnparsedEntityDeclaration;
+    sax.getEntity = onGetEntity;
+    sax.getParameterEntity = onGetEntity;
+    sax.resolveEntity = onResolveEntity;
+    sax.reference = onReference;
+    sax.startElementNs = onStartElement;
+    sax.characters = onCharacters;
+    // All white space arrives as character data; removeWhiteSpaceText decides after
+    // the parse, whatever blank handling is the process-wide default.
+    sax.ignorableWhitespace = onCharacters;
+    sax.cdataBlock = onCdataBlock;
+    sax.comment = onComment;
+    sax.processingInstruction = onProcessingInstruction;
+    sax.serror = ignoreStructuredError;
+    sax.error = ignoreMessage;
+    sax.warning = ignoreMessage;
+    sax.fatalError = ignoreMessage;
+    context.vctxt.error = ignoreMessage;
+    context.vctxt.warning = ignoreMessage;
+    context._private = &guard;
+    // Settings that the context took over from process-wide defaults.
+    context.replaceEntities = 0;
+    context.loadsubset = 0;
+    context.validate = 0;
+    context.pedantic = 0;
+    context.keepBlanks = 1;
+    context.recovery = 0;
+}
+
+struct ParserContextDeleter {
+    void operator()(xmlParserCtxt *context) const { xmlFreeParserCtxt(context); }
+};
+
+bool isWhiteSpaceOnly(const xmlChar *text) {
+    if (text == nullptr) {
+        return true;
+    }
+    for (; *text != 0; ++text) {
+        if (*text != ' ' && *text != '\t' && *text != '\n' && *text != '\r') {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The next node in document order that is not inside node; null at the end of the
+// document.
+xmlNode *nextOutside(xmlNode *node, const xmlNode *document) {
+    while (node != nullptr && node != document) {
+        if (node->next != nullptr) {
+            return node->next;
+        }
+        node = node->parent;
+    }
+    return nullptr;
+}
+
+// White-space-only text between elements is not part of a loaded document, and an
+// element whose content is only white space has no content.
+void removeWhiteSpaceText(xmlDoc &document) {
+    const auto *documentNode = reinterpret_cast<const xmlNode *>(&document);
+    xmlNode *current = document.children;
+    while (current != nullptr) {
+        if (current->type == XML_TEXT_NODE && isWhiteSpaceOnly(current->content)) {
+            xmlNode *next = nextOutside(current, documentNode);
+            xmlUnlinkNode(current);
+            xmlFreeNode(current);
+            current = next;
+        } else if (current->type == XML_ELEMENT_NODE && current->children != nullptr) {
+            current = current->children;
+        } else {
+            current = nextOutside(current, documentNode);
+        }
+    }
+}
+
+constexpr int parseOptions = XML_PARSE_NONET | XML_PARSE_IGNORE_ENC | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+
+}  // namespace
+
+XmlDocPointer parseDocument(std::string_view text) {
+    if (text.empty() || text.size() > static_cast<std::size_t>(INT_MAX)) {
+        return nullptr;
+    }
+    const std::unique_ptr<xmlParserCtxt, ParserContextDeleter> context(
+        xmlCreateMemoryParserCtxt(text.data(), static_cast<int>(text.size())));
+    if (context == nullptr || context->sax == nullptr) {
+        return nullptr;
+    }
+    ParseGuard guard;
+    xmlCtxtUseOptions(context.get(), parseOptions);
+    installHooks(*context, guard);
+    xmlParseDocument(context.get());
+    XmlDocPointer document(context->myDoc);
+    context->myDoc = nullptr;
+    // A prefix without a declaration is refused too, as by a namespace-aware DOM.
+    if (guard.refused || context->wellFormed == 0 || context->nsWellFormed == 0 || document == nullptr || xmlDocGetRootElement(document.get()) == nullptr) {
+        return nullptr;
+    }
+    removeWhiteSpaceText(*document);
+    return document;
+}
+
+}  // namespace pellar::xmlservice

@@ -1,0 +1,104 @@
+#include "xml/posix/LibxmlDocument.h"
+
+#include <libxml/parser.h>
+
+#include "platform/LocalFile.h"
+#include "platform/TextCodec.h"
+#include "xml/posix/DocumentFileDecoding.h"
+#include "xml/posix/DocumentParser.h"
+#include "xml/posix/DocumentState.h"
+#include "xml/posix/LibxmlNode.h"
+#include "xml/posix/LibxmlNodeList.h"
+#include "xml/posix/LibxmlText.h"
+#include "xml/posix/MarkupWriter.h"
+
+namespace pellar::xmlservice {
+
+namespace {
+
+// No file of the applet comes near this; a larger one is not read into memory.
+constexpr std::size_t maxDocumentFileBytes = 64u * 1024u * 1024u;
+
+}  // namespace
+
+// Loading is always synchronous here.
+void LibxmlDocument::setAsync(bool) {}
+
+bool LibxmlDocument::parse(const std::string &utf8) {
+    XmlDocPointer parsed = parseDocument(utf8);
+    if (parsed == nullptr) {
+        // As after a failed load of the service, the document is empty.
+        state.reset();
+        return false;
+    }
+    state = std::make_shared<DocumentState>(std::move(parsed));
+    return true;
+}
+
+bool LibxmlDocument::load(const std::u16string &path) {
+    std::string bytes;
+    std::string utf8;
+    if (!readLocalFile(path, maxDocumentFileBytes, bytes) || !decodeDocumentFile(bytes, utf8)) {
+        state.reset();
+        return false;
+    }
+    return parse(utf8);
+}
+
+bool LibxmlDocument::loadXML(const std::u16string &text) {
+    std::string utf8;
+    // Text with an unpaired surrogate is not XML: it does not parse.
+    if (!utf16ToUtf8(upToFirstNul(text), utf8)) {
+        state.reset();
+        return false;
+    }
+    return parse(utf8);
+}
+
+DocumentState &LibxmlDocument::current() {
+    if (state == nullptr) {
+        XmlDocPointer empty(xmlNewDoc(reinterpret_cast<const xmlChar *>("1.0")));
+        if (empty == nullptr) {
+            throw XmlServiceFault{statusOutOfMemory};
+        }
+        state = std::make_shared<DocumentState>(std::move(empty));
+    }
+    return *state;
+}
+
+std::shared_ptr<NodeList> LibxmlDocument::selectNodes(const std::u16string &query) { return current().select(query); }
+
+std::shared_ptr<Node> LibxmlDocument::documentElement() {
+    xmlNode *root = xmlDocGetRootElement(current().document());
+    if (root == nullptr) {
+        return nullptr;
+    }
+    return std::make_shared<LibxmlNode>(state, root);
+}
+
+std::shared_ptr<Node> LibxmlDocument::createElement(const std::u16string &name) {
+    DocumentState &document = current();
+    const std::string elementName = toServiceText(name);
+    if (xmlValidateName(asXmlChars(elementName), 0) != 0) {
+        throw XmlServiceFault{statusFailed};
+    }
+    xmlNode *element = xmlNewDocNode(document.document(), nullptr, asXmlChars(elementName), nullptr);
+    if (element == nullptr) {
+        throw XmlServiceFault{statusOutOfMemory};
+    }
+    try {
+        document.keepDetached(element);
+    } catch (...) {
+        xmlFreeNode(element);
+        throw;
+    }
+    return std::make_shared<LibxmlNode>(state, element);
+}
+
+bool LibxmlDocument::xml(std::u16string &output) {
+    output.clear();
+    appendMarkup(current().documentNode(), output);
+    return true;
+}
+
+}  // namespace pellar::xmlservice

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <libxml/tree.h>
+
+#include <memory>
+
+#include "xml/DocumentService.h"
+
+namespace pellar::xmlservice {
+
+class DocumentState;
+
+// A node of a libxml2 document's tree (the document node and attributes included). It
+// holds the document's state, so the node pointer stays valid as long as this object.
+class LibxmlNode : public Node {
+public:
+    LibxmlNode(std::shared_ptr<DocumentState> state, xmlNode *node);
+
+    // Elements, the document and attributes keep children in the tree; the document
+    // type declaration's are declarations, not nodes of the document.
+    static bool canHaveChildren(const xmlNode *node);
+
+    std::u16string text() override;
+    std::u16string nodeName() override;
+    std::u16string nodeValue() override;
+    bool hasChildNodes() override;
+    std::shared_ptr<NodeList> childNodes() override;
+    std::shared_ptr<Node> firstChild() override;
+    bool attributes(std::shared_ptr<AttributeMap> &out) override;
+    bool isElement() override;
+    void putText(const std::u16string &text) override;
+    void appendChild(Node &child) override;
+    void setAttribute(const std::u16string &name, const std::u16string &value) override;
+    bool xml(std::u16string &output) override;
+
+private:
+    void detachChildren(xmlNode *parent);
+    xmlNode *newText(const std::string &text);
+
+    std::shared_ptr<DocumentState> state;
+    xmlNode *node;
+};
+
+}  // namespace pellar::xmlservice

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <libxml/tree.h>
+
+#include <string>
+#include <string_view>
+
+namespace pellar::xmlservice {
+
+// A wide string as libxml2 takes it: up to its first NUL, as validated UTF-8. Raises
+// statusInvalidArgument for text that is not valid UTF-16.
+std::string toServiceText(const std::u16string &text);
+
+// libxml2's UTF-8 (which it only holds as our own code validated it) as UTF-16.
+void appendServiceText(const xmlChar *text, std::u16string &output);
+void appendServiceText(std::string_view text, std::u16string &output);
+std::u16string fromServiceText(const xmlChar *text);
+
+const xmlChar *asXmlChars(const std::string &text);
+
+// The name of an element or attribute as written: "prefix:local" or "local".
+void appendQualifiedName(const xmlNode *node, std::u16string &output);
+
+// Appends the text content of node: the character data of the node and of all its
+// descendants in document order (text and CDATA sections; comments and processing
+// instructions count only as themselves).
+void appendTextContent(const xmlNode *node, std::u16string &output);
+
+}  // namespace pellar::xmlservice

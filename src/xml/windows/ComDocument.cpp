@@ -1,0 +1,75 @@
+#include "xml/windows/ComDocument.h"
+
+#include <utility>
+
+#include "xml/windows/Bstr.h"
+#include "xml/windows/ComNode.h"
+#include "xml/windows/ComNodeList.h"
+#include "xml/windows/ComStatus.h"
+#include "xml/windows/Variant.h"
+
+namespace pellar::xmlservice {
+
+namespace {
+
+// The node type that createNode takes for an element.
+constexpr LONG elementNodeType = NODE_ELEMENT;
+
+}  // namespace
+
+ComDocument::ComDocument(ComPtr<IXMLDOMDocument2> comDocument) : document(std::move(comDocument)) {}
+
+void ComDocument::setAsync(bool async) { raiseIfFailed(document->put_async(async ? VARIANT_TRUE : VARIANT_FALSE)); }
+
+// Only VARIANT_TRUE counts as loaded: the service reports "not loaded" with a success
+// status (S_FALSE) and VARIANT_FALSE.
+bool ComDocument::load(const std::u16string &path) {
+    const Variant source = Variant::fromText(path);
+    VARIANT_BOOL loaded = VARIANT_FALSE;
+    raiseIfFailed(document->load(source.get(), &loaded));
+    return loaded == VARIANT_TRUE;
+}
+
+bool ComDocument::loadXML(const std::u16string &text) {
+    const Bstr source(text);
+    VARIANT_BOOL loaded = VARIANT_FALSE;
+    raiseIfFailed(document->loadXML(source.get(), &loaded));
+    return loaded == VARIANT_TRUE;
+}
+
+std::shared_ptr<NodeList> ComDocument::selectNodes(const std::u16string &query) {
+    const Bstr pattern(query);
+    ComPtr<IXMLDOMNodeList> selection;
+    raiseIfFailed(document->selectNodes(pattern.get(), selection.put()));
+    return ComNodeList::wrap(std::move(selection));
+}
+
+std::shared_ptr<Node> ComDocument::documentElement() {
+    ComPtr<IXMLDOMElement> root;
+    raiseIfFailed(document->get_documentElement(root.put()));
+    // An element is a node: the same reference, seen through its base interface.
+    return ComNode::wrap(ComPtr<IXMLDOMNode>::attach(root.detach()));
+}
+
+std::shared_ptr<Node> ComDocument::createElement(const std::u16string &name) {
+    const Variant type = Variant::fromInt32(elementNodeType);
+    const Bstr elementName(name);
+    const Bstr noNamespace(u"");
+    ComPtr<IXMLDOMNode> element;
+    raiseIfFailed(document->createNode(type.get(), elementName.get(), noNamespace.get(), element.put()));
+    if (!element) {
+        raiseMissingHandle();
+    }
+    return ComNode::wrap(std::move(element));
+}
+
+bool ComDocument::xml(std::u16string &output) {
+    Bstr markup;
+    if (FAILED(document->get_xml(markup.put()))) {
+        return false;
+    }
+    output = markup.text();
+    return true;
+}
+
+}  // namespace pellar::xmlservice

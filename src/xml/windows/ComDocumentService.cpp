@@ -1,0 +1,97 @@
+// The entry points of the COM document service: document creation and the per-thread
+// COM set-up.
+
+#include <windows.h>
+
+#include <objbase.h>
+#include <ole2.h>
+
+#include <string>
+
+#include "xml/DocumentService.h"
+#include "xml/windows/ComDocument.h"
+#include "xml/windows/ComIdentifiers.h"
+#include "xml/windows/ComPtr.h"
+
+namespace pellar::xmlservice {
+
+namespace {
+
+// The ProgID as the COM runtime wants it: converted from the ANSI code page.
+std::wstring wideProgId() {
+    const int length = MultiByteToWideChar(CP_ACP, 0, documentProgId, -1, nullptr, 0);
+    if (length <= 0) {
+        return {};
+    }
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    if (MultiByteToWideChar(CP_ACP, 0, documentProgId, -1, wide.data(), length) != length) {
+        return {};
+    }
+    wide.resize(static_cast<std::size_t>(length - 1));
+    return wide;
+}
+
+// A class written as "{...}" is a class identifier in text form; anything else is a
+// ProgID that the registry resolves.
+bool classOfText(CLSID &classId) {
+    const std::wstring progId = wideProgId();
+    if (progId.empty()) {
+        return false;
+    }
+    if (progId.front() == L'{') {
+        return SUCCEEDED(CLSIDFromString(progId.c_str(), &classId));
+    }
+    return SUCCEEDED(CLSIDFromProgID(progId.c_str(), &classId));
+}
+
+bool classOf(DocumentClass documentClass, CLSID &classId) {
+    if (documentClass == DocumentClass::forFile) {
+        classId = documentClassId;
+        return true;
+    }
+    return classOfText(classId);
+}
+
+ComPtr<IXMLDOMDocument2> createInstance(REFCLSID classId) {
+    ComPtr<IUnknown> object;
+    if (FAILED(CoCreateInstance(classId, nullptr, CLSCTX_ALL, IID_IUnknown, reinterpret_cast<void **>(object.put()))) ||
+        !object) {
+        return {};
+    }
+    if (FAILED(OleRun(object.get()))) {
+        return {};
+    }
+    ComPtr<IXMLDOMDocument2> document;
+    if (FAILED(object.queryInterface(documentInterfaceId, document)) || !document) {
+        return {};
+    }
+    return document;
+}
+
+}  // namespace
+
+std::shared_ptr<Document> createDocument(DocumentClass documentClass) {
+    CLSID classId{};
+    if (!classOf(documentClass, classId)) {
+        return nullptr;
+    }
+    ComPtr<IXMLDOMDocument2> document = createInstance(classId);
+    if (!document) {
+        return nullptr;
+    }
+    // A version 3.0 document fetches external entities and document type subsets by
+    // default; parsing must read nothing beyond the text or file it is given. A document
+    // that cannot be told so is not used.
+    if (FAILED(document->put_resolveExternals(VARIANT_FALSE))) {
+        return nullptr;
+    }
+    return std::make_shared<ComDocument>(std::move(document));
+}
+
+// S_FALSE (COM was initialised on this thread already) also counts: it too must be
+// balanced by one CoUninitialize. A thread in another apartment mode is not changed.
+bool initialiseThread() { return SUCCEEDED(CoInitialize(nullptr)); }
+
+void uninitialiseThread() { CoUninitialize(); }
+
+}  // namespace pellar::xmlservice

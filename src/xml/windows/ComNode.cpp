@@ -1,0 +1,116 @@
+#include "xml/windows/ComNode.h"
+
+#include <utility>
+
+#include "xml/windows/Bstr.h"
+#include "xml/windows/ComAttributeMap.h"
+#include "xml/windows/ComIdentifiers.h"
+#include "xml/windows/ComNodeList.h"
+#include "xml/windows/ComStatus.h"
+#include "xml/windows/Variant.h"
+
+namespace pellar::xmlservice {
+
+ComNode::ComNode(ComPtr<IXMLDOMNode> comNode) : node(std::move(comNode)) {}
+
+std::shared_ptr<Node> ComNode::wrap(ComPtr<IXMLDOMNode> comNode) {
+    if (!comNode) {
+        return nullptr;
+    }
+    return std::make_shared<ComNode>(std::move(comNode));
+}
+
+std::u16string ComNode::text() {
+    Bstr text;
+    raiseIfFailed(node->get_text(text.put()));
+    return text.text();
+}
+
+std::u16string ComNode::nodeName() {
+    Bstr name;
+    raiseIfFailed(node->get_nodeName(name.put()));
+    return name.text();
+}
+
+std::u16string ComNode::nodeValue() {
+    Variant value;
+    raiseIfFailed(node->get_nodeValue(value.put()));
+    return value.toText();
+}
+
+bool ComNode::hasChildNodes() {
+    VARIANT_BOOL has = VARIANT_FALSE;
+    raiseIfFailed(node->hasChildNodes(&has));
+    return has == VARIANT_TRUE;
+}
+
+std::shared_ptr<NodeList> ComNode::childNodes() {
+    ComPtr<IXMLDOMNodeList> children;
+    if (FAILED(node->get_childNodes(children.put()))) {
+        return nullptr;
+    }
+    return ComNodeList::wrap(std::move(children));
+}
+
+std::shared_ptr<Node> ComNode::firstChild() {
+    ComPtr<IXMLDOMNode> child;
+    if (FAILED(node->get_firstChild(child.put()))) {
+        return nullptr;
+    }
+    return wrap(std::move(child));
+}
+
+bool ComNode::attributes(std::shared_ptr<AttributeMap> &out) {
+    ComPtr<IXMLDOMNamedNodeMap> map;
+    if (FAILED(node->get_attributes(map.put()))) {
+        return false;
+    }
+    out = ComAttributeMap::wrap(std::move(map));
+    return true;
+}
+
+bool ComNode::isElement() {
+    ComPtr<IXMLDOMElement> element;
+    const HRESULT status = node.queryInterface(elementInterfaceId, element);
+    if (status == E_NOINTERFACE) {
+        return false;
+    }
+    raiseIfFailed(status);
+    return static_cast<bool>(element);
+}
+
+void ComNode::putText(const std::u16string &text) {
+    const Variant value = Variant::fromText(text);
+    raiseIfFailed(node->put_nodeTypedValue(value.get()));
+}
+
+void ComNode::appendChild(Node &child) {
+    auto *comChild = dynamic_cast<ComNode *>(&child);
+    if (comChild == nullptr) {
+        throw XmlServiceFault{statusInvalidArgument};
+    }
+    ComPtr<IXMLDOMNode> appended;
+    raiseIfFailed(node->appendChild(comChild->get(), appended.put()));
+}
+
+void ComNode::setAttribute(const std::u16string &name, const std::u16string &value) {
+    ComPtr<IXMLDOMElement> element;
+    raiseIfFailed(node.queryInterface(elementInterfaceId, element));
+    if (!element) {
+        raiseMissingHandle();
+    }
+    const Bstr attributeName(name);
+    const Variant attributeValue = Variant::fromText(value);
+    raiseIfFailed(element->setAttribute(attributeName.get(), attributeValue.get()));
+}
+
+bool ComNode::xml(std::u16string &output) {
+    Bstr markup;
+    if (FAILED(node->get_xml(markup.put()))) {
+        return false;
+    }
+    output = markup.text();
+    return true;
+}
+
+}  // namespace pellar::xmlservice

@@ -1,0 +1,45 @@
+#include "xml/windows/Variant.h"
+
+#include "xml/windows/Bstr.h"
+#include "xml/windows/ComStatus.h"
+
+namespace pellar::xmlservice {
+
+Variant::Variant() { VariantInit(&value); }
+
+Variant::Variant(Variant &&other) noexcept : value(other.value) { VariantInit(&other.value); }
+
+Variant::~Variant() { VariantClear(&value); }
+
+Variant Variant::fromText(const std::u16string &text) {
+    Bstr string(text);
+    Variant result;
+    result.value.vt = VT_BSTR;
+    result.value.bstrVal = string.release();
+    return result;
+}
+
+Variant Variant::fromInt32(LONG number) {
+    Variant result;
+    result.value.vt = VT_I4;
+    result.value.lVal = number;
+    return result;
+}
+
+VARIANT *Variant::put() {
+    VariantClear(&value);
+    return &value;
+}
+
+std::u16string Variant::toText() {
+    if (value.vt != VT_BSTR) {
+        raiseIfFailed(VariantChangeType(&value, &value, 0, VT_BSTR));
+    }
+    const BSTR string = value.bstrVal;
+    if (string == nullptr) {
+        return {};
+    }
+    return std::u16string(reinterpret_cast<const char16_t *>(string), SysStringLen(string));
+}
+
+}  // namespace pellar::xmlservice

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+
+#include "FakeHost.h"
+#include "InboundMessage.h"
+#include "clients/LocalizationClient.h"
+#include "messaging/ProcessMessageManager.h"
+#include "messaging/Registries.h"
+#include "xml/XMLParser.h"
+
+namespace pellar {
+namespace {
+
+using test::Answer;
+using test::SentMessage;
+
+std::u16string valueAt(const std::u16string &xml, const std::u16string &query) {
+    XMLParser parser;
+    parser.initWithXMLString(xml);
+    std::u16string value;
+    parser.stringValueForXQuery(query, value);
+    return value;
+}
+
+class LocaleQueryTest : public ::testing::Test {
+protected:
+    void launch(const std::u16string &appletDIR) {
+        manager.launch(test::launchArguments(u"PellarAppBL", u"2.0", u"instance-1", appletDIR), &host.callbacks());
+    }
+
+    void answerLocale(Answer answer) { host.answer(u"LocManager_CoreExt", u"GetLocaleForApplet", std::move(answer)); }
+
+    test::FakeHost host;
+    ProcessMessageManager manager;
+    std::u16string locale = u"stale";
+};
+
+TEST_F(LocaleQueryTest, SendsTheFixedQueryAndKeepsTheAnswerUnchanged) {
+    launch(u"C:\\Apps\\Pellview");
+    answerLocale(Answer::of(u" fr_FR"));
+
+    fetchLocale(manager, locale);
+
+    EXPECT_EQ(locale, u" fr_FR");
+    ASSERT_EQ(host.sent().size(), 1u);
+    const SentMessage &query = host.sent().front();
+    EXPECT_EQ(query.receiverKind, u"Applet");
+    EXPECT_EQ(query.receiverAppletID, u"LocManager_CoreExt");
+    EXPECT_EQ(query.receiverAppletVersion, u"1.0");
+    EXPECT_TRUE(query.receiverAppletInstanceID.empty());
+    EXPECT_EQ(query.messageName, u"GetLocaleForApplet");
+    // Handed to the host as built: no sender is filled in.
+    EXPECT_TRUE(query.senderAppletID.empty());
+    EXPECT_TRUE(query.senderAppletVersion.empty());
+    EXPECT_TRUE(query.senderAppletInstanceID.empty());
+    EXPECT_EQ(query.async, 0);
+    EXPECT_EQ(valueAt(query.payload, u"/localize/appletID"), u"Pellview_BL");
+    EXPECT_EQ(valueAt(query.payload, u"/localize/appletVersion"), u"1.0");
+    EXPECT_EQ(valueAt(query.payload, u"/localize/path"), u"C:\\Apps\\Pellview\\resource\\Dictionary");
+}
+
+TEST_F(LocaleQueryTest, JoinsThePathAsPlainTextSoATrailingBackslashDoubles) {
+    launch(u"C:\\Apps\\Pellview\\");
+    fetchLocale(manager, locale);
+    ASSERT_EQ(host.sent().size(), 1u);
+    EXPECT_EQ(valueAt(host.sent().front().payload, u"/localize/path"), u"C:\\Apps\\Pellview\\\\resource\\Dictionary");
+}
+
+TEST_F(LocaleQueryTest, FallsBackToEnglishWithoutAnAnswer) {
+    launch(u"C:\\Apps\\Pellview");
+    for (const Answer &answer : {Answer::of(u""), Answer::none(), Answer::unfreed(u"")}) {
+        locale = u"de_DE";
+        answerLocale(answer);
+        fetchLocale(manager, locale);
+        EXPECT_EQ(locale, u"en_US");
+    }
+}
+
+TEST(PanelLocalizationTest, GetLocalizedStringUsesThePanelProcessorsCache) {
+    test::FakeHost host;
+    ProcessMessageManager &panel = processor();
+    panel.host.sendMessage = host.callbacks().sendMessage;
+    panel.appletDIR = u"C:\\Apps\\Pellview";
+
+    EXPECT_EQ(getLocalizedString(u"$$$/ZHDC/Pellview/TabName=Pellar"), u"Pellar");
+    EXPECT_EQ(getLocalizedString(u"$$$/ZHDC/Pellview/TabName=Pellar"), u"Pellar");
+
+    EXPECT_EQ(host.sentNamed(u"LocalizeData").size(), 1u);
+    EXPECT_EQ(panelLocalizationClient().cache.count(u"$$$/ZHDC/Pellview/TabName"), 1u);
+    panel.host = HostChannel{};
+}
+
+}  // namespace
+}  // namespace pellar

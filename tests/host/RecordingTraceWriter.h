@@ -1,0 +1,25 @@
+// Keeps the trace events a test produced.
+#pragma once
+
+#include "TraceWriter.h"
+
+#include <vector>
+
+namespace pellar::host {
+
+class RecordingTraceWriter : public TraceWriter {
+public:
+    void write(const TraceEvent &event) override { events.push_back(event); }
+
+    int count(TraceEvent::Kind kind) const {
+        int n = 0;
+        for (const auto &e : events) {
+            n += e.kind == kind ? 1 : 0;
+        }
+        return n;
+    }
+
+    std::vector<TraceEvent> events;
+};
+
+} // namespace pellar::host

@@ -1,0 +1,249 @@
+#include "FakeHost.h"
+
+#include <algorithm>
+
+namespace pellar::test {
+
+FakeHost *FakeHost::current = nullptr;
+
+namespace {
+
+std::u16string copyText(const char16_t *text, unsigned bit, unsigned &nullTexts) {
+    if (text == nullptr) {
+        nullTexts |= 1u << bit;
+        return {};
+    }
+    return text;
+}
+
+std::u16string orEmpty(const char16_t *text) { return text == nullptr ? std::u16string() : std::u16string(text); }
+
+SentMessage copyRecord(const MessageRecord &record, const FreeStringCallback *freeSlot) {
+    SentMessage copy;
+    copy.version = record.version;
+    copy.receiverKind = copyText(record.receiverKind, 0, copy.nullTexts);
+    copy.receiverAppletID = copyText(record.receiverAppletID, 1, copy.nullTexts);
+    copy.receiverAppletVersion = copyText(record.receiverAppletVersion, 2, copy.nullTexts);
+    copy.receiverAppletInstanceID = copyText(record.receiverAppletInstanceID, 3, copy.nullTexts);
+    copy.senderAppletID = copyText(record.senderAppletID, 4, copy.nullTexts);
+    copy.senderAppletVersion = copyText(record.senderAppletVersion, 5, copy.nullTexts);
+    copy.senderAppletInstanceID = copyText(record.senderAppletInstanceID, 6, copy.nullTexts);
+    copy.messageName = copyText(record.messageName, 7, copy.nullTexts);
+    copy.payload = copyText(record.payload, 8, copy.nullTexts);
+    copy.extensionText = copyText(record.extensionText, 9, copy.nullTexts);
+    copy.async = record.async;
+    copy.hostFlag1 = record.hostFlag1;
+    copy.hostFlag2 = record.hostFlag2;
+    copy.padding0 = record.padding0;
+    copy.hostFlag3 = record.hostFlag3;
+    copy.hostFlag4 = record.hostFlag4;
+    copy.hostFlag5 = record.hostFlag5;
+    copy.padding1 = record.padding1;
+    copy.freeSlotReady = freeSlot != nullptr && *freeSlot == nullptr;
+    return copy;
+}
+
+void appendHex(std::u16string &out, unsigned value) {
+    std::u16string digits;
+    do {
+        digits.push_back(u"0123456789abcdef"[value % 16]);
+        value /= 16;
+    } while (value != 0);
+    out.append(digits.rbegin(), digits.rend());
+}
+
+void appendDecimal(std::u16string &out, int value) {
+    // Widened first so that the most negative int has a magnitude.
+    long long wide = value;
+    if (wide < 0) {
+        out.push_back(u'-');
+        wide = -wide;
+    }
+    std::u16string digits;
+    do {
+        digits.push_back(static_cast<char16_t>(u'0' + wide % 10));
+        wide /= 10;
+    } while (wide != 0);
+    out.append(digits.rbegin(), digits.rend());
+}
+
+}  // namespace
+
+FakeHost::FakeHost() : previous(current) {
+    table.sendMessage = &FakeHost::sendMessageCallback;
+    table.log = &FakeHost::logCallback;
+    fallbackResponder = [](const SentMessage &) { return Answer::none(); };
+    trailingTextCounts[u"MethodNotFound"] = 2;
+    current = this;
+}
+
+FakeHost::~FakeHost() {
+    if (current == this) {
+        current = previous;
+    }
+}
+
+void FakeHost::answer(const std::u16string &receiver, const std::u16string &messageName, Answer fixed) {
+    respond(receiver, messageName, [fixed](const SentMessage &) { return fixed; });
+}
+
+void FakeHost::respond(const std::u16string &receiver, const std::u16string &messageName, Responder responder) {
+    responders[{receiver, messageName}] = std::move(responder);
+}
+
+void FakeHost::answerOthers(Answer fallback) {
+    fallbackResponder = [fallback](const SentMessage &) { return fallback; };
+}
+
+std::vector<SentMessage> FakeHost::sentNamed(const std::u16string &messageName) const {
+    std::vector<SentMessage> named;
+    std::copy_if(sentMessages.begin(), sentMessages.end(), std::back_inserter(named),
+                 [&](const SentMessage &message) { return message.messageName == messageName; });
+    return named;
+}
+
+std::vector<LogLine> FakeHost::logsAt(int level) const {
+    std::vector<LogLine> lines;
+    std::copy_if(logLines.begin(), logLines.end(), std::back_inserter(lines),
+                 [&](const LogLine &line) { return line.level == level; });
+    return lines;
+}
+
+void FakeHost::expectTrailingTexts(const std::u16string &format, int count) { trailingTextCounts[format] = count; }
+
+void FakeHost::clear() {
+    sentMessages.clear();
+    logLines.clear();
+}
+
+const Responder *FakeHost::findResponder(const SentMessage &message) const {
+    for (const std::u16string *receiver : {&message.receiverAppletID, &message.receiverKind}) {
+        for (const std::u16string &name : {message.messageName, std::u16string(u"*")}) {
+            const auto found = responders.find({*receiver, name});
+            if (found != responders.end()) {
+                return &found->second;
+            }
+        }
+    }
+    return nullptr;
+}
+
+const char16_t *FakeHost::handle(MessageRecord *record, FreeStringCallback *freeSlot) {
+    if (record == nullptr) {
+        return nullptr;
+    }
+    // Copied before the responder runs: it may call back into the library, which sends
+    // again and grows the list.
+    const SentMessage message = copyRecord(*record, freeSlot);
+    sentMessages.push_back(message);
+    const Responder *responder = findResponder(message);
+    const Answer reply = responder != nullptr ? (*responder)(message) : fallbackResponder(message);
+    return handOut(reply, freeSlot);
+}
+
+const char16_t *FakeHost::handOut(const Answer &reply, FreeStringCallback *freeSlot) {
+    if (!reply.text) {
+        return nullptr;
+    }
+    auto buffer = std::make_unique<char16_t[]>(reply.text->size() + 1);
+    std::copy(reply.text->begin(), reply.text->end(), buffer.get());
+    const char16_t *text = buffer.get();
+    if (reply.withFreeFunction && freeSlot != nullptr) {
+        liveAnswers.emplace(text, std::move(buffer));
+        *freeSlot = &FakeHost::freeAnswerCallback;
+    } else {
+        keptAnswers.push_back(std::move(buffer));
+    }
+    return text;
+}
+
+bool FakeHost::release(const char16_t *text) {
+    const auto found = liveAnswers.find(text);
+    if (found == liveAnswers.end()) {
+        ++unknownFreeCount;
+        return false;
+    }
+    // Scribbled over before release: a library that reads the answer after freeing it
+    // sees garbage even where the sanitizer does not watch.
+    std::size_t length = 0;
+    while (found->second[length] != u'\0') {
+        found->second[length++] = u'#';
+    }
+    liveAnswers.erase(found);
+    ++freeCallCount;
+    return true;
+}
+
+std::u16string FakeHost::formatText(const char16_t *format, std::va_list *args) {
+    std::u16string out;
+    if (format == nullptr) {
+        return out;
+    }
+    for (const char16_t *at = format; *at != u'\0'; ++at) {
+        if (*at != u'%') {
+            out.push_back(*at);
+            continue;
+        }
+        const char16_t conversion = at[1];
+        if (conversion == u's') {
+            const auto *text = va_arg(*args, const char16_t *);
+            out += text == nullptr ? std::u16string(u"(null)") : std::u16string(text);
+        } else if (conversion == u'd') {
+            appendDecimal(out, va_arg(*args, int));
+        } else if (conversion == u'x') {
+            appendHex(out, va_arg(*args, unsigned));
+        } else if (conversion == u'%') {
+            out.push_back(u'%');
+        } else {
+            out.push_back(u'%');
+            continue;  // copied as written; the next character is taken as plain text
+        }
+        ++at;
+    }
+    return out;
+}
+
+void FakeHost::recordLog(LogLine line, const char16_t *format, std::va_list *args) {
+    line.format = orEmpty(format);
+    line.text = formatText(format, args);
+    const auto trailing = trailingTextCounts.find(line.format);
+    if (trailing != trailingTextCounts.end()) {
+        for (int i = 0; i < trailing->second; ++i) {
+            line.trailingTexts.push_back(orEmpty(va_arg(*args, const char16_t *)));
+        }
+    }
+    logLines.push_back(line);
+    if (onLog) {
+        onLog(line);  // a copy: the hook may log again and grow the list
+    }
+}
+
+const char16_t *FakeHost::sendMessageCallback(MessageRecord *record, FreeStringCallback *freeSlot) {
+    return current != nullptr ? current->handle(record, freeSlot) : nullptr;
+}
+
+void FakeHost::logCallback(int level, const char16_t *module, const char16_t *component, const char16_t *text1,
+                           const char16_t *text2, const char16_t *format, ...) {
+    if (current == nullptr) {
+        return;
+    }
+    LogLine line;
+    line.level = level;
+    line.module = orEmpty(module);
+    line.component = orEmpty(component);
+    line.text1 = orEmpty(text1);
+    line.text2 = orEmpty(text2);
+    std::va_list args;
+    va_start(args, format);
+    try {
+        current->recordLog(std::move(line), format, &args);
+    } catch (...) {
+        va_end(args);
+        throw;
+    }
+    va_end(args);
+}
+
+bool FakeHost::freeAnswerCallback(const char16_t *text) { return current != nullptr && current->release(text); }
+
+}  // namespace pellar::test

@@ -1,0 +1,382 @@
+// Hostile input: entities, document types, depth, size, broken UTF-16, namespace nodes,
+// handles that outlive their parser; and the promise that the layer prints nothing and
+// depends on no process-wide setting of libxml2.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <libxml/globals.h>
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+#include <libxml/xmlerror.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "XmlTestSupport.h"
+
+namespace pellar::test {
+namespace {
+
+using HardeningTest = XmlLogTest;
+
+std::u16string repeat(const std::u16string &piece, std::size_t times) {
+    std::u16string text;
+    text.reserve(piece.size() * times);
+    if (times > 0) {
+        text = piece;
+    }
+    while (text.size() * 2 <= piece.size() * times) {
+        text += text;  // doubling keeps large inputs quick to build in debug builds
+    }
+    text.append(text, 0, piece.size() * times - text.size());
+    return text;
+}
+
+std::u16string nested(std::size_t depth) { return repeat(u"<e>", depth) + u"x" + repeat(u"</e>", depth); }
+
+TEST_F(HardeningTest, DocumentsThatDeclareEntitiesOrNameAnExternalSubsetDoNotParse) {
+    TempFile secret("<s>secret</s>");
+    const std::u16string file = fromUtf8("file://" + secret.path());
+    const std::u16string refused[] = {
+        u"<!DOCTYPE a [<!ENTITY e 'x'>]><a>&e;</a>",
+        u"<!DOCTYPE a [<!ENTITY e 'x'>]><a/>",  // declared, never used
+        u"<!DOCTYPE a [<!ENTITY e SYSTEM '" + file + u"'>]><a>&e;</a>",
+        u"<!DOCTYPE a [<!ENTITY % p SYSTEM '" + file + u"'>%p;]><a/>",
+        u"<!DOCTYPE a [<!ENTITY % p '<!ENTITY e \"x\">'>%p;]><a>&e;</a>",
+        u"<!DOCTYPE a [%undeclared;]><a>&e;</a>",
+        u"<!DOCTYPE a [<!NOTATION n SYSTEM 'n'><!ENTITY u SYSTEM 'u' NDATA n>]><a/>",
+        u"<!DOCTYPE a SYSTEM '" + file + u"'><a/>",
+        u"<!DOCTYPE a PUBLIC '-//X//DTD X//EN' 'http://127.0.0.1:9/x.dtd'><a/>",
+        u"<!DOCTYPE a SYSTEM 'http://127.0.0.1:9/x.dtd' [<!ELEMENT a ANY>]><a/>",
+        u"<!DOCTYPE a [<!ENTITY a0 'ha'><!ENTITY a1 '&a0;&a0;&a0;&a0;&a0;&a0;&a0;&a0;&a0;&a0;'>"
+        u"<!ENTITY a2 '&a1;&a1;&a1;&a1;&a1;&a1;&a1;&a1;&a1;&a1;'>]><a>&a2;</a>",
+    };
+    for (const std::u16string &text : refused) {
+        XMLParser parser;
+        EXPECT_FALSE(parser.initWithXMLString(text)) << toUtf8(text);
+    }
+    // A document type declaration with neither is fine.
+    for (const std::u16string text : {u"<!DOCTYPE a><a>x</a>", u"<!DOCTYPE a [<!ELEMENT a (#PCDATA)>]><a>x</a>",
+                                      u"<!DOCTYPE a [<!ATTLIST a n CDATA #IMPLIED><!-- c --><?p i?>]><a n='1'>x</a>"}) {
+        XMLParser parser;
+        EXPECT_TRUE(parser.initWithXMLString(text)) << toUtf8(text);
+        std::u16string value;
+        EXPECT_TRUE(parser.stringValueForXQuery(u"/a", value));
+        EXPECT_EQ(value, u"x");
+    }
+    expectNoLines();
+}
+
+TEST_F(HardeningTest, PredefinedEntitiesAndCharacterReferencesStillWork) {
+    XMLParser parser;
+    ASSERT_TRUE(parser.initWithXMLString(u"<a b='&apos;&#x20AC;'>&lt;&gt;&amp;&quot;&apos;&#65;&#x1F600;</a>"));
+    std::u16string value;
+    EXPECT_TRUE(parser.stringValueForXQuery(u"/a", value));
+    EXPECT_EQ(value, u"<>&\"'A\U0001F600");
+    EXPECT_TRUE(parser.stringValueForXQuery(u"/a/@b", value));
+    EXPECT_EQ(value, u"'\u20AC");
+}
+
+TEST_F(HardeningTest, XIncludeIsNotProcessed) {
+    TempFile secret("secret");
+    XMLParser parser;
+    ASSERT_TRUE(parser.initWithXMLString(u"<a xmlns:xi='http://www.w3.org/2001/XInclude'><xi:include href='" +
+                                         fromUtf8(secret.path()) + u"' parse='text'/></a>"));
+    std::u16string value = u"old";
+    EXPECT_TRUE(parser.stringValueForXQuery(u"/a", value));
+    EXPECT_EQ(value, u"");
+}
+
+TEST_F(HardeningTest, NestingDeeperThanTheLimitFailsAndFailsFast) {
+    XMLParser parser;
+    EXPECT_TRUE(parser.initWithXMLString(nested(256)));
+    EXPECT_FALSE(parser.initWithXMLString(nested(257)));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(parser.initWithXMLString(nested(2000000)));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    std::u16string value;
+    EXPECT_TRUE(parser.stringValueForXQuery(u"/e", value));  // the first document stays
+    EXPECT_EQ(value, u"x");
+}
+
+TEST_F(HardeningTest, LargePayloadsParseOrFailCleanly) {
+    constexpr std::size_t sixtyFourMegabytes = 64u * 1024u * 1024u;
+    // Many small elements: more nodes than any payload of the applet holds.
+    {
+        const std::u16string piece = u"<b/>";
+        XMLParser parser;
+        EXPECT_FALSE(parser.initWithXMLString(u"<a>" + repeat(piece, sixtyFourMegabytes / piece.size()) + u"</a>"));
+    }
+    // One text of 64 MB: if it parses, it is all there.
+    {
+        XMLParser parser;
+        if (parser.initWithXMLString(u"<a>" + std::u16string(sixtyFourMegabytes, u'x') + u"</a>")) {
+            std::u16string value;
+            EXPECT_TRUE(parser.stringValueForXQuery(u"/a", value));
+            EXPECT_EQ(value.size(), sixtyFourMegabytes);
+            EXPECT_EQ(value.find_first_not_of(u'x'), std::u16string::npos);
+        }
+    }
+    // 64 MB in fewer, larger elements and attributes: parses.
+    {
+        const std::u16string piece = u"<b v='" + std::u16string(4000, u'v') + u"'>" + std::u16string(4000, u't') +
+                                     u"</b>";
+        XMLParser parser;
+        ASSERT_TRUE(parser.initWithXMLString(u"<a>" + repeat(piece, sixtyFourMegabytes / piece.size()) + u"</a>"));
+        std::int32_t count = 0;
+        parser.getNodeListForXQuery(u"/a/b", &count);
+        EXPECT_EQ(count, static_cast<std::int32_t>(sixtyFourMegabytes / piece.size()));
+    }
+    expectNoLines();
+}
+
+TEST_F(HardeningTest, NodeBudgetCountsAttributes) {
+    XMLParser parser;
+    // 400 000 elements of two attributes each are 2 000 000 nodes with their values.
+    EXPECT_FALSE(parser.initWithXMLString(u"<a>" + repeat(u"<b x='1' y='2'/>", 400000) + u"</a>"));
+    EXPECT_TRUE(parser.initWithXMLString(u"<a>" + repeat(u"<b x='1' y='2'/>", 100000) + u"</a>"));
+}
+
+TEST_F(HardeningTest, NamespaceNodesInASelectionAreSafeLeavesThatAreNotElements) {
+    XMLParser parser;
+    ASSERT_TRUE(parser.initWithXMLString(u"<r xmlns='urn:d' xmlns:p='urn:p'><p:c xmlns:q='urn:q'/></r>"));
+    EXPECT_TRUE(parser.nodeExistsXQuery(u"//namespace::*"));
+    std::int32_t count = 0;
+    XmlNodeList list = parser.getNodeListForXQuery(u"//namespace::*", &count);
+    ASSERT_GE(count, 7);  // xml, default and p on r; xml, default, p and q on c
+    std::vector<std::u16string> names;
+    for (std::int32_t i = 0; i < count; ++i) {
+        EXPECT_TRUE(parser.getNodeAtIndexFromNodeList(list, i).empty());
+        const auto item = list.get()->item(i);
+        ASSERT_NE(item, nullptr);
+        names.push_back(item->nodeName());
+        XmlNode node(item);
+        std::int32_t children = 5;
+        EXPECT_TRUE(parser.getChildNodeList(node, &children).empty());
+        EXPECT_TRUE(parser.getMapFromNode(node).empty());
+        std::u16string markup;
+        EXPECT_FALSE(parser.getNodeXMLString(node, markup));
+        EXPECT_FALSE(parser.addChildToNode(u"x", u"1", node));
+    }
+    EXPECT_NE(std::find(names.begin(), names.end(), u"xmlns:q"), names.end());
+    std::u16string value;
+    EXPECT_TRUE(parser.stringValueForXQuery(u"/*/*/namespace::q", value));
+    EXPECT_EQ(value, u"urn:q");
+    // The copies stay valid after the result they came from is gone.
+    list = parser.getNodeListForXQuery(u"//namespace::q");
+    XMLParser().initWithXMLString(u"<other/>");
+    EXPECT_EQ(list.get()->item(0)->nodeValue(), u"urn:q");
+}
+
+TEST_F(HardeningTest, HandlesKeepTheirDocumentAliveAfterTheParserIsGone) {
+    XmlElement root;
+    XmlElement added;
+    XmlNodeList items;
+    XmlNode text;
+    {
+        XMLParser parser;
+        ASSERT_TRUE(parser.initWithXMLString(u"<r><i>1</i><i>2</i></r>"));
+        ASSERT_TRUE(parser.getRootNode(root));
+        items = parser.getNodeListForXQuery(u"//i");
+        std::int32_t count = 0;
+        text = XmlNode(parser.getChildNodeList(parser.getNodeAtIndexFromNodeList(items, 0), &count).get()->item(0));
+        ASSERT_TRUE(parser.addChildToNode(u"n", u"new", root, added));
+        // A later document replaces this one in the parser, not under the handles.
+        ASSERT_TRUE(parser.initWithXMLString(u"<other/>"));
+    }
+    XMLParser user;
+    ASSERT_TRUE(user.initWithXMLString(u"<x/>"));
+    EXPECT_EQ(user.getMapFromNode(root), (StringMap{{u"i", u"1"}, {u"n", u"new"}}));
+    EXPECT_EQ(user.getAttrsMapOfNode(user.getNodeAtIndexFromNodeList(items, 1)), StringMap{});
+    EXPECT_EQ(text.get()->text(), u"1");
+    std::u16string markup;
+    EXPECT_TRUE(user.getNodeXMLString(root, markup));
+    EXPECT_EQ(markup, u"<i>1</i>");
+    EXPECT_TRUE(user.addAttributeToNode(added, u"a", u"b"));
+    // The handles are dropped in an order unlike the one they were made in.
+    items = XmlNodeList();
+    root = XmlElement();
+    text = XmlNode();
+}
+
+TEST_F(HardeningTest, BuiltElementsThatNeverJoinTheTreeAreReleased) {
+    XMLParser parser;
+    ASSERT_TRUE(parser.initWithXMLString(u"<r/>"));
+    XmlElement root;
+    ASSERT_TRUE(parser.getRootNode(root));
+    XmlElement child;
+    ASSERT_TRUE(parser.addChildToNode(u"c", u"old", root, child));
+    // Replacing the content of an element detaches its old text; the leak checker of the
+    // sanitizer build proves it is freed with the document.
+    ASSERT_TRUE(parser.addAttributeToNode(child, u"a", u"1"));
+    ASSERT_TRUE(parser.addAttributeToNode(child, u"a", u"2"));
+    EXPECT_FALSE(parser.addChildToNode(u"bad name", u"x", root));
+    EXPECT_EQ(markupOf(parser), u"<r><c a=\"2\">old</c></r>");
+}
+
+// Captures what the process writes to file descriptor 2 while it lives.
+class StandardErrorCapture {
+public:
+    StandardErrorCapture() {
+        std::fflush(stderr);
+        saved = ::dup(2);
+        std::FILE *file = std::tmpfile();
+        captureFd = ::dup(::fileno(file));
+        std::fclose(file);
+        ::dup2(captureFd, 2);
+    }
+    ~StandardErrorCapture() { restore(); }
+    std::string finish() {
+        restore();
+        std::string text;
+        ::lseek(captureFd, 0, SEEK_SET);
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(captureFd, buffer, sizeof buffer)) > 0;) {
+            text.append(buffer, static_cast<std::size_t>(n));
+        }
+        ::close(captureFd);
+        captureFd = -1;
+        return text;
+    }
+
+private:
+    void restore() {
+        if (saved >= 0) {
+            std::fflush(stderr);
+            ::dup2(saved, 2);
+            ::close(saved);
+            saved = -1;
+        }
+    }
+    int saved = -1;
+    int captureFd = -1;
+};
+
+// Settings a host may have changed for its own use of libxml2, restored afterwards.
+class HostChangedDefaults {
+public:
+    HostChangedDefaults()
+        : keepBlanks(xmlKeepBlanksDefaultValue), substitute(xmlSubstituteEntitiesDefaultValue),
+          loadDtd(xmlLoadExtDtdDefaultValue), validate(xmlDoValidityCheckingDefaultValue),
+          pedantic(xmlPedanticParserDefaultValue), warnings(xmlGetWarningsDefaultValue),
+          noEmptyTags(xmlSaveNoEmptyTags), indent(xmlIndentTreeOutput), maxDepth(xmlParserMaxDepth) {
+        xmlKeepBlanksDefaultValue = 0;
+        xmlSubstituteEntitiesDefaultValue = 1;
+        xmlLoadExtDtdDefaultValue = XML_DETECT_IDS | XML_COMPLETE_ATTRS;
+        xmlDoValidityCheckingDefaultValue = 1;
+        xmlPedanticParserDefaultValue = 1;
+        xmlGetWarningsDefaultValue = 1;
+        xmlSaveNoEmptyTags = 1;
+        xmlIndentTreeOutput = 1;
+        xmlParserMaxDepth = 100000000;
+    }
+    ~HostChangedDefaults() {
+        xmlKeepBlanksDefaultValue = keepBlanks;
+        xmlSubstituteEntitiesDefaultValue = substitute;
+        xmlLoadExtDtdDefaultValue = loadDtd;
+        xmlDoValidityCheckingDefaultValue = validate;
+        xmlPedanticParserDefaultValue = pedantic;
+        xmlGetWarningsDefaultValue = warnings;
+        xmlSaveNoEmptyTags = noEmptyTags;
+        xmlIndentTreeOutput = indent;
+        xmlParserMaxDepth = maxDepth;
+    }
+    HostChangedDefaults(const HostChangedDefaults &) = delete;
+    HostChangedDefaults &operator=(const HostChangedDefaults &) = delete;
+
+private:
+    int keepBlanks, substitute, loadDtd, validate, pedantic, warnings, noEmptyTags, indent;
+    unsigned int maxDepth;
+};
+
+// Everything the layer answers for a set of good and bad inputs, in one text.
+std::string answersForHostileInputs() {
+    TempFile badFile("<a>\xC3\x28</a>");  // invalid UTF-8
+    TempFile latin1File("<?xml version='1.0' encoding='ISO-8859-1'?><a>\xE9</a>");
+    const std::u16string inputs[] = {
+        u"<a>\n  <b> </b>\n  <c>x<d/></c>\n  <e></e>\n</a>",
+        u"<?xml version='1.0' encoding='UTF-16'?><a>\u00E9</a>",
+        u"<?xml version='1.0' encoding='x-no-such-encoding'?><a/>",
+        u"<a>\uFFFE</a>",
+        std::u16string(u"<a>") + char16_t(0xDBFF) + u"</a>",
+        u"<a><b></a>",
+        u"<a>&nbsp;</a>",
+        u"<!DOCTYPE a [<!ENTITY e 'x'>]><a>&e;</a>",
+        u"<!DOCTYPE a SYSTEM 'http://127.0.0.1:9/x.dtd'><a/>",
+        u"<!DOCTYPE a [<!ELEMENT a (b)>]><a><c/></a>",  // invalid, but well-formed
+        u"<!DOCTYPE a [<!ATTLIST a d CDATA 'default'>]><a/>",
+        u"<p:a/>",
+        u"<a xmlns:p='urn:p' p:x='1' p:x='2'/>",
+        nested(300),
+        u"<a></a>",
+    };
+    std::string answers;
+    for (const std::u16string &input : inputs) {
+        XMLParser parser;
+        answers += parser.initWithXMLString(input) ? "parsed " : "refused ";
+        std::u16string markup;
+        if (parser.getXMLString(markup)) {
+            answers += toUtf8(markup);
+        }
+        std::u16string value;
+        for (const std::u16string query : {u"//b", u"//d", u"//[", u"$p:v", u"p:f()", u"nosuch()", u"//@d",
+                                           u"//namespace::*", u"count(/*)", u"/a/text()"}) {
+            answers += parser.nodeExistsXQuery(query) ? "+" : "-";
+        }
+        answers += "\n";
+    }
+    for (const TempFile *file : {&badFile, &latin1File}) {
+        XMLParser parser;
+        answers += parser.initWithXMLPath(file->widePath()) ? "loaded " : "not loaded ";
+        std::u16string value;
+        parser.stringValueForXQuery(u"/a", value);
+        answers += toUtf8(value) + "\n";
+    }
+    XMLParser builder;
+    builder.initWithXMLString(u"<r/>");
+    XmlElement root;
+    builder.getRootNode(root);
+    builder.addChildToNode(u"empty", u"", root);
+    builder.addChildToNode(u"bad name", u"", root);
+    builder.addAttributeToNode(root, u"a", u"&e;");
+    std::u16string markup;
+    builder.getXMLString(markup);
+    answers += toUtf8(markup);
+    return answers;
+}
+
+TEST(XmlQuietnessTest, NothingIsPrintedAndNoHostDefaultChangesAResult) {
+    xmlLogFunction = nullptr;
+    const std::string expected = answersForHostileInputs();
+    EXPECT_NE(expected.find("parsed <a><b/><c>x<d/></c><e/></a>"), std::string::npos) << expected;
+    EXPECT_NE(expected.find("loaded \xC3\xA9"), std::string::npos) << expected;
+
+    const xmlGenericErrorFunc genericError = xmlGenericError;
+    void *genericContext = xmlGenericErrorContext;
+    const xmlStructuredErrorFunc structuredError = xmlStructuredError;
+    const xmlExternalEntityLoader loader = xmlGetExternalEntityLoader();
+    std::string answers;
+    std::string printed;
+    {
+        const HostChangedDefaults hostDefaults;
+        StandardErrorCapture capture;
+        answers = answersForHostileInputs();
+        printed = capture.finish();
+        // The defaults the host set are still its own.
+        EXPECT_EQ(xmlKeepBlanksDefaultValue, 0);
+        EXPECT_EQ(xmlSubstituteEntitiesDefaultValue, 1);
+        EXPECT_EQ(xmlSaveNoEmptyTags, 1);
+    }
+    EXPECT_EQ(printed, "");
+    EXPECT_EQ(answers, expected);
+    EXPECT_EQ(xmlGenericError, genericError);
+    EXPECT_EQ(xmlGenericErrorContext, genericContext);
+    EXPECT_EQ(xmlStructuredError, structuredError);
+    EXPECT_EQ(xmlGetExternalEntityLoader(), loader);
+}
+
+}  // namespace
+}  // namespace pellar::test

@@ -1,0 +1,75 @@
+#pragma once
+
+// Shared pieces of the XML layer's tests: a fixture that routes xmlLogFunction to a
+// fake host and checks the lines, and temporary files.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "FakeHost.h"
+#include "Text.h"
+#include "xml/DocumentService.h"
+#include "xml/XMLParser.h"
+
+namespace pellar::test {
+
+class XmlLogTest : public ::testing::Test {
+protected:
+    XmlLogTest() { xmlLogFunction = host.callbacks().log; }
+    ~XmlLogTest() override { xmlLogFunction = nullptr; }
+
+    const std::vector<LogLine> &lines() const { return host.logs(); }
+
+    // Exactly one line so far, written by the XML layer with this level and text.
+    void expectOneLine(int level, const std::u16string &text) const {
+        ASSERT_EQ(lines().size(), 1u) << linesForHumans();
+        expectLine(lines().front(), level, text);
+    }
+
+    static void expectLine(const LogLine &line, int level, const std::u16string &text) {
+        EXPECT_EQ(line.level, level);
+        EXPECT_EQ(line.module, u"DADEVezar");
+        EXPECT_EQ(line.component, u"XMLParser");
+        EXPECT_EQ(line.text1, u"");
+        EXPECT_EQ(line.text2, u"");
+        EXPECT_EQ(line.text, text);
+    }
+
+    void expectNoLines() const { EXPECT_TRUE(lines().empty()) << linesForHumans(); }
+
+    std::string linesForHumans() const {
+        std::string all;
+        for (const LogLine &line : lines()) {
+            all += std::to_string(line.level) + " " + toUtf8(line.text) + "\n";
+        }
+        return all;
+    }
+
+    FakeHost host;
+};
+
+// A file below the test's temporary directory, removed again by the destructor.
+class TempFile {
+public:
+    explicit TempFile(std::string_view bytes, const std::string &suffix = ".xml");
+    ~TempFile();
+    TempFile(const TempFile &) = delete;
+    TempFile &operator=(const TempFile &) = delete;
+
+    const std::string &path() const { return nativePath; }
+    std::u16string widePath() const { return fromUtf8(nativePath); }
+
+private:
+    std::string nativePath;
+};
+
+// A path below the temporary directory where nothing exists.
+std::string missingPath();
+
+// The markup of a document, for comparisons.
+std::u16string markupOf(XMLParser &parser);
+
+}  // namespace pellar::test
