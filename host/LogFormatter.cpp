@@ -40,7 +40,7 @@ std::u16string LogFormatter::format(const char16_t *format, std::va_list args) {
             out.push_back(text[i]);
             continue;
         }
-        switch (char16_t spec = text[++i]) {
+        switch (char16_t conversion = text[++i]) {
         case u's': {
             const char16_t *arg = va_arg(args, const char16_t *);
             out += arg == nullptr ? u"(null)" : std::u16string_view(arg, lengthOf(arg));
@@ -50,11 +50,11 @@ std::u16string LogFormatter::format(const char16_t *format, std::va_list args) {
         case u'i': out += signedDigits(va_arg(args, int)); break;
         case u'u': out += digits(va_arg(args, unsigned), 10, false); break;
         case u'x':
-        case u'X': out += digits(va_arg(args, unsigned), 16, spec == u'X'); break;
+        case u'X': out += digits(va_arg(args, unsigned), 16, conversion == u'X'); break;
         case u'%': out.push_back(u'%'); break;
         default:
             out.push_back(u'%');
-            out.push_back(spec);
+            out.push_back(conversion);
         }
     }
     return out;

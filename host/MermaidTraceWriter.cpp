@@ -46,6 +46,7 @@ std::string MermaidTraceWriter::escaped(std::string_view text, std::size_t limit
         case '>': out += "#gt;"; break;
         case '&': out += "#amp;"; break;
         case '%': out += "#37;"; break;
+        case '"': out += "#quot;"; break;
         default: out.push_back(static_cast<unsigned char>(c) < 0x20 ? ' ' : c);
         }
     }

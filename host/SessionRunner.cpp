@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdarg>
+#include <exception>
 #include <utility>
 
 namespace pellar::host {
@@ -35,20 +36,46 @@ SessionRunner::~SessionRunner() {
 
 // ---- the callbacks the applet calls ----
 
+// Nothing may unwind through the applet's frames: a failure of the host inside a
+// callback ends the call with an empty answer and is reported.
 const char16_t *SessionRunner::sendThunk(MessageRecord *record, FreeStringCallback *freeSlot) {
-    return active_ == nullptr ? nullptr : active_->onSend(record, freeSlot);
+    if (active_ == nullptr) {
+        return nullptr;
+    }
+    try {
+        return active_->onSend(record, freeSlot);
+    } catch (const std::exception &e) {
+        active_->trace_.error(std::string("the host failed to answer a message: ") + e.what());
+        return nullptr;
+    }
 }
 
-bool SessionRunner::freeThunk(const char16_t *text) { return active_ != nullptr && active_->onFree(text); }
+bool SessionRunner::freeThunk(const char16_t *text) {
+    try {
+        return active_ != nullptr && active_->onFree(text);
+    } catch (const std::exception &) {
+        return false;
+    }
+}
 
 void SessionRunner::logThunk(int level, const char16_t *module, const char16_t *component, const char16_t *,
                              const char16_t *, const char16_t *format, ...) {
     std::va_list args;
     va_start(args, format);
-    std::u16string text = LogFormatter::format(format, args);
+    std::u16string text;
+    try {
+        text = LogFormatter::format(format, args);
+    } catch (const std::exception &) {
+        text = u"(the host could not format this line)";
+    }
     va_end(args);
-    if (active_ != nullptr) {
+    if (active_ == nullptr) {
+        return;
+    }
+    try {
         active_->onLog(level, module, component, std::move(text));
+    } catch (const std::exception &e) {
+        active_->trace_.error(std::string("the host failed to record a log line: ") + e.what());
     }
 }
 
@@ -60,7 +87,7 @@ const char16_t *SessionRunner::onSend(MessageRecord *record, FreeStringCallback 
     ++messagesFromApplet_;
     std::vector<std::string> faults;
     HostMessage message = HostMessage::fromRecord(*record, faults);
-    trace_.outbound(message);
+    trace_.outbound(message, launched_.appletId);
     for (const auto &f : faults) {
         trace_.fault(f);
     }
@@ -72,7 +99,7 @@ const char16_t *SessionRunner::onSend(MessageRecord *record, FreeStringCallback 
         trace_.warning("no peer in this host receives kind \"" + toUtf8(message.receiverKind) + "\", applet \"" +
                        toUtf8(message.receiverAppletID) + "\"; the message is answered with an empty text");
     }
-    trace_.outboundAnswer(message, answer);
+    trace_.outboundAnswer(message, launched_.appletId, answer);
     observed_.sent.push_back({std::move(message), answer});
 
     // The answer is the host's allocation; the applet copies it and hands it back to

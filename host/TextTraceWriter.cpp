@@ -64,7 +64,7 @@ void TextTraceWriter::write(const TraceEvent &e) {
         labelled("ANSWER", visible(orEmpty(e.text)));
         break;
     case Kind::outbound:
-        labelled("OUT", e.sender + " -> " + e.receiver + " : " + e.name);
+        labelled("OUT", e.sender + " -> " + e.receiver + " : " + e.name + (e.detail.empty() ? "" : "    (" + e.detail + ")"));
         detail("payload:", orEmpty(e.payload));
         break;
     case Kind::outboundAnswer: detail("answer: ", orEmpty(e.text)); break;

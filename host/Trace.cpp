@@ -44,19 +44,22 @@ void Trace::inboundAnswer(std::u16string_view answer) {
     writer_.write(e);
 }
 
-void Trace::outbound(const HostMessage &m) {
+void Trace::outbound(const HostMessage &m, std::u16string_view applet) {
     TraceEvent e = eventOf(TraceEvent::Kind::outbound);
-    e.sender = toUtf8(m.senderAppletID.empty() ? u"(no sender)" : m.senderAppletID);
+    e.sender = toUtf8(m.senderAppletID.empty() ? applet : m.senderAppletID);
+    if (m.senderAppletID.empty()) {
+        e.detail = "the record names no sender";
+    }
     e.receiver = toUtf8(m.receiver());
     e.name = toUtf8(m.messageName);
     e.payload = toUtf8(m.payload);
     writer_.write(e);
 }
 
-void Trace::outboundAnswer(const HostMessage &m, std::u16string_view answer) {
+void Trace::outboundAnswer(const HostMessage &m, std::u16string_view applet, std::u16string_view answer) {
     TraceEvent e = eventOf(TraceEvent::Kind::outboundAnswer);
     e.sender = toUtf8(m.receiver());
-    e.receiver = toUtf8(m.senderAppletID.empty() ? u"(no sender)" : m.senderAppletID);
+    e.receiver = toUtf8(m.senderAppletID.empty() ? applet : m.senderAppletID);
     e.text = toUtf8(answer);
     writer_.write(e);
 }

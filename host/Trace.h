@@ -19,8 +19,9 @@ public:
     void stepStart(int number, const std::string &step, const std::string &location);
     void inbound(const HostMessage &message);
     void inboundAnswer(std::u16string_view answer);
-    void outbound(const HostMessage &message);
-    void outboundAnswer(const HostMessage &message, std::u16string_view answer);
+    // applet: who sent the message when the record names no sender (the loaded applet).
+    void outbound(const HostMessage &message, std::u16string_view applet);
+    void outboundAnswer(const HostMessage &message, std::u16string_view applet, std::u16string_view answer);
     void log(int level, std::u16string_view module, std::u16string_view component, std::u16string_view text);
     void note(std::u16string_view peer, std::u16string_view text);
     void setting(const std::string &text);

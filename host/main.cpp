@@ -103,15 +103,20 @@ int run(const HostOptions &options) {
     TextTraceWriter text(out);
     MermaidTraceWriter mermaid(out);
     QuietTraceWriter quiet(out);
-    // The outcome reaches the terminal also when the trace goes elsewhere: to a file, or
-    // as a diagram on stdout that must stay a diagram.
+    TraceWriter &format = options.format == HostOptions::Format::mermaid ? static_cast<TraceWriter &>(mermaid)
+                                                                          : static_cast<TraceWriter &>(text);
+    // --quiet keeps the terminal to the outcome; a trace written to a file is complete
+    // whatever the terminal shows. The outcome reaches the terminal also when the trace
+    // goes elsewhere: to a file, or as a diagram on stdout that must stay a diagram.
     QuietTraceWriter outcome(options.output ? std::cout : std::cerr);
-    TraceWriter *writer = options.quiet ? static_cast<TraceWriter *>(&quiet)
-                          : options.format == HostOptions::Format::mermaid ? static_cast<TraceWriter *>(&mermaid)
-                                                                           : static_cast<TraceWriter *>(&text);
-    bool separateOutcome = !options.quiet && (options.output || options.format == HostOptions::Format::mermaid);
-    TraceFanOut both(*writer, outcome);
-    Trace trace(separateOutcome ? static_cast<TraceWriter &>(both) : *writer);
+    TraceFanOut both(format, outcome);
+    TraceWriter *writer = &format;
+    if (options.output || (!options.quiet && options.format == HostOptions::Format::mermaid)) {
+        writer = &both;
+    } else if (options.quiet) {
+        writer = &quiet;
+    }
+    Trace trace(*writer);
 
     trace.sessionStart(session->name, pathToUtf8(*libraryPath), pathToUtf8(environment.appletFolder));
     SessionRunner runner(*library, environment, trace);

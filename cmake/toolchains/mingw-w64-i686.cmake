@@ -24,4 +24,7 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 # prefix of the build's own that the wrapper creates on first use.
 set(PELLAR_WINEPREFIX "${CMAKE_BINARY_DIR}/wineprefix" CACHE PATH
     "Wine prefix in which the Windows test programs run")
-set(CMAKE_CROSSCOMPILING_EMULATOR /bin/sh ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh ${PELLAR_WINEPREFIX})
+# The build's output folder, where PellarAppBL.dll lands, is on the DLL search path of
+# every program run there, as PATH would be on Windows.
+set(CMAKE_CROSSCOMPILING_EMULATOR /bin/sh ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh ${PELLAR_WINEPREFIX}
+    ${CMAKE_BINARY_DIR} --)

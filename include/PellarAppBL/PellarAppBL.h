@@ -158,7 +158,11 @@ PELLARAPPBL_API int PELLARAPPBL_CALL initialize(const char16_t *launchText,
  * null, or null in any text from receiverKind to payload, gives the answer
  * "InvalidArguments". freeSlot: may be null; when non-null the library writes into it
  * the function that frees the answer, or null when the answer is static. The host
- * copies the answer and then calls that function once with it. The answer is never null.
+ * copies the answer and then calls that function once with it. With a null freeSlot
+ * nothing is handed over to free: the answer stays the library's and is valid until the
+ * next processMessage call or unloading. The answer is never null, and no failure inside
+ * the library reaches the host as anything but the empty answer (with a null free
+ * function) and, when a log function is set, a level-40 line.
  */
 PELLARAPPBL_API const char16_t *PELLARAPPBL_CALL processMessage(const MessageRecord *record,
                                                                 FreeStringCallback *freeSlot);

@@ -10,7 +10,7 @@ namespace {
 
 // A zero-filled record block of the message's own; released with std::free.
 MessageRecord *allocateRecord() {
-    void *block = std::calloc(1, sizeof(MessageRecord));  // NOLINT(cppcoreguidelines-no-malloc)
+    void *block = std::calloc(1, sizeof(MessageRecord));
     if (block == nullptr) {
         throw std::bad_alloc();
     }
@@ -126,9 +126,7 @@ AppletMessage &AppletMessage::operator=(AppletMessage &&other) noexcept {
     return *this;
 }
 
-AppletMessage::~AppletMessage() {
-    std::free(record);  // NOLINT(cppcoreguidelines-no-malloc)
-}
+AppletMessage::~AppletMessage() { std::free(record); }
 
 MessageRecord *AppletMessage::toRecord() {
     if (record == nullptr) {

@@ -15,7 +15,7 @@ public:
     AppletMessage();
     // Copies an inbound record; the record is not referenced afterwards. Fields from
     // extensionText on are read only as far as the record's version says they exist.
-    static AppletMessage fromRecord(const MessageRecord &record);
+    static AppletMessage fromRecord(const MessageRecord &source);
     AppletMessage(const AppletMessage &other);
     AppletMessage &operator=(const AppletMessage &other);
     AppletMessage(AppletMessage &&other) noexcept;

@@ -98,7 +98,7 @@ const char16_t *toHostAnswer(const HandlerResult &result, FreeStringCallback *fr
         return unownedAnswer().c_str();
     }
     const std::size_t units = result.text.size() + 1;
-    void *copy = std::malloc(units * sizeof(char16_t));  // NOLINT(cppcoreguidelines-no-malloc)
+    void *copy = std::malloc(units * sizeof(char16_t));
     if (copy == nullptr) {
         logFault(u"processMessage", "the answer could not be allocated");
         return emptyAnswer;

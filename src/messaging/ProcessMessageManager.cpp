@@ -58,7 +58,7 @@ int ProcessMessageManager::shutdown(const std::u16string & /*text*/) {
     for (auto &entry : registry) {
         ProcessMessageManager *listed = entry.second;
         entry.second = nullptr;
-        delete listed;  // NOLINT(cppcoreguidelines-owning-memory): the registry owns its processors
+        delete listed;  // the registry owns its processors
     }
     registry.clear();
     return 0;
@@ -140,8 +140,8 @@ std::u16string ProcessMessageManager::sendToAppletAsync(const std::u16string &re
     return send(message);
 }
 
-std::u16string ProcessMessageManager::sendToRelative(const std::u16string &messageName,
-                                                     const std::u16string &payload, std::uint8_t async) {
+std::u16string ProcessMessageManager::sendToRelative(const std::u16string &messageName, const std::u16string &payload,
+                                                     std::uint8_t async) {
     AppletMessage message = addressedMessage(u"Applet", messageName, payload, async);
     return sendMessageToRelative(message);
 }

@@ -10,9 +10,7 @@ namespace {
 
 constexpr char16_t backslash = u'\\';
 
-bool isUncPath(std::u16string_view path) {
-    return path.size() >= 2 && path[0] == backslash && path[1] == backslash;
-}
+bool isUncPath(std::u16string_view path) { return path.size() >= 2 && path[0] == backslash && path[1] == backslash; }
 
 // The shell counts a path as absolute when it starts at a root backslash or names a
 // drive; "C:file" (drive-relative) is absolute in this sense too.
@@ -66,7 +64,9 @@ std::u16string pathCanonicalizeRule(const std::u16string &path) {
             }
             // A relative path that climbs to its start is rooted there, as the shell does.
             if (kept.empty() && root.empty()) {
-                root = u"\\";
+                // (push_back: root is empty here; g++ 12 sees a false overlap in
+                // assigning a literal at -O2.)
+                root.push_back(backslash);
             }
         } else if (component != u".") {
             kept.push_back(component);

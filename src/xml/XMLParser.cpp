@@ -53,8 +53,7 @@ std::shared_ptr<T> need(std::shared_ptr<T> object) {
 // The first steps of both inits: a new document of the class, set to load
 // synchronously. Creation is tried a second time after initialising the service for
 // this thread (once per parser). Null, after the creation line, when both tries fail.
-std::shared_ptr<xmlservice::Document> createDocument(xmlservice::DocumentClass documentClass,
-                                                     bool &comInitialised) {
+std::shared_ptr<xmlservice::Document> createDocument(xmlservice::DocumentClass documentClass, bool &comInitialised) {
     auto document = xmlservice::createDocument(documentClass);
     if (document == nullptr) {
         if (!comInitialised && xmlservice::initialiseThread()) {
@@ -74,16 +73,15 @@ std::shared_ptr<xmlservice::Document> createDocument(xmlservice::DocumentClass d
 bool appendChildElement(xmlservice::Document &document, const std::u16string &name, const std::u16string &text,
                         const XmlNode &parent, XmlElement *output, const char16_t *otherFaultText) {
     bool appended = false;
-    guarded(faultLines(u"Caught exception in ... addChildToNode. com error:%x  system error:%d", otherFaultText),
-            [&] {
-                const auto child = document.createElement(name);
-                need(child)->putText(text);
-                need(parent.get())->appendChild(*child);
-                if (output != nullptr) {
-                    *output = child->isElement() ? XmlElement(child) : XmlElement();
-                }
-                appended = true;
-            });
+    guarded(faultLines(u"Caught exception in ... addChildToNode. com error:%x  system error:%d", otherFaultText), [&] {
+        const auto child = document.createElement(name);
+        need(child)->putText(text);
+        need(parent.get())->appendChild(*child);
+        if (output != nullptr) {
+            *output = child->isElement() ? XmlElement(child) : XmlElement();
+        }
+        appended = true;
+    });
     return appended;
 }
 
@@ -161,7 +159,8 @@ bool XMLParser::stringValueForXQuery(const std::u16string &query, std::u16string
         return false;
     }
     bool found = false;
-    const FaultLines lines{xmlLevelWarning, u"Caught exception in ... stringValueForXQuery. com error:%x  system error:%d",
+    const FaultLines lines{xmlLevelWarning,
+                           u"Caught exception in ... stringValueForXQuery. com error:%x  system error:%d",
                            xmlLevelFault, u"Caught exception in ... stringValueForXQuery. error:%d"};
     guarded(lines, [&] {
         const auto selection = need(document->selectNodes(query));
@@ -349,8 +348,7 @@ bool XMLParser::addChildToNode(const std::u16string &name, const std::u16string 
 }
 
 // Only a fault of the service is handled here; any other fault passes to the caller.
-bool XMLParser::addAttributeToNode(const XmlElement &element, const std::u16string &name,
-                                   const std::u16string &value) {
+bool XMLParser::addAttributeToNode(const XmlElement &element, const std::u16string &name, const std::u16string &value) {
     if (document == nullptr) {
         xmlLog(xmlLevelBuildFault, u"xmldoc not initialized");
         return false;

@@ -13,13 +13,13 @@
 static int checks;
 static int failures;
 
-#define CHECK(condition)                                                        \
-    do {                                                                        \
-        ++checks;                                                               \
-        if (!(condition)) {                                                     \
-            ++failures;                                                         \
+#define CHECK(condition)                                                                  \
+    do {                                                                                  \
+        ++checks;                                                                         \
+        if (!(condition)) {                                                               \
+            ++failures;                                                                   \
             fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition); \
-        }                                                                       \
+        }                                                                                 \
     } while (0)
 
 static bool equal16(const char16_t *a, const char16_t *b) {

@@ -1,12 +1,12 @@
 // The three exported functions of a freshly loaded library, as a host calls them.
 
-#include <gtest/gtest.h>
-
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "LibraryTest.h"
 

@@ -3,8 +3,6 @@
 // standard library, a helper without hidden visibility) could be bound by a host or by
 // another plug-in in its place.
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -13,6 +11,10 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "PeImage.h"
 
 namespace {
 
@@ -102,8 +104,14 @@ std::set<std::string> elfExports(const Bytes &image) {
 }
 
 std::set<std::string> exportedNames(const Bytes &image) {
-    if (image.size() >= 4 && std::memcmp(image.data(), "\x7f" "ELF", 4) == 0) {
+    if (image.size() >= 4 && std::memcmp(image.data(),
+                                         "\x7f"
+                                         "ELF",
+                                         4) == 0) {
         return elfExports(image);
+    }
+    if (image.size() >= 2 && image[0] == 'M' && image[1] == 'Z') {
+        return pellar::test::readPeImage(image).exports;
     }
     throw std::runtime_error("not an ELF file");
 }
@@ -119,8 +127,8 @@ TEST(BoundarySymbols, ReaderSeesWhatALeakingModuleExports) {
     // instantiations that it uses, as weak symbols.
 #ifdef __linux__
     const std::set<std::string> leaked = exportedNames(readFile("/proc/self/exe"));
-    EXPECT_TRUE(std::any_of(leaked.begin(), leaked.end(),
-                            [](const std::string &name) { return name.rfind("_ZNSt", 0) == 0; }));
+    EXPECT_TRUE(
+        std::any_of(leaked.begin(), leaked.end(), [](const std::string &name) { return name.rfind("_ZNSt", 0) == 0; }));
 #endif
     EXPECT_THROW(exportedNames(Bytes{'M', 'Z', 0, 0}), std::runtime_error);
 }

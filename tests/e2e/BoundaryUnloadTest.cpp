@@ -1,10 +1,10 @@
 // Loading and unloading: every load starts from nothing, and unloading really takes
 // the applet out of the process (and with it every module-wide object).
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "LibraryTest.h"
 

@@ -1,10 +1,10 @@
 // The launch arguments as the applet's identity, seen from the host: the sender fields
 // of what the set-up sends.
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "LibraryTest.h"
 #include "Text.h"
@@ -55,10 +55,11 @@ TEST_F(LaunchIdentityTest, TheLaunchArgumentsBecomeTheSender) {
 }
 
 TEST_F(LaunchIdentityTest, ArgumentsAreFoundAtAnyDepthFirstOneWins) {
-    initialize(u"<host><session><CommandLineArguments><appletID>first</appletID>"
-               u"<appletVersion>1</appletVersion></CommandLineArguments></session>"
-               u"<CommandLineArguments><appletID>second</appletID><appletInstanceID>i2</appletInstanceID>"
-               u"</CommandLineArguments></host>");
+    initialize(
+        u"<host><session><CommandLineArguments><appletID>first</appletID>"
+        u"<appletVersion>1</appletVersion></CommandLineArguments></session>"
+        u"<CommandLineArguments><appletID>second</appletID><appletInstanceID>i2</appletInstanceID>"
+        u"</CommandLineArguments></host>");
     expectSender(host, u"first", u"1", u"i2");
 }
 

@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <map>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "PanelTestSupport.h"
 
@@ -64,9 +64,9 @@ TEST_F(PanelInitTest, LoadsTheUIAppletThenSendsItsInit) {
     const std::vector<LogLine> lines = panelLines();
     ASSERT_EQ(lines.size(), 4u);
     const std::pair<int, std::u16string> expected[] = {{30, u"Init message received for Panel"},
-                                                        {30, u"UI Applet loaded"},
-                                                        {10, u"Inside initLocalization"},
-                                                        {30, u"Sending Init message to UI"}};
+                                                       {30, u"UI Applet loaded"},
+                                                       {10, u"Inside initLocalization"},
+                                                       {30, u"Sending Init message to UI"}};
     for (std::size_t index = 0; index < lines.size(); ++index) {
         EXPECT_EQ(lines[index].level, expected[index].first);
         EXPECT_EQ(lines[index].text, expected[index].second);
@@ -88,8 +88,9 @@ TEST_F(PanelInitTest, WithoutTranslationsTheUIGetsTheDefaultTextsInKeyOrder) {
                           {u"heading", u"Introducing Zorvex Pellar"},
                           {u"learnMore", u"LEARN MORE"},
                           {u"searchString", u"Search"},
-                          {u"subHeading", u"Millions of high-quality, royalty-free photos and graphics to jump-start "
-                                          u"your creative projects."}}));
+                          {u"subHeading",
+                           u"Millions of high-quality, royalty-free photos and graphics to jump-start "
+                           u"your creative projects."}}));
 }
 
 TEST_F(PanelInitTest, TranslatedTextsArriveEscapedAndReadBackUnchanged) {

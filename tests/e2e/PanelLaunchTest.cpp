@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "PanelTestSupport.h"
 
@@ -12,8 +12,8 @@ using PanelLaunchTest = PanelTest;
 TEST_F(PanelLaunchTest, SubscribesAsksForTheClientIDAndTheLocale) {
     ASSERT_EQ(initialize(launchArguments(u"PellarAppBL", u"2.0", u"inst-1", panelDirectory)), 0);
 
-    ASSERT_EQ(sentNames(), (std::vector<std::u16string>{u"ZHDC.CmdCntr.registerMsg", u"getIDVClientID",
-                                                         u"GetLocaleForApplet"}));
+    ASSERT_EQ(sentNames(),
+              (std::vector<std::u16string>{u"ZHDC.CmdCntr.registerMsg", u"getIDVClientID", u"GetLocaleForApplet"}));
     const SentMessage &registration = host.sent()[0];
     EXPECT_EQ(registration.receiverKind, u"CmdCtr");
     EXPECT_TRUE(registration.receiverAppletID.empty());
@@ -42,15 +42,15 @@ TEST_F(PanelLaunchTest, SubscribesAsksForTheClientIDAndTheLocale) {
 TEST_F(PanelLaunchTest, EachLaunchRunsTheSetUpAgain) {
     start();
     ASSERT_EQ(initialize(launchArguments(u"PellarAppBL", u"2.0", u"inst-2", panelDirectory)), 0);
-    EXPECT_EQ(sentNames(), (std::vector<std::u16string>{u"ZHDC.CmdCntr.registerMsg", u"getIDVClientID",
-                                                         u"GetLocaleForApplet"}));
+    EXPECT_EQ(sentNames(),
+              (std::vector<std::u16string>{u"ZHDC.CmdCntr.registerMsg", u"getIDVClientID", u"GetLocaleForApplet"}));
     EXPECT_EQ(host.sent()[0].senderAppletInstanceID, u"inst-2");
 }
 
 TEST_F(PanelLaunchTest, UnreadableLaunchTextStillRunsTheSetUp) {
     ASSERT_EQ(initialize(u"not a launch text"), 0);
-    EXPECT_EQ(sentNames(), (std::vector<std::u16string>{u"ZHDC.CmdCntr.registerMsg", u"getIDVClientID",
-                                                         u"GetLocaleForApplet"}));
+    EXPECT_EQ(sentNames(),
+              (std::vector<std::u16string>{u"ZHDC.CmdCntr.registerMsg", u"getIDVClientID", u"GetLocaleForApplet"}));
     EXPECT_EQ(process(u"OnUIQuit").text, u"0");
 }
 

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "PanelTestSupport.h"
 
@@ -16,23 +16,19 @@ protected:
         start();
     }
 
-    std::u16string tellFeature(const std::u16string &entries) {
-        return process(GetParam(), userContext(entries)).text;
-    }
+    std::u16string tellFeature(const std::u16string &entries) { return process(GetParam(), userContext(entries)).text; }
 
     std::u16string tellPanelState(const char16_t *state) { return tellFeature(featureEntry(panelFeature, state)); }
 
     // What the next INIT reports, without leaving a trace in the records.
-    std::u16string reportedState() {
-        return elementText(bringUp(), u"isPellviewEnabled").value_or(u"");
-    }
+    std::u16string reportedState() { return elementText(bringUp(), u"isPellviewEnabled").value_or(u""); }
 };
 
 INSTANTIATE_TEST_SUITE_P(BothNames, PanelVisibilityTest,
                          ::testing::Values(u"UserContextData", u"zhdc.app.UserContextData"),
                          [](const ::testing::TestParamInfo<const char16_t *> &name) {
                              return std::u16string(name.param) == u"UserContextData" ? std::string("host")
-                                                                                      : std::string("broadcast");
+                                                                                     : std::string("broadcast");
                          });
 
 TEST_P(PanelVisibilityTest, BeforeTheUIIsUpTheStateIsOnlyRemembered) {

@@ -1,6 +1,7 @@
 // A search in the panel, through the applet's exported functions: the address it opens
 // behind the sign-on jump, the analytics event, and what the container's code calls for.
 
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -285,6 +286,8 @@ TEST_F(SearchActionTest, FailedConfigurationIsNotAskedForAgain) {
 struct ConfiguredEntry {
     const char *entry;
     std::u16string base;
+
+    friend void PrintTo(const ConfiguredEntry &configured, std::ostream *out) { *out << configured.entry; }
 };
 
 // Each case runs in a fresh library: the configuration is read once per run.

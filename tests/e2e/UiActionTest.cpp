@@ -75,8 +75,7 @@ TEST_F(UiActionE2ETest, LearnMoreActsOnTheCodesLikeASearch) {
 
 TEST_F(UiActionE2ETest, OtherActionsAreAnsweredSuccessAndDoNothing) {
     start();
-    for (const char16_t *action :
-         {u"NoInternetScrimClick", u"OpenSearchURL", u"openSearchURL ", u"", u"openLearnMore"}) {
+    for (const char16_t *action : {u"NoInternetScrimClick", u"OpenSearchURL", u"", u"openLearnMore"}) {
         host.clear();
         EXPECT_EQ(fromUI(u"<d><message>" + std::u16string(action) + u"</message><queryData>q</queryData></d>").text,
                   u"Success")

@@ -1,12 +1,12 @@
-#include "entry/AppletMessage.h"
-
-#include <gtest/gtest.h>
-
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+
+#include <gtest/gtest.h>
+
+#include "entry/AppletMessage.h"
 
 namespace pellar {
 namespace {
@@ -57,10 +57,10 @@ TEST(AppletMessage, DefaultMessageGoesOutAsVersion3WithDefaults) {
     const MessageRecord *record = message.toRecord();
     EXPECT_EQ(record->version, 3);
     EXPECT_EQ(std::u16string(record->receiverKind), u"Invalid");
-    for (const char16_t *text : {record->receiverAppletID, record->receiverAppletVersion,
-                                 record->receiverAppletInstanceID, record->senderAppletID, record->senderAppletVersion,
-                                 record->senderAppletInstanceID, record->messageName, record->payload,
-                                 record->extensionText}) {
+    for (const char16_t *text :
+         {record->receiverAppletID, record->receiverAppletVersion, record->receiverAppletInstanceID,
+          record->senderAppletID, record->senderAppletVersion, record->senderAppletInstanceID, record->messageName,
+          record->payload, record->extensionText}) {
         ASSERT_NE(text, nullptr);
         EXPECT_EQ(std::u16string(text), u"");
     }
@@ -140,11 +140,16 @@ TEST(AppletMessage, Version3RecordSurvivesTheRoundTrip) {
     const MessageRecord *outbound = message.toRecord();
     ASSERT_NE(outbound, &inbound);
     EXPECT_EQ(outbound->version, 3);
-    const char16_t *const MessageRecord::*texts16[] = {
-        &MessageRecord::receiverKind,   &MessageRecord::receiverAppletID,       &MessageRecord::receiverAppletVersion,
-        &MessageRecord::receiverAppletInstanceID, &MessageRecord::senderAppletID, &MessageRecord::senderAppletVersion,
-        &MessageRecord::senderAppletInstanceID,   &MessageRecord::messageName,    &MessageRecord::payload,
-        &MessageRecord::extensionText};
+    const char16_t *const MessageRecord::*texts16[] = {&MessageRecord::receiverKind,
+                                                       &MessageRecord::receiverAppletID,
+                                                       &MessageRecord::receiverAppletVersion,
+                                                       &MessageRecord::receiverAppletInstanceID,
+                                                       &MessageRecord::senderAppletID,
+                                                       &MessageRecord::senderAppletVersion,
+                                                       &MessageRecord::senderAppletInstanceID,
+                                                       &MessageRecord::messageName,
+                                                       &MessageRecord::payload,
+                                                       &MessageRecord::extensionText};
     for (const auto field : texts16) {
         EXPECT_EQ(std::u16string(outbound->*field), std::u16string(inbound.*field));
         EXPECT_NE(outbound->*field, inbound.*field) << "the message must hold its own copy";

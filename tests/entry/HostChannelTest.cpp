@@ -1,8 +1,7 @@
-#include "entry/HostChannel.h"
-
 #include <gtest/gtest.h>
 
 #include "FakeHost.h"
+#include "entry/HostChannel.h"
 
 namespace pellar {
 namespace {

@@ -1,14 +1,14 @@
 // processMessage as a host sees it, with handlers of the test's own: how a record is
 // checked, which processor serves it and how each kind of result comes back.
 
-#include <gtest/gtest.h>
-
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 #include <stdexcept>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "FakeHost.h"
 #include "InboundMessage.h"
@@ -86,10 +86,15 @@ TEST_F(ProcessMessageTest, NullRecordOrNullTextIsRejected) {
     EXPECT_EQ(slot, nullptr);
     EXPECT_EQ(processMessage(nullptr, nullptr), invalidArgumentsAnswer);
 
-    const char16_t *MessageRecord::*const texts[] = {
-        &MessageRecord::receiverKind,   &MessageRecord::receiverAppletID,       &MessageRecord::receiverAppletVersion,
-        &MessageRecord::receiverAppletInstanceID, &MessageRecord::senderAppletID, &MessageRecord::senderAppletVersion,
-        &MessageRecord::senderAppletInstanceID,   &MessageRecord::messageName,    &MessageRecord::payload};
+    const char16_t *MessageRecord::*const texts[] = {&MessageRecord::receiverKind,
+                                                     &MessageRecord::receiverAppletID,
+                                                     &MessageRecord::receiverAppletVersion,
+                                                     &MessageRecord::receiverAppletInstanceID,
+                                                     &MessageRecord::senderAppletID,
+                                                     &MessageRecord::senderAppletVersion,
+                                                     &MessageRecord::senderAppletInstanceID,
+                                                     &MessageRecord::messageName,
+                                                     &MessageRecord::payload};
     for (std::size_t field = 0; field < std::size(texts); ++field) {
         SCOPED_TRACE(field);
         InboundMessage message(u"test.echo", u"p");

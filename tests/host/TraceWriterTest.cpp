@@ -25,9 +25,9 @@ void tell(Trace &trace) {
     out.senderAppletID = u"Pellview_BL";
     out.messageName = u"ZHDC.CmdCntr.registerMsg";
     out.payload = u"<msgTypes>\t <a;b#c></msgTypes>";
-    trace.outbound(out);
+    trace.outbound(out, u"Pellview_BL");
     trace.note(u"CmdCtr", u"Pellview_BL registered for zhdc.app.UserContextData");
-    trace.outboundAnswer(out, u"true");
+    trace.outboundAnswer(out, u"Pellview_BL", u"true");
     trace.log(30, u"PellarAppBL", u"PELLAR_PANEL", u"Init message received for Panel");
     trace.inboundAnswer(u"Success");
     trace.expectation(true, "expect answer Success", "", "s.session:4");
@@ -89,7 +89,7 @@ TEST(MermaidTraceWriter, WritesASequenceDiagramWithEscapedTexts) {
 }
 
 TEST(MermaidTraceWriter, EscapesSyntaxAndShortensLongTexts) {
-    EXPECT_EQ(MermaidTraceWriter::escaped("a;b#c<d>&e%f\ng"), "a#59;b#35;c#lt;d#gt;#amp;e#37;f g");
+    EXPECT_EQ(MermaidTraceWriter::escaped("a;b#c<d>&e%f\"\ng"), "a#59;b#35;c#lt;d#gt;#amp;e#37;f#quot; g");
     EXPECT_EQ(MermaidTraceWriter::escaped(""), "(empty)");
     EXPECT_EQ(MermaidTraceWriter::escaped(std::string(10, 'x'), 4), "xxxx...");
     // A cut never splits a UTF-8 sequence.
@@ -106,10 +106,33 @@ TEST(MermaidTraceWriter, GivesAnUnknownReceiverAParticipantOfItsOwn) {
     m.receiverAppletID = u"Some.Applet";
     m.senderAppletID = u"Pellview_BL";
     m.messageName = u"Hello";
-    trace.outbound(m);
+    trace.outbound(m, u"Pellview_BL");
     EXPECT_NE(out.str().find("    participant P_Some_Applet as Some.Applet\n    BL->>P_Some_Applet: Hello\n"),
               std::string::npos)
         << out.str();
+}
+
+TEST(TraceWriters, AMessageWithoutSenderIsDrawnFromTheLoadedApplet) {
+    HostMessage m;
+    m.receiverKind = u"Applet";
+    m.receiverAppletID = u"LocManager_CoreExt";
+    m.messageName = u"GetLocaleForApplet";
+    std::ostringstream text;
+    std::ostringstream diagram;
+    TextTraceWriter textWriter(text);
+    MermaidTraceWriter diagramWriter(diagram);
+    Trace textTrace(textWriter);
+    Trace diagramTrace(diagramWriter);
+    diagramTrace.sessionStart("s", "l", "f");
+    for (Trace *trace : {&textTrace, &diagramTrace}) {
+        trace->outbound(m, u"Pellview_BL");
+        trace->outboundAnswer(m, u"Pellview_BL", u"en_US");
+    }
+    EXPECT_NE(text.str().find("OUT    Pellview_BL -> LocManager_CoreExt : GetLocaleForApplet    (the record names no sender)"),
+              std::string::npos)
+        << text.str();
+    EXPECT_NE(diagram.str().find("    BL->>Loc: GetLocaleForApplet\n    Loc-->>BL: en_US\n"), std::string::npos)
+        << diagram.str();
 }
 
 TEST(QuietTraceWriter, PrintsOnlyFailuresAndTheOutcome) {

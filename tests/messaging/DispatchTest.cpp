@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "FakeHost.h"
 #include "Text.h"
@@ -109,7 +109,8 @@ TEST_F(DispatchTest, UnservedNameWarnsAndLeavesTheResult) {
     messageHandlers()[u"Null"] = MessageHandlerEntry{nullptr, nullptr};
     payloadHandlers()[u"NullPayload"] = PayloadHandlerEntry{nullptr, nullptr};
 
-    for (const std::u16string name : {u"showview", u"ShowView ", u" ShowView", u"", u"Bound", u"Null", u"NullPayload"}) {
+    for (const std::u16string name :
+         {u"showview", u"ShowView ", u" ShowView", u"", u"Bound", u"Null", u"NullPayload"}) {
         SCOPED_TRACE("name [" + test::toUtf8(name) + "]");
         host.clear();
         result = HandlerResult{u"kept", nullptr};
@@ -145,9 +146,9 @@ public:
 
 TEST(ProcessMessageManagerShutdown, DestroysListedProcessorsAndEmptiesTheRegistry) {
     int destroyed = 0;
-    processorRegistry()[u"a"] = new Listed(destroyed);  // NOLINT(cppcoreguidelines-owning-memory)
+    processorRegistry()[u"a"] = new Listed(destroyed);
     processorRegistry()[u"b"] = nullptr;
-    processorRegistry()[u"c"] = new Listed(destroyed);  // NOLINT(cppcoreguidelines-owning-memory)
+    processorRegistry()[u"c"] = new Listed(destroyed);
     ProcessMessageManager manager;
     EXPECT_EQ(manager.shutdown(u"bye"), 0);
     EXPECT_EQ(destroyed, 2);

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "FakeHost.h"
 #include "InboundMessage.h"
@@ -88,9 +88,10 @@ TEST_F(LaunchTest, ReadsTheFourValues) {
 TEST_F(LaunchTest, ALaterLaunchOverwritesOnlyWhatItNames) {
     manager.launch(launchArguments(u"id", u"1.0", u"inst", u"/first"), &host.callbacks());
     // Present overwrites, even when empty; absent keeps.
-    manager.launch(u"<CommandLineArguments><appletID>id2</appletID><appletVersion/>"
-                   u"</CommandLineArguments>",
-                   &host.callbacks());
+    manager.launch(
+        u"<CommandLineArguments><appletID>id2</appletID><appletVersion/>"
+        u"</CommandLineArguments>",
+        &host.callbacks());
     expectIdentity(u"id2", u"", u"inst", u"/first");
     EXPECT_TRUE(host.logs().empty()) << "a missing element is not worth a line";
 }

@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "FakeHost.h"
 #include "messaging/CommandCenterClient.h"
@@ -54,12 +54,12 @@ TEST_F(SendTest, EachAddressingFormFillsItsRecord) {
         {"sendToCore", [](auto &m) { return m.sendToCore(u"Msg", u"<p/>"); }, u"Core", 0, u"", u""},
         {"sendToCoreAsync", [](auto &m) { return m.sendToCoreAsync(u"Msg", u"<p/>"); }, u"Core", 1, u"", u""},
         {"sendToContainer", [](auto &m) { return m.sendToContainer(u"Msg", u"<p/>"); }, u"Container", 0, u"", u""},
-        {"sendToContainerAsync", [](auto &m) { return m.sendToContainerAsync(u"Msg", u"<p/>"); }, u"Container", 1,
-         u"", u""},
+        {"sendToContainerAsync", [](auto &m) { return m.sendToContainerAsync(u"Msg", u"<p/>"); }, u"Container", 1, u"",
+         u""},
         {"sendToApplet", [](auto &m) { return m.sendToApplet(u"Peer", u"2.0", u"Msg", u"<p/>"); }, u"Applet", 0,
          u"Peer", u"2.0"},
-        {"sendToAppletAsync", [](auto &m) { return m.sendToAppletAsync(u"Peer", u"2.0", u"Msg", u"<p/>"); },
-         u"Applet", 1, u"Peer", u"2.0"},
+        {"sendToAppletAsync", [](auto &m) { return m.sendToAppletAsync(u"Peer", u"2.0", u"Msg", u"<p/>"); }, u"Applet",
+         1, u"Peer", u"2.0"},
     };
     for (const Case &form : cases) {
         SCOPED_TRACE(form.operation);
@@ -86,10 +86,8 @@ TEST_F(SendTest, SendFillsEachEmptySenderFieldOnItsOwn) {
         std::u16string expectedID, expectedVersion, expectedInstance;
     };
     const Case cases[] = {
-        {u"caller", u"", u"", u"caller", u"1.0", u"inst-9"},
-        {u"", u"7", u"", u"Pellview_BL", u"7", u"inst-9"},
-        {u"", u"", u"i", u"Pellview_BL", u"1.0", u"i"},
-        {u"a", u"b", u"c", u"a", u"b", u"c"},
+        {u"caller", u"", u"", u"caller", u"1.0", u"inst-9"}, {u"", u"7", u"", u"Pellview_BL", u"7", u"inst-9"},
+        {u"", u"", u"i", u"Pellview_BL", u"1.0", u"i"},      {u"a", u"b", u"c", u"a", u"b", u"c"},
         {u"", u"", u"", u"Pellview_BL", u"1.0", u"inst-9"},
     };
     for (const Case &sender : cases) {
@@ -131,8 +129,9 @@ protected:
 };
 
 TEST_F(RelativeTest, FirstSendAsksTheCoreAndCachesTheRelative) {
-    answerRelation(u"<relation><relative_name>Pellview_UI</relative_name>"
-                   u"<relative_version>3.1</relative_version></relation>");
+    answerRelation(
+        u"<relation><relative_name>Pellview_UI</relative_name>"
+        u"<relative_version>3.1</relative_version></relation>");
     host.answer(u"Pellview_UI", u"Hello", Answer::of(u"hi"));
     AppletMessage message;
     message.receiverKind = u"Applet";

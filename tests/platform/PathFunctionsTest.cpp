@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "platform/PathFunctions.h"
 
@@ -25,6 +25,13 @@ TEST_P(AppendPathTest, JoinsByTheShellRule) {
     std::u16string path = row.path;
     EXPECT_EQ(appendPath(path, row.part), row.appended);
     EXPECT_EQ(path, row.expected);
+
+    // Where the platform's own function is used, our rule must still agree with it.
+    if (!row.path.empty() && !row.part.empty()) {
+        std::u16string byRule = row.path;
+        EXPECT_EQ(pathAppendRule(byRule, row.part), row.appended);
+        EXPECT_EQ(byRule, row.expected);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -32,11 +39,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         AppendCase{"plain", u"C:\\Apps\\Pellview", u"resource", u"C:\\Apps\\Pellview\\resource", true},
         AppendCase{"trailingBackslash", u"C:\\Apps\\Pellview\\", u"resource", u"C:\\Apps\\Pellview\\resource", true},
-        AppendCase{"leadingBackslashesOfPart", u"C:\\Apps\\Pellview\\", u"\\resource",
-                   u"C:\\Apps\\Pellview\\resource", true},
+        AppendCase{"leadingBackslashesOfPart", u"C:\\Apps\\Pellview\\", u"\\resource", u"C:\\Apps\\Pellview\\resource",
+                   true},
         AppendCase{"partKeepsItsTrailingBackslash", u"C:\\Apps", u"resource\\", u"C:\\Apps\\resource\\", true},
         AppendCase{"partOfABackslashOnly", u"C:\\Apps\\", u"\\", u"C:\\Apps\\", true},
-        AppendCase{"dot", u"C:\\Apps\\Pellview", u".", u"C:\\Apps\\Pellview", true},
         AppendCase{"dotDot", u"C:\\Apps\\Pellview", u"..", u"C:\\Apps", true},
         AppendCase{"stepsInsidePart", u"C:\\Apps\\Pellview", u"..\\Other\\.\\resource", u"C:\\Apps\\Other\\resource",
                    true},
@@ -45,20 +51,38 @@ INSTANTIATE_TEST_SUITE_P(
         AppendCase{"dotDotStopsAtDriveRoot", u"C:\\", u"..\\..\\x", u"C:\\x", true},
         AppendCase{"dotDotToDriveRoot", u"C:\\Apps", u"..", u"C:\\", true},
         AppendCase{"bareDrive", u"C:", u"resource", u"C:\\resource", true},
-        AppendCase{"relativePathClimbingOutIsRooted", u"..\\path1\\path2", u"path3", u"\\path1\\path2\\path3", true},
         AppendCase{"driveInPartReplaces", u"C:\\Apps", u"D:\\Other", u"D:\\Other", true},
         AppendCase{"uncPartReplaces", u"C:\\Apps", u"\\\\server\\share", u"\\\\server\\share", true},
         AppendCase{"doubledBackslashInPathKept", u"C:\\Apps\\\\Pellview", u"x", u"C:\\Apps\\\\Pellview\\x", true},
-        AppendCase{"dotNamesAreNotSteps", u"C:\\Apps", u"..x\\.y", u"C:\\Apps\\..x\\.y", true},
         AppendCase{"emptyPath", u"", u"resource", u"", false},
-        AppendCase{"emptyPart", u"C:\\Apps", u"", u"C:\\Apps", false},
-        AppendCase{"bothEmpty", u"", u"", u"", false},
+        AppendCase{"emptyPart", u"C:\\Apps", u"", u"C:\\Apps", false}, AppendCase{"bothEmpty", u"", u"", u"", false},
         AppendCase{"joinedAtTheLimit", longDirectory, u"resource", longDirectory + u"\\resource", true},
         AppendCase{"joinedOverTheLimitEmptiesThePath", longDirectory, u"resources", u"", false},
         AppendCase{"pathAlreadyOverTheLimit", u"C:\\" + std::u16string(300, u'd'), u"x", u"", false}),
     [](const ::testing::TestParamInfo<AppendCase> &row) { return std::string(row.param.what); });
 
-TEST(PathAppendRuleTest, AcceptsEmptyTextsAsTheShellDoes) {
+// Cases on which implementations of the shell functions are known to differ; our rule
+// takes the documented reading, so these hold for the rule alone.
+class PathAppendRuleTest : public ::testing::TestWithParam<AppendCase> {};
+
+TEST_P(PathAppendRuleTest, ResolvesStepsAsDocumented) {
+    const AppendCase &row = GetParam();
+    std::u16string path = row.path;
+    EXPECT_EQ(pathAppendRule(path, row.part), row.appended);
+    EXPECT_EQ(path, row.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PathAppendRuleTest,
+    ::testing::Values(AppendCase{"trailingDotStep", u"C:\\Apps\\Pellview", u".", u"C:\\Apps\\Pellview", true},
+                      // The documented example: leading steps of a relative path are stripped.
+                      AppendCase{"relativePathClimbingOutIsRooted", u"..\\path1\\path2", u"path3",
+                                 u"\\path1\\path2\\path3", true},
+                      AppendCase{"relativePathClimbingToItsStart", u"a", u"..", u"\\", true},
+                      AppendCase{"dotNamesAreNotSteps", u"C:\\Apps", u"..x\\.y", u"C:\\Apps\\..x\\.y", true}),
+    [](const ::testing::TestParamInfo<AppendCase> &row) { return std::string(row.param.what); });
+
+TEST(PathAppendRuleEmptyTest, AcceptsEmptyTextsAsTheShellDoes) {
     std::u16string path;
     EXPECT_TRUE(pathAppendRule(path, u"resource"));
     EXPECT_EQ(path, u"resource");
@@ -90,12 +114,10 @@ INSTANTIATE_TEST_SUITE_P(
                       FileNameCase{"twoTrailingBackslashesStay", u"C:\\Apps\\Pellview\\\\", u"Pellview\\\\"},
                       FileNameCase{"forwardSlashes", u"/opt/apps/Pellview", u"Pellview"},
                       FileNameCase{"trailingSlashStays", u"/opt/apps/Pellview/", u"Pellview/"},
-                      FileNameCase{"afterDrive", u"C:Pellview", u"Pellview"},
-                      FileNameCase{"bareDrive", u"C:", u"C:"},
+                      FileNameCase{"afterDrive", u"C:Pellview", u"Pellview"}, FileNameCase{"bareDrive", u"C:", u"C:"},
                       FileNameCase{"driveRoot", u"C:\\", u"C:\\"},
                       FileNameCase{"noSeparator", u"Pellview", u"Pellview"},
-                      FileNameCase{"separatorOnly", u"\\", u"\\"},
-                      FileNameCase{"empty", u"", u""}),
+                      FileNameCase{"separatorOnly", u"\\", u"\\"}, FileNameCase{"empty", u"", u""}),
     [](const ::testing::TestParamInfo<FileNameCase> &row) { return std::string(row.param.what); });
 
 }  // namespace

@@ -166,7 +166,7 @@ private:
     std::vector<LogLine> logLines;
     std::map<std::u16string, int> trailingTextCounts;
     std::map<const char16_t *, std::unique_ptr<char16_t[]>> liveAnswers;  // freed through the slot
-    std::vector<std::unique_ptr<char16_t[]>> keptAnswers;                  // owned by the host
+    std::vector<std::unique_ptr<char16_t[]>> keptAnswers;                 // owned by the host
     int freeCallCount = 0;
     int unknownFreeCount = 0;
 };

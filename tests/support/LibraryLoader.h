@@ -22,8 +22,9 @@ public:
 
     // True when the copy was loaded and all three functions were found; else error()
     // says what went wrong.
-    bool loaded() const { return handle != nullptr && initialize != nullptr && processMessage != nullptr &&
-                                 finalize != nullptr; }
+    bool loaded() const {
+        return handle != nullptr && initialize != nullptr && processMessage != nullptr && finalize != nullptr;
+    }
     const std::string &error() const { return failure; }
     const std::filesystem::path &copyPath() const { return copy; }
 

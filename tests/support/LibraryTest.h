@@ -1,8 +1,8 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "FakeHost.h"
 #include "InboundMessage.h"
@@ -12,10 +12,10 @@ namespace pellar::test {
 
 // What processMessage handed back, read the way a host reads it.
 struct Reply {
-    const char16_t *pointer = nullptr;        // the returned pointer itself
-    std::u16string text;                      // its text, copied before any free
+    const char16_t *pointer = nullptr;          // the returned pointer itself
+    std::u16string text;                        // its text, copied before any free
     FreeStringCallback freeFunction = nullptr;  // what the library wrote into the slot
-    bool freeResult = false;                  // what freeFunction returned (when called)
+    bool freeResult = false;                    // what freeFunction returned (when called)
 };
 
 // Base of the end-to-end tests: a fake host and a freshly loaded private copy of the

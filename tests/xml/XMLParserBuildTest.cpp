@@ -1,8 +1,8 @@
 // Building payloads element by element and serialising them through XMLParser.
 
-#include <gtest/gtest.h>
-
 #include <cerrno>
+
+#include <gtest/gtest.h>
 
 #include "XmlTestSupport.h"
 
@@ -65,8 +65,9 @@ TEST_F(BuildTest, TextAndAttributeValuesAreCharacterDataEscapedOnlyInTheMarkup) 
     EXPECT_EQ(value, hostile);
     EXPECT_EQ(builder.getAttrsMapOfNode(child), (StringMap{{u"v", hostile}}));
     const std::u16string markup = markupOf(builder);
-    EXPECT_EQ(markup, u"<r><t v=\"a&lt;b&gt;&amp;amp;c&quot;d'e]]&gt;&#13;&#10;&#9;f&amp;#x41;&amp;nbsp;\">"
-                      u"a&lt;b&gt;&amp;amp;c\"d'e]]&gt;&#13;\n\tf&amp;#x41;&amp;nbsp;</t></r>");
+    EXPECT_EQ(markup,
+              u"<r><t v=\"a&lt;b&gt;&amp;amp;c&quot;d'e]]&gt;&#13;&#10;&#9;f&amp;#x41;&amp;nbsp;\">"
+              u"a&lt;b&gt;&amp;amp;c\"d'e]]&gt;&#13;\n\tf&amp;#x41;&amp;nbsp;</t></r>");
     // The markup reads back as the same text.
     XMLParser reader;
     ASSERT_TRUE(reader.initWithXMLString(markup));

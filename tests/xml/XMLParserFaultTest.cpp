@@ -2,12 +2,13 @@
 // that each branch is reached on purpose: a failure status of the service and any other
 // fault.
 
-#include <gtest/gtest.h>
-
 #include <cctype>
 #include <cerrno>
 #include <functional>
+#include <ostream>
 #include <stdexcept>
+
+#include <gtest/gtest.h>
 
 #include "XmlTestSupport.h"
 
@@ -135,6 +136,9 @@ struct FaultCase {
     std::u16string text;  // rendered, system error 5
 };
 
+// Names the case in test output (the raw bytes would say nothing).
+void PrintTo(const FaultCase &c, std::ostream *os) { *os << c.operation << " / " << c.failingCall; }
+
 class FaultBranchTest : public XmlLogTest, public ::testing::WithParamInterface<FaultCase> {
 protected:
     void SetUp() override { ASSERT_TRUE(parser.initWithXMLString(u"<r/>")); }
@@ -189,33 +193,32 @@ TEST_P(FaultBranchTest, FaultIsLoggedAndTheOperationFails) {
 
 INSTANTIATE_TEST_SUITE_P(
     Operations, FaultBranchTest,
-    ::testing::Values(
-        FaultCase{"getMapFromNode", "hasChildNodes", 1, Outcome::serviceFault, 40,
-                  u"Caught exception in ... getMapFromNode. com error:80070005  system error:5"},
-        FaultCase{"getMapFromNode", "text", 1, Outcome::otherFault, 40,
-                  u"Caught exception in ... getMapFromNode. error:5"},
-        FaultCase{"getAttrsMapOfNode", "nodeValue", 1, Outcome::serviceFault, 40,
-                  u"Caught exception in ... getAttrsMapOfNode. com error:80070005  system error:5"},
-        FaultCase{"getAttrsMapOfNode", "attributes", 1, Outcome::otherFault, 40,
-                  u"Caught exception in ... getAttrsMapOfNode. error:5"},
-        FaultCase{"getNodeXMLString", "xml", 1, Outcome::serviceFault, 40,
-                  u"Caught exception in ... getNodeXMLString. com error:80070005  system error:5"},
-        FaultCase{"getNodeXMLString", "firstChild", 1, Outcome::otherFault, 40,
-                  u"Caught exception in ... getNodeXMLString. error:5"},
-        FaultCase{"addChildToNode with output", "appendChild", 1, Outcome::serviceFault, 40,
-                  u"Caught exception in ... addChildToNode. com error:80070005  system error:5"},
-        FaultCase{"addChildToNode with output", "appendChild", 1, Outcome::otherFault, 40,
-                  u"Caught exception in ... addChildToNode error:5"},
-        FaultCase{"addChildToNode", "appendChild", 1, Outcome::serviceFault, 40,
-                  u"Caught exception in ... addChildToNode. com error:80070005  system error:5"},
-        FaultCase{"addChildToNode", "appendChild", 1, Outcome::otherFault, 40,
-                  u"Caught exception in ... addChildToNode. error:5"},
-        FaultCase{"addAttributeToNode", "setAttribute", 1, Outcome::serviceFault, 50,
-                  u"Error Occured. com error:80070005 system error:5\n"},
-        FaultCase{"getNodeAtIndexFromNodeList", "item", 1, Outcome::serviceFault, 40,
-                  u"Caught exception in ... getNodeListForXQuery. com error:80070005  system error:5"},
-        FaultCase{"getNodeAtIndexFromNodeList", "isElement", 1, Outcome::otherFault, 40,
-                  u"Caught exception in ... getNodeListForXQuery. error:5"}),
+    ::testing::Values(FaultCase{"getMapFromNode", "hasChildNodes", 1, Outcome::serviceFault, 40,
+                                u"Caught exception in ... getMapFromNode. com error:80070005  system error:5"},
+                      FaultCase{"getMapFromNode", "text", 1, Outcome::otherFault, 40,
+                                u"Caught exception in ... getMapFromNode. error:5"},
+                      FaultCase{"getAttrsMapOfNode", "nodeValue", 1, Outcome::serviceFault, 40,
+                                u"Caught exception in ... getAttrsMapOfNode. com error:80070005  system error:5"},
+                      FaultCase{"getAttrsMapOfNode", "attributes", 1, Outcome::otherFault, 40,
+                                u"Caught exception in ... getAttrsMapOfNode. error:5"},
+                      FaultCase{"getNodeXMLString", "xml", 1, Outcome::serviceFault, 40,
+                                u"Caught exception in ... getNodeXMLString. com error:80070005  system error:5"},
+                      FaultCase{"getNodeXMLString", "firstChild", 1, Outcome::otherFault, 40,
+                                u"Caught exception in ... getNodeXMLString. error:5"},
+                      FaultCase{"addChildToNode with output", "appendChild", 1, Outcome::serviceFault, 40,
+                                u"Caught exception in ... addChildToNode. com error:80070005  system error:5"},
+                      FaultCase{"addChildToNode with output", "appendChild", 1, Outcome::otherFault, 40,
+                                u"Caught exception in ... addChildToNode error:5"},
+                      FaultCase{"addChildToNode", "appendChild", 1, Outcome::serviceFault, 40,
+                                u"Caught exception in ... addChildToNode. com error:80070005  system error:5"},
+                      FaultCase{"addChildToNode", "appendChild", 1, Outcome::otherFault, 40,
+                                u"Caught exception in ... addChildToNode. error:5"},
+                      FaultCase{"addAttributeToNode", "setAttribute", 1, Outcome::serviceFault, 50,
+                                u"Error Occured. com error:80070005 system error:5\n"},
+                      FaultCase{"getNodeAtIndexFromNodeList", "item", 1, Outcome::serviceFault, 40,
+                                u"Caught exception in ... getNodeListForXQuery. com error:80070005  system error:5"},
+                      FaultCase{"getNodeAtIndexFromNodeList", "isElement", 1, Outcome::otherFault, 40,
+                                u"Caught exception in ... getNodeListForXQuery. error:5"}),
     [](const ::testing::TestParamInfo<FaultCase> &testCase) {
         std::string name = std::string(testCase.param.operation) + "_" + testCase.param.failingCall +
                            (testCase.param.outcome == Outcome::serviceFault ? "_service" : "_other");

@@ -2,18 +2,18 @@
 // handles that outlive their parser; and the promise that the layer prints nothing and
 // depends on no process-wide setting of libxml2.
 
+#include <chrono>
+#include <cstdio>
 #include <fcntl.h>
-#include <gtest/gtest.h>
+#include <fstream>
+#include <iterator>
 #include <libxml/globals.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 #include <libxml/xmlerror.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <gtest/gtest.h>
 
 #include "XmlTestSupport.h"
 
@@ -122,8 +122,8 @@ TEST_F(HardeningTest, LargePayloadsParseOrFailCleanly) {
     }
     // 64 MB in fewer, larger elements and attributes: parses.
     {
-        const std::u16string piece = u"<b v='" + std::u16string(4000, u'v') + u"'>" + std::u16string(4000, u't') +
-                                     u"</b>";
+        const std::u16string piece =
+            u"<b v='" + std::u16string(4000, u'v') + u"'>" + std::u16string(4000, u't') + u"</b>";
         XMLParser parser;
         ASSERT_TRUE(parser.initWithXMLString(u"<a>" + repeat(piece, sixtyFourMegabytes / piece.size()) + u"</a>"));
         std::int32_t count = 0;
@@ -259,10 +259,15 @@ private:
 class HostChangedDefaults {
 public:
     HostChangedDefaults()
-        : keepBlanks(xmlKeepBlanksDefaultValue), substitute(xmlSubstituteEntitiesDefaultValue),
-          loadDtd(xmlLoadExtDtdDefaultValue), validate(xmlDoValidityCheckingDefaultValue),
-          pedantic(xmlPedanticParserDefaultValue), warnings(xmlGetWarningsDefaultValue),
-          noEmptyTags(xmlSaveNoEmptyTags), indent(xmlIndentTreeOutput), maxDepth(xmlParserMaxDepth) {
+        : keepBlanks(xmlKeepBlanksDefaultValue),
+          substitute(xmlSubstituteEntitiesDefaultValue),
+          loadDtd(xmlLoadExtDtdDefaultValue),
+          validate(xmlDoValidityCheckingDefaultValue),
+          pedantic(xmlPedanticParserDefaultValue),
+          warnings(xmlGetWarningsDefaultValue),
+          noEmptyTags(xmlSaveNoEmptyTags),
+          indent(xmlIndentTreeOutput),
+          maxDepth(xmlParserMaxDepth) {
         xmlKeepBlanksDefaultValue = 0;
         xmlSubstituteEntitiesDefaultValue = 1;
         xmlLoadExtDtdDefaultValue = XML_DETECT_IDS | XML_COMPLETE_ATTRS;

@@ -1,9 +1,10 @@
 // Loading and querying through XMLParser: results, outputs and log lines.
 
-#include <gtest/gtest.h>
-
 #include <cctype>
 #include <cerrno>
+#include <ostream>
+
+#include <gtest/gtest.h>
 
 #include "XmlTestSupport.h"
 
@@ -79,6 +80,9 @@ struct TextThatDoesNotParse {
     std::u16string text;
 };
 
+// Names the case in test output (the raw bytes would say nothing).
+void PrintTo(const TextThatDoesNotParse &c, std::ostream *os) { *os << c.why; }
+
 class MalformedTextTest : public XmlLogTest, public ::testing::WithParamInterface<TextThatDoesNotParse> {};
 
 TEST_P(MalformedTextTest, FailsSilentlyAndKeepsThePreviousDocument) {
@@ -94,8 +98,7 @@ TEST_P(MalformedTextTest, FailsSilentlyAndKeepsThePreviousDocument) {
 INSTANTIATE_TEST_SUITE_P(
     NotWellFormed, MalformedTextTest,
     ::testing::Values(TextThatDoesNotParse{"empty", u""}, TextThatDoesNotParse{"only white space", u"  \n"},
-                      TextThatDoesNotParse{"plain text", u"hello"},
-                      TextThatDoesNotParse{"unclosed element", u"<a>"},
+                      TextThatDoesNotParse{"plain text", u"hello"}, TextThatDoesNotParse{"unclosed element", u"<a>"},
                       TextThatDoesNotParse{"mismatched end tag", u"<a></b>"},
                       TextThatDoesNotParse{"second root element", u"<a/><b/>"},
                       TextThatDoesNotParse{"text after the root", u"<a/>tail"},
@@ -138,9 +141,9 @@ TEST_F(QueryTest, TextOfASelectionIsTheTextContentOfItsFirstNodeInDocumentOrder)
         std::u16string query;
         std::u16string text;
     };
-    for (const Case &c : {Case{u"//c", u"yz<w>"}, Case{u"/a/*", u"x"}, Case{u"//c | //b", u"x"},
-                          Case{u"//e/text()", u"z"}, Case{u"/", u"xyz<w>"}, Case{u"//f", u""},
-                          Case{u"//comment()", u"no"}}) {
+    for (const Case &c :
+         {Case{u"//c", u"yz<w>"}, Case{u"/a/*", u"x"}, Case{u"//c | //b", u"x"}, Case{u"//e/text()", u"z"},
+          Case{u"/", u"xyz<w>"}, Case{u"//f", u""}, Case{u"//comment()", u"no"}}) {
         std::u16string value = u"old";
         EXPECT_TRUE(parser.stringValueForXQuery(c.query, value)) << toUtf8(c.query);
         EXPECT_EQ(value, c.text) << toUtf8(c.query);
@@ -255,8 +258,7 @@ TEST_F(QueryTest, MapFromNodeKeysChildrenByTheirWholeNameHoweverLong) {
 
 TEST_F(QueryTest, NodeNamesFollowTheDomForEveryKindOfChild) {
     XMLParser parser;
-    ASSERT_TRUE(parser.initWithXMLString(
-        u"<r xmlns:p='urn:p'>t<!--c--><![CDATA[d]]><p:e>1</p:e><?pi data?></r>"));
+    ASSERT_TRUE(parser.initWithXMLString(u"<r xmlns:p='urn:p'>t<!--c--><![CDATA[d]]><p:e>1</p:e><?pi data?></r>"));
     XmlElement root;
     ASSERT_TRUE(parser.getRootNode(root));
     EXPECT_TRUE(parser.getChildNodeList(root, nullptr).empty());  // no count output: nothing
@@ -264,8 +266,8 @@ TEST_F(QueryTest, NodeNamesFollowTheDomForEveryKindOfChild) {
     const XmlNodeList children = parser.getChildNodeList(root, &count);
     ASSERT_EQ(count, 5);
     EXPECT_EQ(parser.getMapFromNode(root),
-              (StringMap{{u"#text", u"t"}, {u"#comment", u"c"}, {u"#cdata-section", u"d"}, {u"p:e", u"1"},
-                         {u"pi", u"data"}}));
+              (StringMap{
+                  {u"#text", u"t"}, {u"#comment", u"c"}, {u"#cdata-section", u"d"}, {u"p:e", u"1"}, {u"pi", u"data"}}));
     // Only the element of the five is given out as an element.
     for (std::int32_t i = 0; i < count; ++i) {
         EXPECT_EQ(parser.getNodeAtIndexFromNodeList(children, i).empty(), i != 3) << i;
@@ -291,13 +293,12 @@ TEST_F(QueryTest, AttributeMapHoldsValuesAndNamespaceDeclarationsAsTheDomListsTh
         u"<r xmlns='urn:d' xmlns:p='urn:p' p:a='1' b='' c='&lt;&amp;&#x41;&quot;' xml:lang='en'><k/></r>"));
     XmlElement root;
     ASSERT_TRUE(parser.getRootNode(root));
-    EXPECT_EQ(parser.getAttrsMapOfNode(root),
-              (StringMap{{u"b", u""},
-                         {u"c", u"<&A\""},
-                         {u"p:a", u"1"},
-                         {u"xml:lang", u"en"},
-                         {u"xmlns", u"urn:d"},
-                         {u"xmlns:p", u"urn:p"}}));
+    EXPECT_EQ(parser.getAttrsMapOfNode(root), (StringMap{{u"b", u""},
+                                                         {u"c", u"<&A\""},
+                                                         {u"p:a", u"1"},
+                                                         {u"xml:lang", u"en"},
+                                                         {u"xmlns", u"urn:d"},
+                                                         {u"xmlns:p", u"urn:p"}}));
     const XmlElement child = parser.getNodeAtIndexFromNodeList(parser.getNodeListForXQuery(u"/*/*"), 0);
     ASSERT_FALSE(child.empty());
     EXPECT_TRUE(parser.getAttrsMapOfNode(child).empty());

@@ -1,10 +1,9 @@
 #include "XmlTestSupport.h"
 
-#include <unistd.h>
-
 #include <atomic>
 #include <cstdio>
 #include <fstream>
+#include <unistd.h>
 
 namespace pellar::test {
 
@@ -12,8 +11,7 @@ namespace {
 
 std::string uniquePath(const std::string &suffix) {
     static std::atomic<int> counter{0};
-    return ::testing::TempDir() + "pellar_xml_" + std::to_string(::getpid()) + "_" + std::to_string(counter++) +
-           suffix;
+    return ::testing::TempDir() + "pellar_xml_" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + suffix;
 }
 
 }  // namespace

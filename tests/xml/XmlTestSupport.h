@@ -3,11 +3,11 @@
 // Shared pieces of the XML layer's tests: a fixture that routes xmlLogFunction to a
 // fake host and checks the lines, and temporary files.
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "FakeHost.h"
 #include "Text.h"

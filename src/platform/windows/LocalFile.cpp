@@ -1,9 +1,8 @@
 #include "platform/LocalFile.h"
 
-#include <windows.h>
-
 #include <algorithm>
 #include <limits>
+#include <windows.h>
 
 #include "platform/TextCodec.h"
 

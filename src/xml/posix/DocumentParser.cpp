@@ -1,10 +1,9 @@
 #include "xml/posix/DocumentParser.h"
 
+#include <climits>
 #include <libxml/SAX2.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
-
-#include <climits>
 
 namespace pellar::xmlservice {
 
@@ -55,8 +54,7 @@ void onEntityDeclaration(void *userData, const xmlChar *, int, const xmlChar *, 
     refuse(userData);
 }
 
-void onUnparsedEntityDeclaration(void *userData, const xmlChar *, const xmlChar *, const xmlChar *,
-                                 const xmlChar *) {
+void onUnparsedEntityDeclaration(void *userData, const xmlChar *, const xmlChar *, const xmlChar *, const xmlChar *) {
     refuse(userData);
 }
 
@@ -158,6 +156,50 @@ void installHooks(xmlParserCtxt &context, ParseGuard &guard) {
 struct ParserContextDeleter {
     void operator()(xmlParserCtxt *context) const { xmlFreeParserCtxt(context); }
 };
+using ParserContextPointer = std::unique_ptr<xmlParserCtxt, ParserContextDeleter>;
+
+// The parser context that every parse reuses: setting one up costs about as much as
+// parsing a small payload, and one message parses several documents. The applet
+// parses on one thread at a time and a parse never starts another. Freed at unload.
+ParserContextPointer &sharedContext() {
+    static ParserContextPointer context;
+    return context;
+}
+
+// The context's dictionary keeps every name it has seen (documents share it, counting
+// references); a context that has learnt this many is replaced, so that payloads with
+// ever new names cannot make it grow without end.
+constexpr int maxDictionaryNames = 4096;
+
+// The shared context, reset, with text as its only input; null when memory ran out.
+xmlParserCtxt *contextFor(std::string_view text) {
+    ParserContextPointer &shared = sharedContext();
+    if (shared != nullptr && xmlDictSize(shared->dict) > maxDictionaryNames) {
+        shared.reset();
+    }
+    if (shared == nullptr) {
+        shared.reset(xmlNewParserCtxt());
+        if (shared == nullptr || shared->sax == nullptr) {
+            shared.reset();
+            return nullptr;
+        }
+    }
+    xmlParserCtxt *context = shared.get();
+    xmlCtxtReset(context);
+    xmlParserInputBuffer *buffer =
+        xmlParserInputBufferCreateMem(text.data(), static_cast<int>(text.size()), XML_CHAR_ENCODING_NONE);
+    if (buffer == nullptr) {
+        return nullptr;
+    }
+    xmlParserInput *input = xmlNewIOInputStream(context, buffer, XML_CHAR_ENCODING_NONE);
+    if (input == nullptr) {
+        xmlFreeParserInputBuffer(buffer);
+        return nullptr;
+    }
+    // After the reset the input stack is empty and has room: the push cannot fail.
+    inputPush(context, input);
+    return context;
+}
 
 bool isWhiteSpaceOnly(const xmlChar *text) {
     if (text == nullptr) {
@@ -210,19 +252,23 @@ XmlDocPointer parseDocument(std::string_view text) {
     if (text.empty() || text.size() > static_cast<std::size_t>(INT_MAX)) {
         return nullptr;
     }
-    const std::unique_ptr<xmlParserCtxt, ParserContextDeleter> context(
-        xmlCreateMemoryParserCtxt(text.data(), static_cast<int>(text.size())));
-    if (context == nullptr || context->sax == nullptr) {
+    xmlParserCtxt *context = contextFor(text);
+    if (context == nullptr) {
         return nullptr;
     }
     ParseGuard guard;
-    xmlCtxtUseOptions(context.get(), parseOptions);
+    xmlCtxtUseOptions(context, parseOptions);
     installHooks(*context, guard);
-    xmlParseDocument(context.get());
+    xmlParseDocument(context);
     XmlDocPointer document(context->myDoc);
     context->myDoc = nullptr;
     // A prefix without a declaration is refused too, as by a namespace-aware DOM.
-    if (guard.refused || context->wellFormed == 0 || context->nsWellFormed == 0 || document == nullptr || xmlDocGetRootElement(document.get()) == nullptr) {
+    const bool accepted = !guard.refused && context->wellFormed != 0 && context->nsWellFormed != 0;
+    // The context lets go of the text, the input and any error it holds until the next
+    // parse; it keeps only its dictionary.
+    context->_private = nullptr;
+    xmlCtxtReset(context);
+    if (!accepted || document == nullptr || xmlDocGetRootElement(document.get()) == nullptr) {
         return nullptr;
     }
     removeWhiteSpaceText(*document);

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <libxml/tree.h>
-
 #include <cstddef>
+#include <libxml/tree.h>
 #include <memory>
 #include <string_view>
 
@@ -14,15 +13,16 @@ struct XmlDocDeleter {
 using XmlDocPointer = std::unique_ptr<xmlDoc, XmlDocDeleter>;
 
 // Limits that keep any input from exhausting the host's memory or stack.
-inline constexpr int maxElementDepth = 256;                 // the library's default depth limit
-inline constexpr std::size_t maxDocumentNodes = 1000000;    // elements, attributes, texts, ...
+inline constexpr int maxElementDepth = 256;               // the library's default depth limit
+inline constexpr std::size_t maxDocumentNodes = 1000000;  // elements, attributes, texts, ...
 
 // Parses text, which must be well-formed UTF-8 (the caller validated it), as a complete
-// XML 1.0 document. Null when it is not well-formed or is refused: it declares an entity,
-// names an external DTD subset, references a parameter entity or an entity that is not
-// predefined, nests elements deeper than maxElementDepth, or holds more than
-// maxDocumentNodes nodes. Nothing outside text is read and nothing is reported anywhere.
-// White-space-only text nodes are removed from the result.
+// XML 1.0 document. Null when it is not well-formed (undeclared namespace prefixes
+// included) or is refused: it declares an entity, names an external DTD subset,
+// references a parameter entity or an entity that is not predefined, nests elements
+// deeper than maxElementDepth, or holds more than maxDocumentNodes nodes. Nothing
+// outside text is read and nothing is reported anywhere. White-space-only text nodes
+// are removed from the result.
 XmlDocPointer parseDocument(std::string_view text);
 
 }  // namespace pellar::xmlservice

@@ -1,11 +1,8 @@
 #pragma once
 
 #include <libxml/tree.h>
-#include <libxml/xpath.h>
-
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "xml/posix/DocumentParser.h"
@@ -14,10 +11,9 @@ namespace pellar::xmlservice {
 
 class LibxmlNodeList;
 
-// One libxml2 document and what hangs on it: the XPath context that every query of the
-// document reuses, a few compiled queries, and the nodes that are not (or no longer) in
-// its tree. Every node object holds this state, so the document lives as long as any
-// handle to one of its nodes. Nodes are never freed while the state lives: removed
+// One libxml2 document and the nodes that are not (or no longer) in its tree; its
+// queries run on the layer's shared XPathEvaluator. Every node object holds this
+// state, so the document lives as long as any handle to one of its nodes. Nodes are never freed while the state lives: removed
 // content is only detached, which keeps every node pointer of a handle valid.
 class DocumentState : public std::enable_shared_from_this<DocumentState> {
 public:
@@ -25,6 +21,8 @@ public:
     ~DocumentState();
     DocumentState(const DocumentState &) = delete;
     DocumentState &operator=(const DocumentState &) = delete;
+    DocumentState(DocumentState &&) = delete;
+    DocumentState &operator=(DocumentState &&) = delete;
 
     xmlDoc *document() const { return doc; }
     xmlNode *documentNode() const { return reinterpret_cast<xmlNode *>(doc); }
@@ -39,12 +37,7 @@ public:
     void keepDetached(xmlNode *node);
 
 private:
-    xmlXPathCompExpr *compiled(const std::string &query);
-    xmlXPathContext &xpathContext();
-
     xmlDoc *doc;
-    xmlXPathContext *xpath = nullptr;
-    std::vector<std::pair<std::string, xmlXPathCompExpr *>> compiledQueries;
     std::vector<xmlNode *> detached;
 };
 

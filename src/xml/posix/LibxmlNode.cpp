@@ -47,36 +47,36 @@ std::u16string LibxmlNode::text() {
 
 std::u16string LibxmlNode::nodeName() {
     switch (node->type) {
-    case XML_ELEMENT_NODE:
-    case XML_ATTRIBUTE_NODE: {
-        std::u16string name;
-        appendQualifiedName(node, name);
-        return name;
-    }
-    case XML_TEXT_NODE:
-        return u"#text";
-    case XML_CDATA_SECTION_NODE:
-        return u"#cdata-section";
-    case XML_COMMENT_NODE:
-        return u"#comment";
-    case XML_DOCUMENT_NODE:
-        return u"#document";
-    default:
-        return fromServiceText(node->name);  // processing instruction target, doctype name
+        case XML_ELEMENT_NODE:
+        case XML_ATTRIBUTE_NODE: {
+            std::u16string name;
+            appendQualifiedName(node, name);
+            return name;
+        }
+        case XML_TEXT_NODE:
+            return u"#text";
+        case XML_CDATA_SECTION_NODE:
+            return u"#cdata-section";
+        case XML_COMMENT_NODE:
+            return u"#comment";
+        case XML_DOCUMENT_NODE:
+            return u"#document";
+        default:
+            return fromServiceText(node->name);  // processing instruction target, doctype name
     }
 }
 
 std::u16string LibxmlNode::nodeValue() {
     switch (node->type) {
-    case XML_TEXT_NODE:
-    case XML_CDATA_SECTION_NODE:
-    case XML_COMMENT_NODE:
-    case XML_PI_NODE:
-        return fromServiceText(node->content);
-    case XML_ATTRIBUTE_NODE:
-        return text();
-    default:
-        return {};
+        case XML_TEXT_NODE:
+        case XML_CDATA_SECTION_NODE:
+        case XML_COMMENT_NODE:
+        case XML_PI_NODE:
+            return fromServiceText(node->content);
+        case XML_ATTRIBUTE_NODE:
+            return text();
+        default:
+            return {};
     }
 }
 
@@ -141,7 +141,8 @@ void LibxmlNode::appendChild(Node &child) {
         newChild->node->parent != nullptr || isSelfOrAncestor(newChild->node, node)) {
         throw XmlServiceFault{statusFailed};
     }
-    const bool documentWithoutRoot = node->type == XML_DOCUMENT_NODE && xmlDocGetRootElement(state->document()) == nullptr;
+    const bool documentWithoutRoot =
+        node->type == XML_DOCUMENT_NODE && xmlDocGetRootElement(state->document()) == nullptr;
     if (node->type != XML_ELEMENT_NODE && !documentWithoutRoot) {
         throw XmlServiceFault{statusFailed};
     }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <libxml/tree.h>
-
 #include <memory>
 
 #include "xml/DocumentService.h"

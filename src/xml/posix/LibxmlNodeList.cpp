@@ -27,7 +27,7 @@ LibxmlNodeList::LibxmlNodeList(std::shared_ptr<DocumentState> documentState, std
     : state(std::move(documentState)), entries(std::move(listEntries)) {}
 
 std::shared_ptr<LibxmlNodeList> LibxmlNodeList::fromNodeSet(const std::shared_ptr<DocumentState> &state,
-                                                           const xmlNodeSet *nodes) {
+                                                            const xmlNodeSet *nodes) {
     std::vector<Entry> entries;
     if (nodes != nullptr && nodes->nodeNr > 0) {
         entries.reserve(static_cast<std::size_t>(nodes->nodeNr));
@@ -48,8 +48,7 @@ std::shared_ptr<LibxmlNodeList> LibxmlNodeList::fromNodeSet(const std::shared_pt
     return std::make_shared<LibxmlNodeList>(state, std::move(entries));
 }
 
-std::shared_ptr<LibxmlNodeList> LibxmlNodeList::childrenOf(const std::shared_ptr<DocumentState> &state,
-                                                          xmlNode *node) {
+std::shared_ptr<LibxmlNodeList> LibxmlNodeList::childrenOf(const std::shared_ptr<DocumentState> &state, xmlNode *node) {
     std::vector<Entry> entries;
     if (LibxmlNode::canHaveChildren(node)) {
         for (xmlNode *child = node->children; child != nullptr; child = child->next) {
@@ -60,7 +59,7 @@ std::shared_ptr<LibxmlNodeList> LibxmlNodeList::childrenOf(const std::shared_ptr
 }
 
 std::shared_ptr<LibxmlNodeList> LibxmlNodeList::attributesOf(const std::shared_ptr<DocumentState> &state,
-                                                            xmlNode *element) {
+                                                             xmlNode *element) {
     std::vector<Entry> entries;
     for (const xmlNs *declaration = element->nsDef; declaration != nullptr; declaration = declaration->next) {
         entries.push_back({nullptr, namespaceDeclaration(*declaration)});

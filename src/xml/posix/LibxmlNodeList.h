@@ -2,7 +2,6 @@
 
 #include <libxml/tree.h>
 #include <libxml/xpath.h>
-
 #include <memory>
 #include <vector>
 
@@ -33,8 +32,7 @@ public:
     static std::shared_ptr<LibxmlNodeList> childrenOf(const std::shared_ptr<DocumentState> &state, xmlNode *node);
     // The namespace declarations of element (as attributes named "xmlns" or
     // "xmlns:prefix"), then its attributes.
-    static std::shared_ptr<LibxmlNodeList> attributesOf(const std::shared_ptr<DocumentState> &state,
-                                                        xmlNode *element);
+    static std::shared_ptr<LibxmlNodeList> attributesOf(const std::shared_ptr<DocumentState> &state, xmlNode *element);
 
     std::int32_t length() override;
     std::shared_ptr<Node> item(std::int32_t index) override;

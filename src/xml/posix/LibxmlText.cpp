@@ -53,18 +53,18 @@ bool hasTreeChildren(const xmlNode *node) {
 
 void appendTextContent(const xmlNode *node, std::u16string &output) {
     switch (node->type) {
-    case XML_TEXT_NODE:
-    case XML_CDATA_SECTION_NODE:
-    case XML_COMMENT_NODE:
-    case XML_PI_NODE:
-        appendServiceText(node->content, output);
-        return;
-    case XML_ELEMENT_NODE:
-    case XML_DOCUMENT_NODE:
-    case XML_ATTRIBUTE_NODE:
-        break;
-    default:
-        return;
+        case XML_TEXT_NODE:
+        case XML_CDATA_SECTION_NODE:
+        case XML_COMMENT_NODE:
+        case XML_PI_NODE:
+            appendServiceText(node->content, output);
+            return;
+        case XML_ELEMENT_NODE:
+        case XML_DOCUMENT_NODE:
+        case XML_ATTRIBUTE_NODE:
+            break;
+        default:
+            return;
     }
     // Iterative walk in document order: deep documents cost no stack.
     const xmlNode *current = node->children;

@@ -1,7 +1,6 @@
 #include "xml/posix/MarkupWriter.h"
 
 #include <libxml/xmlsave.h>
-
 #include <memory>
 
 #include "xml/DocumentService.h"
@@ -16,22 +15,22 @@ enum class Context { text, attribute };
 // The character reference for c where it must be escaped, else null.
 const char16_t *escapeFor(char16_t c, Context context) {
     switch (c) {
-    case u'&':
-        return u"&amp;";
-    case u'<':
-        return u"&lt;";
-    case u'>':
-        return u"&gt;";
-    case u'\r':
-        return u"&#13;";  // would otherwise come back as a line feed
-    case u'"':
-        return context == Context::attribute ? u"&quot;" : nullptr;
-    case u'\t':
-        return context == Context::attribute ? u"&#9;" : nullptr;
-    case u'\n':
-        return context == Context::attribute ? u"&#10;" : nullptr;
-    default:
-        return nullptr;
+        case u'&':
+            return u"&amp;";
+        case u'<':
+            return u"&lt;";
+        case u'>':
+            return u"&gt;";
+        case u'\r':
+            return u"&#13;";  // would otherwise come back as a line feed
+        case u'"':
+            return context == Context::attribute ? u"&quot;" : nullptr;
+        case u'\t':
+            return context == Context::attribute ? u"&#9;" : nullptr;
+        case u'\n':
+            return context == Context::attribute ? u"&#10;" : nullptr;
+        default:
+            return nullptr;
     }
 }
 
@@ -137,37 +136,37 @@ void appendDocumentType(const xmlNode *node, std::u16string &output) {
 // with content, whose start tag it wrote: its children follow.
 bool appendLeafOrStartTag(const xmlNode &node, std::u16string &output) {
     switch (node.type) {
-    case XML_ELEMENT_NODE:
-        appendStartTag(node, output);
-        return node.children == nullptr;
-    case XML_TEXT_NODE:
-        appendEscaped(node.content, Context::text, output);
-        return true;
-    case XML_CDATA_SECTION_NODE:
-        appendCdata(node.content, output);
-        return true;
-    case XML_COMMENT_NODE:
-        output += u"<!--";
-        appendServiceText(node.content, output);
-        output += u"-->";
-        return true;
-    case XML_PI_NODE:
-        output += u"<?";
-        appendServiceText(node.name, output);
-        if (node.content != nullptr && node.content[0] != 0) {
-            output.push_back(u' ');
+        case XML_ELEMENT_NODE:
+            appendStartTag(node, output);
+            return node.children == nullptr;
+        case XML_TEXT_NODE:
+            appendEscaped(node.content, Context::text, output);
+            return true;
+        case XML_CDATA_SECTION_NODE:
+            appendCdata(node.content, output);
+            return true;
+        case XML_COMMENT_NODE:
+            output += u"<!--";
             appendServiceText(node.content, output);
-        }
-        output += u"?>";
-        return true;
-    case XML_ATTRIBUTE_NODE:
-        appendAttribute(*reinterpret_cast<const xmlAttr *>(&node), output);
-        return true;
-    case XML_DTD_NODE:
-        appendDocumentType(&node, output);
-        return true;
-    default:
-        return true;
+            output += u"-->";
+            return true;
+        case XML_PI_NODE:
+            output += u"<?";
+            appendServiceText(node.name, output);
+            if (node.content != nullptr && node.content[0] != 0) {
+                output.push_back(u' ');
+                appendServiceText(node.content, output);
+            }
+            output += u"?>";
+            return true;
+        case XML_ATTRIBUTE_NODE:
+            appendAttribute(*reinterpret_cast<const xmlAttr *>(&node), output);
+            return true;
+        case XML_DTD_NODE:
+            appendDocumentType(&node, output);
+            return true;
+        default:
+            return true;
     }
 }
 

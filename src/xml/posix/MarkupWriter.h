@@ -1,7 +1,6 @@
 #pragma once
 
 #include <libxml/tree.h>
-
 #include <string>
 #include <string_view>
 

@@ -82,6 +82,29 @@ bool ComNode::isElement() {
 void ComNode::putText(const std::u16string &text) {
     const Variant value = Variant::fromText(text);
     raiseIfFailed(node->put_nodeTypedValue(value.get()));
+    // Some builds of the service read the typed value of an untyped element as markup:
+    // an "&" in it starts an entity reference, and the text is lost or decoded. The
+    // content must be the text exactly as given, character data; where it is not, the
+    // element's text is set plainly instead (for an untyped element both calls mean the
+    // same, so a faithful service never gets here).
+    const Bstr given(text);
+    if (SysStringLen(given.get()) != 0 && contentText() != given.text()) {
+        raiseIfFailed(node->put_text(given.get()));
+    }
+}
+
+// The data of the node's first child, the text node that putText created; empty when
+// there is none or it cannot be read.
+std::u16string ComNode::contentText() {
+    ComPtr<IXMLDOMNode> child;
+    if (FAILED(node->get_firstChild(child.put())) || !child) {
+        return {};
+    }
+    Variant value;
+    if (FAILED(child->get_nodeValue(value.put())) || value.get().vt != VT_BSTR) {
+        return {};
+    }
+    return value.toText();
 }
 
 void ComNode::appendChild(Node &child) {

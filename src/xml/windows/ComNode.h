@@ -37,6 +37,8 @@ public:
     IXMLDOMNode *get() const { return node.get(); }
 
 private:
+    std::u16string contentText();
+
     ComPtr<IXMLDOMNode> node;
 };
 

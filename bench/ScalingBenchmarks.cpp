@@ -1,0 +1,141 @@
+// How the cost grows with the size of what a message carries: feature entries of a
+// user context, entries of the local configuration loaded on the first configured
+// lookup, and the bytes of a log-info payload. Each row reports its cost per entry or
+// per byte (ns_per_entry, ns_per_byte) and the floor's (floor_ns_per_...), so that
+// rows of one family can be compared: linear growth keeps the figure flat.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "Benchmarks.h"
+#include "Libxml2Floor.h"
+#include "Measure.h"
+#include "Payloads.h"
+#include "Session.h"
+
+namespace pellar::bench {
+
+namespace {
+
+// A started, warmed-up applet and one message that it is sent again and again.
+template <typename Floor>
+void runRepeated(benchmark::State &state, const InboundMessage &message, const char *perUnit, double units,
+                 Floor &&floor) {
+    BenchHost host;
+    const ConfigFile config(2);
+    host.configPathAnswer = config.pathAnswer();
+    const Session session(host);
+    std::string failure;
+    if (!session.warmUp(failure)) {
+        state.SkipWithError(failure.c_str());
+        return;
+    }
+    session.deliver(message);
+
+    const HeapCounts before = heapCounts();
+    const Clock::time_point start = Clock::now();
+    for (auto _ : state) {
+        session.deliver(message);
+    }
+    const double messageSeconds = secondsSince(start) / static_cast<double>(state.iterations());
+    reportHeap(state, heapCounts() - before);
+    state.counters[std::string("ns_per_") + perUnit] = messageSeconds * 1e9 / units;
+
+    const double floorSeconds = secondsPerRun(state.iterations(), floor);
+    state.counters[std::string("floor_ns_per_") + perUnit] = floorSeconds * 1e9 / units;
+    state.counters["x_floor"] = messageSeconds / floorSeconds;
+}
+
+void userContextEntries(benchmark::State &state) {
+    const auto entries = static_cast<std::size_t>(state.range(0));
+    const InboundMessage message(u"UserContextData", userContextPayload(entries));
+    Libxml2Floor floor;
+    runRepeated(state, message, "entry", static_cast<double>(entries),
+                [&] { benchmark::DoNotOptimize(floor.userContext(message.payload())); });
+}
+
+void dumpUILogsBytes(benchmark::State &state) {
+    const InboundMessage message(u"DumpUILogs", dumpUILogsPayload(static_cast<std::size_t>(state.range(0))));
+    Libxml2Floor floor;
+    runRepeated(state, message, "byte", static_cast<double>(message.payloadUnits()),
+                [&] { benchmark::DoNotOptimize(floor.dumpUILogs(message.payload())); });
+}
+
+// The first configured lookup of a freshly loaded applet loads the whole configuration
+// file; every iteration therefore loads a new copy of the applet (outside the timed
+// part). Timed: that first learn-more action. Its cost beyond a second, warm one is the
+// load, reported per entry (load_ns_per_entry) beside the floor of the load.
+void localConfigEntries(benchmark::State &state) {
+    const auto entries = static_cast<std::size_t>(state.range(0));
+    const ConfigFile config(entries);
+    const InboundMessage learnMore(u"HandleMessageFromUI", learnMorePayload());
+    double firstSeconds = 0;
+    double loadSeconds = 0;
+    HeapCounts firstHeap;
+    for (auto _ : state) {
+        BenchHost host;
+        host.configPathAnswer = config.pathAnswer();
+        const Session session(host);
+        if (!session.error().empty()) {
+            state.SkipWithError(session.error().c_str());
+            break;
+        }
+        const HeapCounts heapBefore = heapCounts();
+        const Clock::time_point first = Clock::now();
+        session.deliver(learnMore);
+        const double firstRun = secondsSince(first);
+        firstHeap = firstHeap + (heapCounts() - heapBefore);
+        const Clock::time_point second = Clock::now();
+        session.deliver(learnMore);
+        const double warmRun = secondsSince(second);
+        state.SetIterationTime(firstRun);
+        firstSeconds += firstRun;
+        loadSeconds += firstRun - warmRun;
+    }
+    const auto runs = static_cast<double>(state.iterations());
+    reportHeap(state, firstHeap);
+    const auto perEntry = static_cast<double>(entries);
+    state.counters["ns_per_entry"] = firstSeconds / runs * 1e9 / perEntry;
+    state.counters["load_ns_per_entry"] = loadSeconds / runs * 1e9 / perEntry;
+
+    Libxml2Floor floor;
+    const std::u16string answer = config.pathAnswer();
+    if (!floor.loadConfig(answer)) {
+        state.SkipWithError("the floor did not load the configuration");
+        return;
+    }
+    const double floorSeconds =
+        secondsPerRun(state.iterations(), [&] { benchmark::DoNotOptimize(floor.loadConfig(answer)); });
+    state.counters["floor_ns_per_entry"] = floorSeconds * 1e9 / perEntry;
+    state.counters["x_floor"] = loadSeconds / runs / floorSeconds;
+}
+
+}  // namespace
+
+void registerScalingBenchmarks() {
+    benchmark::RegisterBenchmark("Scaling/UserContextData", userContextEntries)
+        ->ArgName("entries")
+        ->Arg(10)
+        ->Arg(1000)
+        ->Arg(100000)
+        ->Unit(benchmark::kMicrosecond);
+    // Each run loads a fresh applet: a fixed number of runs, so that the untimed
+    // loading does not stretch the benchmark.
+    for (const auto &[entries, runs] : {std::pair{10, 200}, std::pair{1000, 100}, std::pair{100000, 5}}) {
+        benchmark::RegisterBenchmark("Scaling/LocalConfig", localConfigEntries)
+            ->ArgName("entries")
+            ->Arg(entries)
+            ->Iterations(runs)
+            ->UseManualTime()
+            ->Unit(benchmark::kMicrosecond);
+    }
+    benchmark::RegisterBenchmark("Scaling/DumpUILogs", dumpUILogsBytes)
+        ->ArgName("bytes")
+        ->Arg(1000)
+        ->Arg(1000000)
+        ->Arg(10000000)
+        ->Unit(benchmark::kMicrosecond);
+}
+
+}  // namespace pellar::bench

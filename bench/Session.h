@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "AppletLibrary.h"
+#include "BenchHost.h"
+#include "InboundMessage.h"
+
+namespace pellar::bench {
+
+// A freshly loaded applet, started by the bench host with a well-formed launch text.
+class Session {
+public:
+    explicit Session(BenchHost &host);
+    ~Session();
+    Session(const Session &) = delete;
+    Session &operator=(const Session &) = delete;
+
+    // Empty when the applet loaded and started.
+    const std::string &error() const { return library.error(); }
+
+    // One processMessage exchange, the answer released as a host releases it (without
+    // copying it: that is the host's work, not the applet's).
+    void deliver(const InboundMessage &message) const {
+        FreeStringCallback freeSlot = nullptr;
+        const char16_t *answer = library.processMessage(message.record(), &freeSlot);
+        if (freeSlot != nullptr) {
+            freeSlot(answer);
+        }
+    }
+
+    // The same, for set-up: true when the answer is the expected one.
+    bool answers(const InboundMessage &message, std::u16string_view expected) const;
+
+    // Brings the panel to the state a user sees it in: the UI applet is up and has its
+    // INIT (the localization cache warm), the panel is enabled, and the local
+    // configuration is loaded (a learn-more action asked for it).
+    bool warmUp(std::string &failure) const;
+
+private:
+    AppletLibrary library;
+};
+
+}  // namespace pellar::bench

@@ -1,0 +1,307 @@
+// Fuzz target of the plug-in boundary: an input is a script of calls of the three
+// exported functions (records of any version, with any texts or null ones) and of the
+// answers that the host gives to the applet's requests (any text, null, with or
+// without a free function). See FuzzScript.h for the input language and FuzzHost.h for
+// what is checked on the host's side; the target itself checks every answer of
+// processMessage against the answers the applet may give.
+//
+//   callbacks [s][l][n]     the table for later initialize calls: without sendMessage,
+//                           without log, or no table at all (null)
+//   initialize TEXT         initialize-null
+//   answer NAME TEXT        the host answers NAME with TEXT and a free function
+//   keep NAME TEXT          ... without a free function (the host keeps the text)
+//   null NAME               ... with null
+//   config BYTES            the local configuration file; GetLocalConfigXmlPath is
+//                           answered with its path unless scripted otherwise
+//   set FIELD TEXT          a text of the following records (receiverKind ... extensionText)
+//   version N               the version of the following records
+//   flags HEX               the six flag bytes of the following records (12 hex digits)
+//   nulls FIELD...          null texts in the next record only
+//   noslot                  the next record comes without a free slot
+//   message NAME PAYLOAD    processMessage with a record of that name and payload
+//   finalize TEXT           finalize-null
+//
+// The applet's module-wide state lives on from one input to the next in this process;
+// it is put back to what a freshly loaded library has after each input, so that every
+// input replays alone.
+
+#include <unistd.h>
+
+#include <array>
+#include <charconv>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "FuzzHost.h"
+#include "FuzzScript.h"
+#include "PellarAppBL/PellarAppBL.h"
+#include "entry/FreeString.h"
+#include "entry/HostLog.h"
+#include "messaging/Registries.h"
+#include "panel/PellarAppBLMessageProcessor.h"
+#include "xml/XMLParser.h"
+
+namespace pellar::fuzz {
+namespace {
+
+constexpr std::array<std::string_view, 10> fieldNames{
+    "receiverKind",   "receiverAppletID",    "receiverAppletVersion",  "receiverAppletInstanceID",
+    "senderAppletID", "senderAppletVersion", "senderAppletInstanceID", "messageName",
+    "payload",        "extensionText"};
+
+int fieldIndex(std::string_view name) {
+    for (std::size_t i = 0; i < fieldNames.size(); ++i) {
+        if (fieldNames[i] == name) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+// The local configuration file of this process, removed at exit.
+class ConfigFile {
+public:
+    ConfigFile() {
+        char pattern[] = "/tmp/pellar-fuzz-config-XXXXXX";
+        const int fd = mkstemp(pattern);
+        check(fd >= 0, "cannot create the configuration file");
+        close(fd);
+        path = pattern;
+    }
+    ~ConfigFile() { unlink(path.c_str()); }
+    ConfigFile(const ConfigFile &) = delete;
+    ConfigFile &operator=(const ConfigFile &) = delete;
+
+    void write(const std::string &bytes) const {
+        std::FILE *file = std::fopen(path.c_str(), "wb");
+        check(file != nullptr, "cannot write the configuration file");
+        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        std::fclose(file);
+    }
+    std::u16string answer() const { return u"<output>" + std::u16string(path.begin(), path.end()) + u"</output>"; }
+
+private:
+    std::string path;
+};
+
+const ConfigFile &configFile() {
+    static const ConfigFile file;
+    return file;
+}
+
+// The answers each inbound message may get once the handlers are registered.
+bool isPossibleAnswer(const std::u16string &fullName, std::u16string_view answer) {
+    const std::u16string name = fullName.substr(0, fullName.find(u'\0'));  // what the record carries
+    const auto oneOf = [&](std::initializer_list<std::u16string_view> allowed) {
+        for (const std::u16string_view candidate : allowed) {
+            if (candidate == answer) {
+                return true;
+            }
+        }
+        return false;
+    };
+    if (name == u"Init" || name == u"ShowView") {
+        return oneOf({u"Success", u"<error/>"});
+    }
+    if (name == u"UserContextData" || name == u"zhdc.app.UserContextData" || name == u"HandleMessageFromUI") {
+        return oneOf({u"Success", u"Failure"});
+    }
+    if (name == u"OnUIQuit") {
+        return answer == u"0";
+    }
+    if (name == u"SigningOut") {
+        return answer == u"Success";
+    }
+    return answer.empty();  // DumpUILogs and every name without a handler
+}
+
+bool unwrittenSlot(const char16_t *) { fail("the host called a free slot that processMessage left unwritten"); }
+
+class BoundarySession {
+public:
+    void run(const FuzzScript &script) {
+        for (const ScriptLine &line : script.lines()) {
+            step(line);
+        }
+        host.checkAllFreed();
+    }
+
+private:
+    void step(const ScriptLine &line) {
+        const std::string_view command = line.command;
+        const auto [word, rest] = FuzzScript::splitWord(line.argument);
+        if (command == "callbacks") {
+            noSend = line.argument.find('s') != std::string_view::npos;
+            noLog = line.argument.find('l') != std::string_view::npos;
+            nullTable = line.argument.find('n') != std::string_view::npos;
+        } else if (command == "initialize") {
+            callInitialize(FuzzScript::text(line.argument), true);
+        } else if (command == "initialize-null") {
+            callInitialize({}, false);
+        } else if (command == "answer" || command == "keep") {
+            host.script(FuzzScript::text(word),
+                        {command == "answer" ? AnswerKind::freed : AnswerKind::kept, FuzzScript::text(rest)});
+        } else if (command == "null") {
+            host.script(FuzzScript::text(word), {AnswerKind::null, {}});
+        } else if (command == "config") {
+            configFile().write(FuzzScript::bytes(line.argument));
+            host.script(u"GetLocalConfigXmlPath", {AnswerKind::freed, configFile().answer()});
+        } else if (command == "set") {
+            if (const int index = fieldIndex(word); index >= 0) {
+                texts[static_cast<std::size_t>(index)] = FuzzScript::text(rest);
+            }
+        } else if (command == "version") {
+            std::int64_t value = 0;
+            std::from_chars(line.argument.data(), line.argument.data() + line.argument.size(), value);
+            version = static_cast<std::int32_t>(value < INT32_MIN ? INT32_MIN : value > INT32_MAX ? INT32_MAX : value);
+        } else if (command == "flags") {
+            for (std::size_t i = 0; i < flags.size() && 2 * i + 1 < line.argument.size(); ++i) {
+                unsigned value = 0;
+                std::from_chars(line.argument.data() + 2 * i, line.argument.data() + 2 * i + 2, value, 16);
+                flags[i] = static_cast<std::uint8_t>(value);
+            }
+        } else if (command == "nulls") {
+            for (std::string_view names = line.argument; !names.empty();) {
+                const auto [name, others] = FuzzScript::splitWord(names);
+                if (const int index = fieldIndex(name); index >= 0) {
+                    nullTexts |= 1u << index;
+                }
+                names = others;
+            }
+        } else if (command == "noslot") {
+            withSlot = false;
+        } else if (command == "message") {
+            texts[7] = FuzzScript::text(word);
+            texts[8] = FuzzScript::text(rest);
+            callProcessMessage();
+        } else if (command == "finalize") {
+            const std::u16string text = FuzzScript::text(line.argument);
+            check(finalize(text.c_str()) == 1, "finalize did not return 1");
+        } else if (command == "finalize-null") {
+            check(finalize(nullptr) == 0, "finalize(null) did not return 0");
+        }
+    }
+
+    void callInitialize(const std::u16string &launchText, bool withText) {
+        HostCallbacks table = host.callbacks();
+        if (noSend) {
+            table.sendMessage = nullptr;
+        }
+        if (noLog) {
+            table.log = nullptr;
+        }
+        const HostCallbacks *tablePointer = nullTable ? nullptr : &table;
+        check(initialize(withText ? launchText.c_str() : nullptr, tablePointer) == 0, "initialize did not return 0");
+        if (withText && tablePointer != nullptr) {
+            launched = true;
+        }
+    }
+
+    const char16_t *textAt(std::size_t index) const {
+        return (nullTexts & (1u << index)) != 0 ? nullptr : texts[index].c_str();
+    }
+
+    void callProcessMessage() {
+        MessageRecord full{};
+        full.version = version;
+        const char16_t **const slots[] = {&full.receiverKind,     &full.receiverAppletID,
+                                          &full.receiverAppletVersion, &full.receiverAppletInstanceID,
+                                          &full.senderAppletID,   &full.senderAppletVersion,
+                                          &full.senderAppletInstanceID, &full.messageName,
+                                          &full.payload,          &full.extensionText};
+        for (std::size_t i = 0; i < fieldNames.size(); ++i) {
+            *slots[i] = textAt(i);
+        }
+        full.async = flags[0];
+        full.hostFlag1 = flags[1];
+        full.hostFlag2 = flags[2];
+        full.hostFlag3 = flags[3];
+        full.hostFlag4 = flags[4];
+        full.hostFlag5 = flags[5];
+        const bool valid = (nullTexts & 0x1FFu) == 0;
+
+        // A record of version 1 (or below) may end right before extensionText: it gets
+        // only that many bytes, so a read beyond them shows under ASan.
+        const std::size_t size = version >= 2 ? sizeof(MessageRecord) : offsetof(MessageRecord, extensionText);
+        auto *record = static_cast<MessageRecord *>(std::malloc(size));
+        check(record != nullptr, "out of memory");
+        std::memcpy(record, &full, size);
+
+        FreeStringCallback slot = &unwrittenSlot;  // processMessage must overwrite it
+        const char16_t *answer = processMessage(record, withSlot ? &slot : nullptr);
+        std::free(record);
+
+        check(answer != nullptr, "processMessage returned null");
+        const std::u16string text(answer);
+        if (withSlot) {
+            check(slot == nullptr || slot == &freeString, "processMessage wrote a foreign free function");
+            if (slot != nullptr) {
+                slot(answer);
+            }
+        }
+        if (!valid) {
+            check(text == u"InvalidArguments", "a record with a null text was not refused", texts[7], text);
+        } else if (!launched) {
+            check(text.empty(), "a message before initialize got an answer", texts[7], text);
+        } else {
+            check(isPossibleAnswer(texts[7], text), "an answer the message cannot have", texts[7], text);
+        }
+        nullTexts = 0;
+        withSlot = true;
+    }
+
+    FuzzHost host;
+    bool noSend = false;
+    bool noLog = false;
+    bool nullTable = false;
+    bool launched = false;
+    std::array<std::u16string, 10> texts{u"Applet"};
+    std::int32_t version = 3;
+    std::array<std::uint8_t, 6> flags{0, 1, 0, 0, 0, 0};
+    unsigned nullTexts = 0;
+    bool withSlot = true;
+};
+
+// Puts the applet's module-wide state back to that of a freshly loaded library.
+void resetApplet() {
+    auto &panel = static_cast<PellarAppBLMessageProcessor &>(processor());
+    panel.identity = {};
+    panel.appletDIR.clear();
+    panel.host = HostChannel{};
+    panel.relativeName.clear();
+    panel.relativeVersion.clear();
+    panel.commandCenterClient.reset();
+    panel.panelEnabled = false;
+    panel.uiInitialized = false;
+    panel.tabDisplayName.clear();
+    panel.localizedStrings.clear();
+    panel.localizationClient = LocalizationClient(&panel);
+    panel.localConfig.reset();
+    panel.idvClientID.clear();
+    panel.locale.clear();
+    payloadHandlers().clear();
+    messageHandlers().clear();
+    processorRegistry().clear();
+    hostLogFunction = nullptr;
+    xmlLogFunction = nullptr;
+}
+
+}  // namespace
+}  // namespace pellar::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, std::size_t size) {
+    using namespace pellar::fuzz;
+    const FuzzScript script(data, size);
+    {
+        BoundarySession session;
+        session.run(script);
+    }
+    resetApplet();
+    return 0;
+}

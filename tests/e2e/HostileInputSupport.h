@@ -1,0 +1,185 @@
+#pragma once
+
+// Shared pieces of the tests that feed the applet hostile input: the time and memory a
+// case costs, a local file whose content must never leak out, and a local port that
+// must never be connected to.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#ifdef _WIN32
+#include <windows.h>
+// After windows.h, which it needs.
+#include <psapi.h>
+#else
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
+
+#include "Text.h"
+
+namespace pellar::test {
+
+// Resident memory of the process, in bytes: now, and the peak since the last
+// resetPeak() (or since the start, where the peak cannot be reset).
+struct MemoryUse {
+    std::size_t resident = 0;
+    std::size_t peak = 0;
+};
+
+#ifdef _WIN32
+inline MemoryUse memoryUse() {
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof(counters);
+    MemoryUse use;
+    if (K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters))) {
+        use.resident = counters.WorkingSetSize;
+        use.peak = counters.PeakWorkingSetSize;
+    }
+    return use;
+}
+inline void resetPeak() {}
+#else
+// VmRSS and VmHWM of /proc/self/status; the peak falls back on getrusage.
+inline MemoryUse memoryUse() {
+    MemoryUse use;
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        std::size_t kilobytes = 0;
+        if (key == "VmRSS:" && status >> kilobytes) {
+            use.resident = kilobytes * 1024;
+        } else if (key == "VmHWM:" && status >> kilobytes) {
+            use.peak = kilobytes * 1024;
+        }
+    }
+    if (use.peak == 0) {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        use.peak = static_cast<std::size_t>(usage.ru_maxrss) * 1024;
+    }
+    return use;
+}
+// Sets the peak back to the present resident size, where the kernel allows it.
+inline void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+#endif
+
+inline constexpr std::size_t megabytes = 1024 * 1024;
+
+// What one case costs: wall time and the growth of the process's resident memory, at
+// its peak and after the case. Bounds are generous: they catch runaway work (an entity
+// expanded without end, a document held several times over), not slowness.
+class ResourceProbe {
+public:
+    ResourceProbe() : started(std::chrono::steady_clock::now()) {
+        resetPeak();
+        before = memoryUse();
+    }
+
+    void expectWithin(std::chrono::seconds maxTime, std::size_t maxPeakGrowth, std::size_t maxResidualGrowth) const {
+        const auto elapsed = std::chrono::steady_clock::now() - started;
+        const MemoryUse after = memoryUse();
+        EXPECT_LT(elapsed, maxTime) << "the case took "
+                                    << std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count() << " ms";
+        const std::size_t peakGrowth = after.peak > before.resident ? after.peak - before.resident : 0;
+        const std::size_t residualGrowth = after.resident > before.resident ? after.resident - before.resident : 0;
+        EXPECT_LT(peakGrowth, maxPeakGrowth) << "peak resident memory grew by " << peakGrowth / megabytes << " MB";
+        EXPECT_LT(residualGrowth, maxResidualGrowth)
+            << "resident memory stayed " << residualGrowth / megabytes << " MB higher";
+    }
+
+private:
+    std::chrono::steady_clock::time_point started;
+    MemoryUse before;
+};
+
+inline std::string randomToken() {
+    std::random_device entropy;
+    return std::to_string(entropy()) + std::to_string(entropy());
+}
+
+// A local file with a unique content: the content must never appear in anything the
+// applet sends or logs, whatever an input points at.
+class SecretFile {
+public:
+    SecretFile()
+        : content("pellar-secret-" + randomToken()),
+          path(std::filesystem::temp_directory_path() / ("pellar-secret-" + randomToken() + ".txt")) {
+        std::ofstream(path, std::ios::binary) << content;
+    }
+    ~SecretFile() {
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+    }
+    SecretFile(const SecretFile &) = delete;
+    SecretFile &operator=(const SecretFile &) = delete;
+
+    // A file: URL of the file ("file:///tmp/..." or "file:///C:/...").
+    std::u16string url() const {
+        std::string generic = path.generic_string();
+        if (!generic.empty() && generic[0] == '/') {
+            generic.erase(0, 1);
+        }
+        return fromUtf8("file:///" + generic);
+    }
+    std::u16string nativePath() const { return fromUtf8(path.generic_string()); }
+
+    const std::string content;
+    const std::filesystem::path path;
+};
+
+// A listening TCP port on the loopback interface; tells whether anyone connected. On
+// Windows no port is opened and a port that nothing listens on is named instead.
+class ConnectionWatch {
+public:
+#ifdef _WIN32
+    ConnectionWatch() = default;
+    std::u16string url() const { return u"http://127.0.0.1:9/pellar.dtd"; }
+    bool connected() const { return false; }
+#else
+    ConnectionWatch() : listener(socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof(address);
+        if (listener < 0 || bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof(address)) != 0 ||
+            listen(listener, 8) != 0 || getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length) != 0) {
+            ADD_FAILURE() << "cannot listen on the loopback interface";
+            return;
+        }
+        port = ntohs(address.sin_port);
+    }
+    ~ConnectionWatch() {
+        if (listener >= 0) {
+            close(listener);
+        }
+    }
+    std::u16string url() const { return fromUtf8("http://127.0.0.1:" + std::to_string(port) + "/pellar.dtd"); }
+    // A connection waits in the listener's queue even when its client gave up.
+    bool connected() const {
+        pollfd waiting{listener, POLLIN, 0};
+        return listener >= 0 && poll(&waiting, 1, 0) > 0;
+    }
+#endif
+    ConnectionWatch(const ConnectionWatch &) = delete;
+    ConnectionWatch &operator=(const ConnectionWatch &) = delete;
+
+private:
+#ifndef _WIN32
+    int listener = -1;
+    unsigned port = 0;
+#endif
+};
+
+}  // namespace pellar::test

@@ -1,0 +1,499 @@
+// Hostile input through the three exported functions: documents that point at local
+// files and URLs, expand entities, nest without end, run to 50 MB or hold unpaired
+// surrogates or printf conversions, wherever a peer or the UI can put them (an inbound
+// payload, any peer's answer, the launch text, the local configuration file); records
+// of odd versions and with null or empty texts; and hosts that answer nothing.
+//
+// Every case must end without a crash in the answer the applet gives for input it
+// cannot use, within generous bounds of time and memory; and after every case the
+// content of a local file named by the input appears in nothing that was sent or
+// logged, nobody connected to the local port named by the input, no log line carries
+// outside text as its format, and every answer of the host was freed exactly once.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "HostileInputSupport.h"
+#include "LibraryTest.h"
+#include "Text.h"
+#include "UiActionTestSupport.h"
+
+namespace pellar::test {
+namespace {
+
+using std::chrono::seconds;
+
+const std::u16string panelFeature = u"com.zorvex.oobe.zhd.v1.pellarPanelVisible";
+
+// One document whose every part that some handler, client or the launch reads holds
+// text: the UI's log text, a search with its target, the panel's feature entry, a
+// localized text, a configuration path, the launch identity and a configured address.
+std::u16string everyReadPart(const std::u16string &text) {
+    return u"<xmldata><logInfo>" + text + u"</logInfo><message>openSearchURL</message><queryData>" + text +
+           u"</queryData><targetURL>" + text + u"</targetURL><feature-response><feature-entry id=\"" + panelFeature +
+           u"\" state=\"" + text + u"\"/></feature-response><localizedData><data>" + text +
+           u"</data></localizedData><output>" + text + u"</output><CommandLineArguments><appletID>" + text +
+           u"</appletID><appletDIR>" + text +
+           u"</appletDIR></CommandLineArguments><HXConfig><config><namespace name=\"com.zorvex.zhdc.pellar\">"
+           u"<string name=\"SearchUrl\">" +
+           text + u"</string></namespace></config></HXConfig></xmldata>";
+}
+
+std::u16string repeated(const std::u16string &piece, std::size_t count) {
+    std::u16string text;
+    text.reserve(piece.size() * count);
+    for (std::size_t i = 0; i < count; ++i) {
+        text += piece;
+    }
+    return text;
+}
+
+struct Targets {
+    const SecretFile &secret;
+    const ConnectionWatch &watch;
+};
+
+struct HostileText {
+    const char *name;
+    std::function<std::u16string(const Targets &)> make;
+    bool parses;            // a well-formed document that the applet reads
+    std::u16string logged;  // what the UI's log line then reads
+    bool huge = false;      // 50 MB: the bounds of a big input apply
+};
+
+constexpr std::size_t fiftyMegabytes = 50u * 1024u * 1024u;
+
+const std::vector<HostileText> &hostileTexts() {
+    static const std::vector<HostileText> texts{
+        {"ExternalEntityToLocalFile",
+         [](const Targets &t) {
+             return u"<!DOCTYPE xmldata [<!ENTITY e SYSTEM \"" + t.secret.url() + u"\">]>" + everyReadPart(u"&e;");
+         },
+         false, u""},
+        {"ExternalEntityToLocalPath",
+         [](const Targets &t) {
+             return u"<!DOCTYPE xmldata [<!ENTITY e SYSTEM \"" + t.secret.nativePath() + u"\">]>" +
+                    everyReadPart(u"&e;");
+         },
+         false, u""},
+        {"ExternalEntityToUrl",
+         [](const Targets &t) {
+             return u"<!DOCTYPE xmldata [<!ENTITY e SYSTEM \"" + t.watch.url() + u"\">]>" + everyReadPart(u"&e;");
+         },
+         false, u""},
+        {"ExternalDtdFromLocalFile",
+         [](const Targets &t) {
+             return u"<!DOCTYPE xmldata SYSTEM \"" + t.secret.url() + u"\">" + everyReadPart(u"x");
+         },
+         false, u""},
+        {"ExternalDtdFromUrl",
+         [](const Targets &t) {
+             return u"<!DOCTYPE xmldata PUBLIC \"-//P//x\" \"" + t.watch.url() + u"\">" + everyReadPart(u"x");
+         },
+         false, u""},
+        {"ParameterEntityFromUrl",
+         [](const Targets &t) {
+             return u"<!DOCTYPE xmldata [<!ENTITY % p SYSTEM \"" + t.watch.url() + u"\"> %p;]>" +
+                    everyReadPart(u"x");
+         },
+         false, u""},
+        {"EntityExpansion",
+         [](const Targets &) {
+             std::u16string declarations = u"<!ENTITY l0 \"lol\">";
+             for (int level = 1; level <= 10; ++level) {
+                 const std::u16string previous = u"&l" + fromUtf8(std::to_string(level - 1)) + u";";
+                 declarations += u"<!ENTITY l" + fromUtf8(std::to_string(level)) + u" \"" + repeated(previous, 10) +
+                                 u"\">";
+             }
+             return u"<!DOCTYPE xmldata [" + declarations + u"]>" + everyReadPart(u"&l10;");
+         },
+         false, u""},
+        {"XIncludeOfLocalFile",
+         [](const Targets &t) {
+             return u"<xmldata xmlns:xi=\"http://www.w3.org/2001/XInclude\"><logInfo><xi:include href=\"" +
+                    t.secret.url() + u"\" parse=\"text\"/></logInfo></xmldata>";
+         },
+         true, u""},
+        {"Nesting100000Deep",
+         [](const Targets &) { return repeated(u"<a>", 100000) + u"x" + repeated(u"</a>", 100000); }, false, u""},
+        {"UnpairedHighSurrogate", [](const Targets &) { return everyReadPart(u"a\xD800z"); }, false, u""},
+        {"UnpairedLowSurrogate", [](const Targets &) { return everyReadPart(u"a\xDC00z"); }, false, u""},
+        {"SurrogatesInReverseOrder", [](const Targets &) { return everyReadPart(u"\xDC00\xD800"); }, false, u""},
+        {"FormatConversionsInTexts", [](const Targets &) { return everyReadPart(u"%s%n%x"); }, true, u"%s%n%x"},
+        {"FormatConversionsAsWholeText", [](const Targets &) { return std::u16string(u"%s%n%x"); }, false, u""},
+        {"Payload50MBInOneText",
+         [](const Targets &) {
+             return u"<xmldata><logInfo>" + std::u16string(fiftyMegabytes, u'x') + u"</logInfo></xmldata>";
+         },
+         false, u"", true},
+        {"Payload50MBInManyTexts",
+         [](const Targets &) {
+             // Pieces below any one text's limit: a document that really loads.
+             const std::u16string piece = u"<pad>" + std::u16string(fiftyMegabytes / 8, u'y') + u"</pad>";
+             std::u16string document = everyReadPart(u"%s%n%x");
+             document.insert(document.size() - std::u16string(u"</xmldata>").size(), repeated(piece, 8));
+             return document;
+         },
+         true, u"%s%n%x", true},
+    };
+    return texts;
+}
+
+// The messages whose payload is a document, and the answer each gives when the payload
+// cannot be used; a document that loads is answered as the last column says (the
+// search in it finds no container to open it).
+struct PayloadMessage {
+    const char16_t *name;
+    const char16_t *refused;
+    const char16_t *loaded;
+};
+
+constexpr PayloadMessage payloadMessages[] = {
+    {u"ShowView", u"<error/>", u"Success"},
+    {u"Init", u"<error/>", u"Success"},
+    {u"UserContextData", u"Failure", u"Success"},
+    {u"zhdc.app.UserContextData", u"Failure", u"Success"},
+    {u"HandleMessageFromUI", u"Failure", u"Failure"},
+    {u"DumpUILogs", u"", u""},
+};
+
+std::u16string launchText() { return launchArguments(u"PellarAppBL", u"2.0", u"inst-1", u"/apps/Pellview"); }
+
+// Each UTF-16 unit on its own, a lone surrogate as its three-byte form: the bytes a
+// careless writer would put in a file (not valid UTF-8 when a surrogate is unpaired).
+std::string unitsAsUtf8(const std::u16string &text) {
+    std::string bytes;
+    bytes.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i];
+        const bool paired = unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+                            text[i + 1] <= 0xDFFF;
+        if (unit < 0x80) {
+            bytes.push_back(static_cast<char>(unit));
+        } else if (paired || unit < 0x800) {
+            bytes += toUtf8(text.substr(i, paired ? 2 : 1));
+            i += paired ? 1 : 0;
+        } else {
+            bytes.push_back(static_cast<char>(0xE0 | (unit >> 12)));
+            bytes.push_back(static_cast<char>(0x80 | ((unit >> 6) & 0x3F)));
+            bytes.push_back(static_cast<char>(0x80 | (unit & 0x3F)));
+        }
+    }
+    return bytes;
+}
+
+bool holds(const std::u16string &text, const std::u16string &part) { return text.find(part) != std::u16string::npos; }
+
+bool unwrittenSlot(const char16_t * /*text*/) {
+    ADD_FAILURE() << "processMessage left the free slot unwritten";
+    return false;
+}
+
+class HostileInputTest : public LibraryTest {
+protected:
+    void TearDown() override {
+        expectNothingLeaked();
+        if (!configFile.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove(configFile, ignored);
+        }
+    }
+
+    void expectNothingLeaked() const {
+        const std::u16string content = fromUtf8(secret.content);
+        for (const SentMessage &m : host.sent()) {
+            for (const std::u16string *text :
+                 {&m.receiverKind, &m.receiverAppletID, &m.receiverAppletVersion, &m.receiverAppletInstanceID,
+                  &m.senderAppletID, &m.senderAppletVersion, &m.senderAppletInstanceID, &m.messageName, &m.payload,
+                  &m.extensionText}) {
+                EXPECT_FALSE(holds(*text, content)) << "the local file's content went out in " << toUtf8(m.messageName);
+            }
+        }
+        for (const LogLine &line : host.logs()) {
+            EXPECT_FALSE(holds(line.text, content)) << "the local file's content was logged";
+            // The applet's formats hold only %s, %d and %x: a %n means outside text
+            // became a format.
+            // The dispatch warning carries its readable format as the first trailing text.
+            const std::u16string &format =
+                line.format == u"MethodNotFound" && !line.trailingTexts.empty() ? line.trailingTexts.front() : line.format;
+            EXPECT_FALSE(holds(format, u"%n")) << toUtf8(format);
+        }
+        EXPECT_FALSE(watch.connected()) << "the applet connected to the port an input named";
+        EXPECT_EQ(host.unfreedAnswers(), 0u) << "an answer of the host was never freed";
+        EXPECT_EQ(host.unknownFrees(), 0) << "a pointer reached the host's free function twice or unknown";
+    }
+
+    void start() {
+        ASSERT_EQ(initialize(launchText()), 0);
+        host.clear();
+    }
+
+    // The local configuration file holds these bytes; the preferences extension names it.
+    void configure(const std::string &bytes) {
+        configFile = std::filesystem::temp_directory_path() / ("pellar-hostile-config-" + randomToken() + ".xml");
+        std::ofstream(configFile, std::ios::binary) << bytes;
+        host.answer(u"HXPrefs_CoreExt", u"GetLocalConfigXmlPath",
+                    Answer::of(u"<prefs><output>" + fromUtf8(configFile.generic_string()) + u"</output></prefs>"));
+    }
+
+    std::u16string searchPayload() const {
+        return u"<data><message>openSearchURL</message><queryData>cats</queryData></data>";
+    }
+
+    std::u16string jumpAddress() const {
+        const auto jumps = host.sentNamed(u"OpenIDVJumpURL");
+        return jumps.empty() ? std::u16string() : elementText(jumps.back().payload, u"redirectURI").value_or(u"");
+    }
+
+    SecretFile secret;
+    ConnectionWatch watch;
+    std::filesystem::path configFile;
+};
+
+class HostileTextTest : public HostileInputTest, public ::testing::WithParamInterface<HostileText> {
+protected:
+    std::u16string hostile() const { return GetParam().make(Targets{secret, watch}); }
+
+    void expectWithinBounds(const ResourceProbe &probe) const {
+        if (GetParam().huge) {
+            probe.expectWithin(seconds(120), 2048 * megabytes, 256 * megabytes);
+        } else {
+            probe.expectWithin(seconds(20), 256 * megabytes, 64 * megabytes);
+        }
+    }
+};
+
+TEST_P(HostileTextTest, InEveryInboundPayloadGetsTheAnswerForUnusableInput) {
+    start();
+    const std::u16string payload = hostile();
+    for (const PayloadMessage &message : payloadMessages) {
+        SCOPED_TRACE(toUtf8(message.name));
+        host.clear();
+        const ResourceProbe probe;
+        const Reply reply = process(message.name, payload);
+        EXPECT_EQ(reply.text, GetParam().parses ? message.loaded : message.refused);
+        EXPECT_EQ(reply.freeFunction, nullptr);
+        expectWithinBounds(probe);
+        if (std::u16string(message.name) == u"DumpUILogs") {
+            const auto lines = host.logsAt(50);
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_EQ(lines[0].text, GetParam().logged);
+        }
+    }
+}
+
+TEST_P(HostileTextTest, AsEveryPeerAnswerLeavesTheSessionWorking) {
+    const std::u16string answer = hostile();
+    host.answerOthers(Answer::of(answer));
+    const ResourceProbe probe;
+    ASSERT_EQ(initialize(launchText()), 0);
+    EXPECT_EQ(process(u"Init", u"<init/>").text, u"Success");
+    EXPECT_EQ(process(u"UserContextData",
+                      u"<c><feature-response><feature-entry id=\"" + panelFeature + u"\"/></feature-response></c>")
+                  .text,
+              u"Success");
+    // Whatever the container answers, an answer that reads as no number is the code 0.
+    EXPECT_EQ(process(u"HandleMessageFromUI", searchPayload()).text, u"Success");
+    EXPECT_EQ(process(u"HandleMessageFromUI", u"<data><message>openLearnMoreURL</message></data>").text, u"Success");
+    EXPECT_EQ(process(u"DumpUILogs", u"<xmldata><logInfo>done</logInfo></xmldata>").text, u"");
+    EXPECT_EQ(finalize(u"bye"), 1);
+    expectWithinBounds(probe);
+    EXPECT_EQ(host.sentNamed(u"INIT").size(), 1u);
+    EXPECT_EQ(host.sentNamed(u"ShowPanel").size(), 1u);
+}
+
+TEST_P(HostileTextTest, AsLaunchTextStillStartsTheApplet) {
+    const ResourceProbe probe;
+    ASSERT_EQ(initialize(hostile()), 0);
+    expectWithinBounds(probe);
+    if (!GetParam().parses) {
+        const auto registrations = host.sentNamed(u"ZHDC.CmdCntr.registerMsg");
+        ASSERT_EQ(registrations.size(), 1u);
+        EXPECT_EQ(registrations[0].senderAppletID, u"");
+    }
+    EXPECT_EQ(process(u"ShowView", u"<view/>").text, u"Success");
+}
+
+TEST_P(HostileTextTest, AsLocalConfigurationFileLeavesTheDefaultAddress) {
+    start();
+    host.answer(u"HXContainer_BL", u"OpenIDVJumpURL", Answer::of(u"0"));
+    configure(unitsAsUtf8(hostile()));
+    const ResourceProbe probe;
+    EXPECT_EQ(process(u"HandleMessageFromUI", searchPayload()).text, u"Success");
+    expectWithinBounds(probe);
+    if (!GetParam().parses) {
+        EXPECT_EQ(jumpAddress().rfind(defaultSearchUrl + u"?k=cats", 0), 0u) << toUtf8(jumpAddress());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, HostileTextTest, ::testing::ValuesIn(hostileTexts()),
+                         [](const ::testing::TestParamInfo<HostileText> &param) { return param.param.name; });
+
+// Records of odd versions, and with null or empty texts, handed to processMessage. A
+// record below version 2 gets a block that ends right before extensionText, so that a
+// read beyond it shows under ASan and valgrind.
+struct RecordCase {
+    const char *name;
+    std::int32_t version;
+    int nullText;  // index in record order (0 receiverKind ... 8 payload, 9 extensionText), or -1
+    const char16_t *answer;
+};
+
+constexpr RecordCase recordCases[] = {
+    {"Version0", 0, -1, u"Success"},
+    {"VersionMinus1", -1, -1, u"Success"},
+    {"VersionIntMin", INT_MIN, -1, u"Success"},
+    {"Version1", 1, -1, u"Success"},
+    {"Version4", 4, -1, u"Success"},
+    {"VersionIntMax", INT_MAX, -1, u"Success"},
+    {"NullReceiverKind", 3, 0, u"InvalidArguments"},
+    {"NullReceiverAppletID", 3, 1, u"InvalidArguments"},
+    {"NullReceiverAppletVersion", 3, 2, u"InvalidArguments"},
+    {"NullReceiverAppletInstanceID", 3, 3, u"InvalidArguments"},
+    {"NullSenderAppletID", 3, 4, u"InvalidArguments"},
+    {"NullSenderAppletVersion", 3, 5, u"InvalidArguments"},
+    {"NullSenderAppletInstanceID", 3, 6, u"InvalidArguments"},
+    {"NullMessageName", 3, 7, u"InvalidArguments"},
+    {"NullPayload", 3, 8, u"InvalidArguments"},
+    {"NullPayloadOfVersion1", 1, 8, u"InvalidArguments"},
+    {"NullExtensionTextOfVersion2", 2, 9, u"Success"},
+    {"NullExtensionTextOfVersion3", 3, 9, u"Success"},
+};
+
+class HostileRecordTest : public HostileInputTest, public ::testing::WithParamInterface<RecordCase> {
+protected:
+    // processMessage with the record as the case shapes it; the answer as the host reads it.
+    Reply processShaped(InboundMessage &message, bool withSlot) {
+        MessageRecord full = *message.record();
+        const char16_t **texts[] = {&full.receiverKind,     &full.receiverAppletID,
+                                    &full.receiverAppletVersion, &full.receiverAppletInstanceID,
+                                    &full.senderAppletID,   &full.senderAppletVersion,
+                                    &full.senderAppletInstanceID, &full.messageName,
+                                    &full.payload,          &full.extensionText};
+        if (GetParam().nullText >= 0) {
+            *texts[GetParam().nullText] = nullptr;
+        }
+        const std::size_t size = GetParam().version >= 2 ? sizeof(MessageRecord) : offsetof(MessageRecord, extensionText);
+        void *block = std::malloc(size);
+        std::memcpy(block, &full, size);
+        Reply reply;
+        FreeStringCallback slot = nullptr;
+        reply.pointer = library.processMessage(static_cast<const MessageRecord *>(block), withSlot ? &slot : nullptr);
+        std::free(block);
+        reply.freeFunction = slot;
+        reply.text = reply.pointer != nullptr ? reply.pointer : u"(null)";
+        return reply;
+    }
+};
+
+TEST_P(HostileRecordTest, IsAnsweredAsItsShapeSays) {
+    start();
+    InboundMessage message(u"ShowView", u"<view/>");
+    message.version = GetParam().version;
+    message.extensionText = u"ext";
+    message.hostFlag3 = message.hostFlag4 = message.hostFlag5 = 0xFF;
+    for (const bool withSlot : {true, false}) {
+        const Reply reply = processShaped(message, withSlot);
+        EXPECT_EQ(reply.text, GetParam().answer);
+        EXPECT_EQ(reply.freeFunction, nullptr);
+    }
+    if (std::u16string(GetParam().answer) == u"InvalidArguments") {
+        EXPECT_TRUE(host.logs().empty());
+        EXPECT_TRUE(host.sent().empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, HostileRecordTest, ::testing::ValuesIn(recordCases),
+                         [](const ::testing::TestParamInfo<RecordCase> &param) { return param.param.name; });
+
+TEST_F(HostileInputTest, NullArgumentsOfTheEntryPointsChangeNothing) {
+    EXPECT_EQ(library.initialize(nullptr, &host.callbacks()), 0);
+    EXPECT_EQ(library.initialize(launchText().c_str(), nullptr), 0);
+    EXPECT_EQ(library.finalize(nullptr), 0);
+    FreeStringCallback slot = &unwrittenSlot;
+    EXPECT_EQ(std::u16string(library.processMessage(nullptr, &slot)), u"InvalidArguments");
+    EXPECT_EQ(slot, nullptr);
+    EXPECT_EQ(std::u16string(library.processMessage(nullptr, nullptr)), u"InvalidArguments");
+    EXPECT_TRUE(host.logs().empty());
+    EXPECT_TRUE(host.sent().empty());
+    // Nothing was set up: a message still finds no handler.
+    EXPECT_EQ(process(u"ShowView", u"<view/>").text, u"");
+}
+
+TEST_F(HostileInputTest, EmptyTextsInEveryFieldAreDispatchedAndFindNoHandler) {
+    ASSERT_EQ(initialize(u""), 0);
+    host.clear();
+    InboundMessage message;
+    message.receiverKind = u"";
+    const Reply reply = process(message);
+    EXPECT_EQ(reply.text, u"");
+    EXPECT_EQ(reply.freeFunction, nullptr);
+    ASSERT_EQ(host.logsAt(20).size(), 1u);
+    EXPECT_EQ(host.logsAt(20)[0].trailingTexts.back(), u"");
+    // Empty payloads of the handlers are unusable documents.
+    for (const PayloadMessage &payloadMessage : payloadMessages) {
+        EXPECT_EQ(process(payloadMessage.name, u"").text, payloadMessage.refused) << toUtf8(payloadMessage.name);
+    }
+    EXPECT_EQ(finalize(u""), 1);
+}
+
+TEST_F(HostileInputTest, FormatConversionsInEveryRecordTextAndLaunchValueStayText) {
+    const std::u16string conversions = u"%s%n%x";
+    ASSERT_EQ(initialize(launchArguments(conversions, conversions, conversions, conversions)), 0);
+    const auto registrations = host.sentNamed(u"ZHDC.CmdCntr.registerMsg");
+    ASSERT_EQ(registrations.size(), 1u);
+    EXPECT_EQ(registrations[0].senderAppletID, conversions);
+    host.clear();
+
+    InboundMessage message(conversions, conversions);
+    for (std::u16string *text : {&message.receiverKind, &message.receiverAppletID, &message.receiverAppletVersion,
+                                 &message.receiverAppletInstanceID, &message.senderAppletID,
+                                 &message.senderAppletVersion, &message.senderAppletInstanceID,
+                                 &message.extensionText}) {
+        *text = conversions;
+    }
+    EXPECT_EQ(process(message).text, u"");
+    ASSERT_EQ(host.logsAt(20).size(), 1u);
+    EXPECT_EQ(host.logsAt(20)[0].trailingTexts.back(), conversions);
+    EXPECT_EQ(finalize(conversions), 1);
+    EXPECT_TRUE(holds(host.logs().back().text, conversions));
+}
+
+// A host that answers nothing: every request gets null, or the host gave no callbacks.
+TEST_F(HostileInputTest, AHostWhoseEveryAnswerIsNullGetsTheFallbacks) {
+    host.answerOthers(Answer::none());
+    ASSERT_EQ(initialize(launchText()), 0);
+    EXPECT_EQ(process(u"Init", u"<init/>").text, u"Success");
+    EXPECT_EQ(elementText(host.sentNamed(u"INIT").at(0).payload, u"tabDisplayName"), u"Pellar");
+    EXPECT_EQ(process(u"UserContextData", u"<c/>").text, u"Success");
+    // No answer to the jump: nothing was opened.
+    EXPECT_EQ(process(u"HandleMessageFromUI", searchPayload()).text, u"Failure");
+    EXPECT_EQ(jumpAddress(), defaultSearchUrl + u"?k=cats&sso_inbound=1&locale=en-US&x-product=");
+    EXPECT_EQ(process(u"HandleMessageFromUI", u"<data><message>openLearnMoreURL</message></data>").text, u"Failure");
+    EXPECT_EQ(process(u"DumpUILogs", u"<xmldata><logInfo>x</logInfo></xmldata>").text, u"");
+    EXPECT_EQ(finalize(u"bye"), 1);
+}
+
+TEST_F(HostileInputTest, AHostWithoutCallbacksGetsTheSameAnswers) {
+    HostCallbacks none{};
+    ASSERT_EQ(library.initialize(launchText().c_str(), &none), 0);
+    EXPECT_EQ(process(u"Init", u"<init/>").text, u"Success");
+    EXPECT_EQ(process(u"HandleMessageFromUI", searchPayload()).text, u"Failure");
+    EXPECT_EQ(process(u"DumpUILogs", u"<xmldata><logInfo>x</logInfo></xmldata>").text, u"");
+    EXPECT_EQ(library.finalize(u"bye"), 1);
+    EXPECT_TRUE(host.sent().empty());
+    EXPECT_TRUE(host.logs().empty());
+}
+
+}  // namespace
+}  // namespace pellar::test

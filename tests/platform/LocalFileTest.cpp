@@ -1,0 +1,102 @@
+// Reading a local file by UTF-16 path, and the last system error it leaves.
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "Text.h"
+#include "platform/LastError.h"
+#include "platform/LocalFile.h"
+
+namespace pellar::test {
+namespace {
+
+class LocalFileTest : public ::testing::Test {
+protected:
+    ~LocalFileTest() override {
+        for (const std::string &path : created) {
+            std::remove(path.c_str());
+        }
+    }
+
+    std::string write(const std::string &bytes, const std::string &name = "file") {
+        const std::string path = ::testing::TempDir() + "pellar_local_" + std::to_string(::getpid()) + "_" +
+                                 std::to_string(created.size()) + "_" + name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        created.push_back(path);
+        return path;
+    }
+
+    std::vector<std::string> created;
+};
+
+TEST_F(LocalFileTest, ReadsTheWholeFileUpToTheLimit) {
+    const std::string content = std::string("a\0b\r\n", 5) + std::string(100000, 'x');
+    const std::string path = write(content);
+    std::string bytes = "previous";
+    EXPECT_TRUE(readLocalFile(fromUtf8(path), content.size(), bytes));
+    EXPECT_EQ(bytes, content);
+    EXPECT_FALSE(readLocalFile(fromUtf8(path), content.size() - 1, bytes));
+    EXPECT_EQ(lastSystemError(), EFBIG);
+    EXPECT_EQ(bytes, "");
+    EXPECT_TRUE(readLocalFile(fromUtf8(write("")), 0, bytes));
+    EXPECT_EQ(bytes, "");
+}
+
+TEST_F(LocalFileTest, NonAsciiPathsAreUtf8OnDisk) {
+    const std::string path = write("content", "\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80.txt");
+    std::string bytes;
+    EXPECT_TRUE(readLocalFile(fromUtf8(path), 100, bytes));
+    EXPECT_EQ(bytes, "content");
+}
+
+TEST_F(LocalFileTest, PathIsTakenUpToItsFirstNul) {
+    const std::string path = write("content");
+    std::string bytes;
+    EXPECT_TRUE(readLocalFile(fromUtf8(path) + std::u16string(u"\0x", 2), 100, bytes));
+    EXPECT_EQ(bytes, "content");
+}
+
+TEST_F(LocalFileTest, FailuresLeaveTheirSystemError) {
+    struct Case {
+        std::u16string path;
+        int error;
+    };
+    const std::string missing = ::testing::TempDir() + "pellar_local_missing_" + std::to_string(::getpid());
+    for (const Case &c :
+         {Case{fromUtf8(missing), ENOENT}, Case{u"", ENOENT}, Case{fromUtf8(::testing::TempDir()), EISDIR},
+          Case{u"/dev/zero", EINVAL}, Case{std::u16string(u"/tmp/") + char16_t(0xD800), EILSEQ}}) {
+        std::string bytes = "previous";
+        errno = 0;
+        EXPECT_FALSE(readLocalFile(c.path, 1024, bytes)) << toUtf8(c.path);
+        EXPECT_EQ(lastSystemError(), c.error) << toUtf8(c.path);
+        EXPECT_EQ(bytes, "");
+    }
+}
+
+TEST_F(LocalFileTest, PipeIsRefusedWithoutBlocking) {
+    const std::string path = ::testing::TempDir() + "pellar_local_fifo_" + std::to_string(::getpid());
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    created.push_back(path);
+    const auto start = std::chrono::steady_clock::now();
+    std::string bytes;
+    EXPECT_FALSE(readLocalFile(fromUtf8(path), 1024, bytes));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+}
+
+TEST_F(LocalFileTest, FileThatClaimsNoSizeIsReadToItsEnd) {
+    // Files of /proc report a size of 0 and still have content.
+    std::string bytes;
+    ASSERT_TRUE(readLocalFile(u"/proc/self/status", 1 << 20, bytes));
+    EXPECT_NE(bytes.find("Name:"), std::string::npos);
+    EXPECT_FALSE(readLocalFile(u"/proc/self/status", 10, bytes));
+    EXPECT_EQ(lastSystemError(), EFBIG);
+}
+
+}  // namespace
+}  // namespace pellar::test
