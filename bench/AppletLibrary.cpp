@@ -1,10 +1,9 @@
 #include "AppletLibrary.h"
 
-#include <dlfcn.h>
-#include <unistd.h>
-
 #include <atomic>
+#include <dlfcn.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace pellar::bench {
 

@@ -2,9 +2,9 @@
 
 namespace pellar::bench {
 
-// The families of benchmarks, registered by main in this order.
+// The families of benchmarks (main registers the memory session first).
+void registerMemoryBenchmarks();
 void registerMessageBenchmarks();
 void registerScalingBenchmarks();
-void registerMemoryBenchmarks();
 
 }  // namespace pellar::bench

@@ -6,18 +6,17 @@
 
 #include "HeapCounter.h"
 
+#include <cerrno>
+#include <cstddef>
 #include <malloc.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstddef>
-
 extern "C" {
 // glibc's allocator under its own names (exported by libc.so.6).
-void *__libc_malloc(std::size_t size);                        // NOLINT(bugprone-reserved-identifier)
-void __libc_free(void *block);                                // NOLINT(bugprone-reserved-identifier)
-void *__libc_calloc(std::size_t count, std::size_t size);     // NOLINT(bugprone-reserved-identifier)
-void *__libc_realloc(void *block, std::size_t size);          // NOLINT(bugprone-reserved-identifier)
+void *__libc_malloc(std::size_t size);                           // NOLINT(bugprone-reserved-identifier)
+void __libc_free(void *block);                                   // NOLINT(bugprone-reserved-identifier)
+void *__libc_calloc(std::size_t count, std::size_t size);        // NOLINT(bugprone-reserved-identifier)
+void *__libc_realloc(void *block, std::size_t size);             // NOLINT(bugprone-reserved-identifier)
 void *__libc_memalign(std::size_t alignment, std::size_t size);  // NOLINT(bugprone-reserved-identifier)
 }
 
@@ -57,9 +56,7 @@ void free(void *block) noexcept {
     __libc_free(block);
 }
 
-void *calloc(std::size_t count, std::size_t size) noexcept {
-    return counted(__libc_calloc(count, size), count * size);
-}
+void *calloc(std::size_t count, std::size_t size) noexcept { return counted(__libc_calloc(count, size), count * size); }
 
 void *realloc(void *block, std::size_t size) noexcept {
     if (block == nullptr) {
@@ -108,8 +105,7 @@ namespace pellar::bench {
 HeapCounts heapCounts() { return {allocationCount, allocatedBytes, liveBytes}; }
 
 HeapCounts operator-(const HeapCounts &later, const HeapCounts &earlier) {
-    return {later.allocations - earlier.allocations, later.bytes - earlier.bytes,
-            later.liveBytes - earlier.liveBytes};
+    return {later.allocations - earlier.allocations, later.bytes - earlier.bytes, later.liveBytes - earlier.liveBytes};
 }
 
 HeapCounts operator+(const HeapCounts &one, const HeapCounts &other) {

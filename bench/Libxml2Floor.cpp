@@ -1,14 +1,13 @@
 #include "Libxml2Floor.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <array>
 #include <climits>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 #include "Payloads.h"
@@ -169,7 +168,7 @@ Libxml2Floor::Libxml2Floor()
 
 Libxml2Floor::~Libxml2Floor() {
     for (xmlXPathCompExpr *compiled : {messageQuery, queryDataQuery, targetUrlQuery, analyticsQuery, featureEntryQuery,
-                                    logInfoQuery, outputQuery, namespaceQuery}) {
+                                       logInfoQuery, outputQuery, namespaceQuery}) {
         xmlXPathFreeCompExpr(compiled);
     }
     xmlBufferFree(buffer);
@@ -276,7 +275,8 @@ void Libxml2Floor::buildJump(std::u16string_view redirectURI) {
     xmlNode *root = newRoot(document.get(), "JumpUrlData");
     addChild(root, "clientId", u"ZorvexPellarClient1");
     addChild(root, "redirectURI", redirectURI);
-    addChild(root, "scope", u"ZorvexID,openid,halvion,read_organizations,gnav,additional_info.address.mail_to,sao.pellar");
+    addChild(root, "scope",
+             u"ZorvexID,openid,halvion,read_organizations,gnav,additional_info.address.mail_to,sao.pellar");
     addChild(root, "responseType", u"token");
     addChild(root, "proxyUserName", u"");
     addChild(root, "proxyPassword", u"");

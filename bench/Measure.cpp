@@ -1,8 +1,7 @@
 #include "Measure.h"
 
-#include <unistd.h>
-
 #include <fstream>
+#include <unistd.h>
 
 namespace pellar::bench {
 

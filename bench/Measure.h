@@ -1,7 +1,6 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
-
 #include <chrono>
 #include <cstdint>
 
@@ -30,7 +29,8 @@ double secondsPerRun(std::int64_t count, Work &&work) {
 
 // Allocations and heap bytes per iteration of the benchmark loop.
 inline void reportHeap(benchmark::State &state, const HeapCounts &heap) {
-    state.counters["allocs"] = benchmark::Counter(static_cast<double>(heap.allocations), benchmark::Counter::kAvgIterations);
+    state.counters["allocs"] =
+        benchmark::Counter(static_cast<double>(heap.allocations), benchmark::Counter::kAvgIterations);
     state.counters["heap_B"] = benchmark::Counter(static_cast<double>(heap.bytes), benchmark::Counter::kAvgIterations,
                                                   benchmark::Counter::OneK::kIs1024);
 }

@@ -5,7 +5,6 @@
 // that only grows shows as growth between the two readings.
 
 #include <benchmark/benchmark.h>
-
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -95,8 +94,10 @@ void residentOverSession(benchmark::State &state) {
 }  // namespace
 
 void registerMemoryBenchmarks() {
+    // One long session is the measurement; repeating it would only take time.
     benchmark::RegisterBenchmark("Memory/ResidentOverSession", residentOverSession)
         ->Iterations(1)
+        ->Repetitions(1)
         ->Unit(benchmark::kMillisecond);
 }
 

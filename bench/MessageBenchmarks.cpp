@@ -5,7 +5,6 @@
 // (x_floor), and both rows carry the heap allocations and bytes per message.
 
 #include <benchmark/benchmark.h>
-
 #include <functional>
 #include <string>
 #include <vector>
@@ -77,7 +76,8 @@ void runMessage(benchmark::State &state, const MessageCase &messageCase) {
 
     if (messageCase.floor) {
         Libxml2Floor floor;
-        reportFloor(state, messageSeconds, [&] { benchmark::DoNotOptimize(messageCase.floor(floor, message.payload())); });
+        reportFloor(state, messageSeconds,
+                    [&] { benchmark::DoNotOptimize(messageCase.floor(floor, message.payload())); });
     }
 }
 

@@ -1,10 +1,9 @@
 #include "Payloads.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <fstream>
+#include <unistd.h>
 
 namespace pellar::bench {
 
@@ -52,8 +51,7 @@ std::u16string dumpUILogsPayload(std::size_t payloadUnits) {
 }
 
 std::u16string searchPayload() {
-    return u"<data><message>openSearchURL</message><queryData>" + std::u16string(searchText) +
-           u"</queryData></data>";
+    return u"<data><message>openSearchURL</message><queryData>" + std::u16string(searchText) + u"</queryData></data>";
 }
 
 std::u16string learnMorePayload() { return u"<data><message>openLearnMoreURL</message></data>"; }

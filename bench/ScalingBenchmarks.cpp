@@ -5,7 +5,6 @@
 // rows of one family can be compared: linear growth keeps the figure flat.
 
 #include <benchmark/benchmark.h>
-
 #include <string>
 
 #include "Benchmarks.h"

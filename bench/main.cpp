@@ -2,7 +2,6 @@
 // size of a message, and memory over a long session. See README.md.
 
 #include <benchmark/benchmark.h>
-
 #include <cstdio>
 
 #include "Benchmarks.h"
@@ -41,9 +40,11 @@ int main(int argc, char **argv) {
     if (!heapCountingReachesApplet()) {
         return 1;
     }
+    // The memory session first: its resident sizes are then those of a process that has
+    // done nothing else yet.
+    pellar::bench::registerMemoryBenchmarks();
     pellar::bench::registerMessageBenchmarks();
     pellar::bench::registerScalingBenchmarks();
-    pellar::bench::registerMemoryBenchmarks();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

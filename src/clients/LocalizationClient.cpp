@@ -16,25 +16,25 @@ constexpr const char16_t *extensionID = u"LocManager_CoreExt";
 constexpr const char16_t *extensionVersion = u"1.0";
 
 struct KeySpecificationParts {
-    std::u16string key;          // empty: the whole specification is the key; "=": pass through
+    std::u16string key;          // empty: the whole key text is the key; "=": pass through
     std::u16string defaultText;  // shown when the extension has no text for the key
 };
 
 // "key=default text". An "=" inside the first "{|...}" block does not separate: such a
-// specification is shown as it is.
-KeySpecificationParts splitKeySpecification(const std::u16string &specification) {
-    const std::u16string::size_type separator = specification.find(u'=');
+// key text is shown as it is.
+KeySpecificationParts splitKeySpecification(const std::u16string &keyText) {
+    const std::u16string::size_type separator = keyText.find(u'=');
     if (separator == std::u16string::npos || separator == 0) {
-        return {{}, specification};
+        return {{}, keyText};
     }
-    const std::u16string::size_type blockStart = specification.find(u"{|");
+    const std::u16string::size_type blockStart = keyText.find(u"{|");
     if (blockStart != std::u16string::npos) {
-        const std::u16string::size_type blockEnd = specification.find(u'}', blockStart);
+        const std::u16string::size_type blockEnd = keyText.find(u'}', blockStart);
         if (blockEnd != std::u16string::npos && separator >= blockStart && separator < blockEnd) {
-            return {u"=", specification};
+            return {u"=", keyText};
         }
     }
-    return {specification.substr(0, separator), specification.substr(separator + 1)};
+    return {keyText.substr(0, separator), keyText.substr(separator + 1)};
 }
 
 }  // namespace

@@ -7,7 +7,7 @@ namespace pellar {
 
 class ProcessMessageManager;
 
-// Turns key specifications ("key=default text") into display texts through the
+// Turns key texts ("key=default text") into display texts through the
 // localization extension, asking it at most once per distinct key per run.
 class LocalizationClient {
 public:
@@ -24,7 +24,7 @@ public:
     std::u16string keyPrefix;
 };
 
-// A copy of the panel processor's localization of the key specification.
+// A copy of the panel processor's localization of the key text.
 std::u16string getLocalizedString(const std::u16string &keySpecification);
 
 // Asks the localization extension under which locale the applet runs and stores the

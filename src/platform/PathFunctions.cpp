@@ -64,9 +64,7 @@ std::u16string pathCanonicalizeRule(const std::u16string &path) {
             }
             // A relative path that climbs to its start is rooted there, as the shell does.
             if (kept.empty() && root.empty()) {
-                // (push_back: root is empty here; g++ 12 sees a false overlap in
-                // assigning a literal at -O2.)
-                root.push_back(backslash);
+                root = u"\\";
             }
         } else if (component != u".") {
             kept.push_back(component);

@@ -63,11 +63,11 @@ protected:
 
 TEST_F(LocalizationClientTest, AsksTheExtensionOnceAndAnswersRepeatsFromTheCache) {
     extensionKnows({{u"$$$/ZHDC/Pellview/TabName", u"Bildarchiv"}});
-    const std::u16string specification = u"$$$/ZHDC/Pellview/TabName=Pellar";
+    const std::u16string keyText = u"$$$/ZHDC/Pellview/TabName=Pellar";
 
-    const std::u16string &first = client.localize(specification);
+    const std::u16string &first = client.localize(keyText);
     EXPECT_EQ(first, u"Bildarchiv");
-    const std::u16string &second = client.localize(specification);
+    const std::u16string &second = client.localize(keyText);
     EXPECT_EQ(&second, &first);
 
     ASSERT_EQ(host.sent().size(), 1u);
@@ -97,7 +97,7 @@ TEST_F(LocalizationClientTest, AsksTheExtensionOnceAndAnswersRepeatsFromTheCache
 }
 
 struct SpecificationCase {
-    std::u16string specification;
+    std::u16string keyText;
     std::u16string expected;
     std::u16string requestedKey;  // empty: nothing may be sent
     std::u16string cachedKey;     // empty: nothing may be cached
@@ -107,7 +107,7 @@ TEST_F(LocalizationClientTest, SplitsKeySpecificationsAndFallsBackToTheDefaultTe
     const SpecificationCase rows[] = {
         {u"", u"", u"", u""},
         {u"$$$/ZHDC/Pellview/TabName=Pellar", u"Pellar", u"$$$/ZHDC/Pellview/TabName", u"$$$/ZHDC/Pellview/TabName"},
-        // Without "=" the specification is key and default text at once; the prefix is
+        // Without "=" the key text is key and default text at once; the prefix is
         // not put in front a second time.
         {u"$$$/ZHDC/Pellview/AdditionalString", u"$$$/ZHDC/Pellview/AdditionalString",
          u"$$$/ZHDC/Pellview/AdditionalString", u"$$$/ZHDC/Pellview/AdditionalString"},
@@ -123,11 +123,11 @@ TEST_F(LocalizationClientTest, SplitsKeySpecificationsAndFallsBackToTheDefaultTe
         {u"Key{|a=b", u"b", u"$$$/ZHDC/Pellview/Key{|a", u"Key{|a"},
     };
     for (const SpecificationCase &row : rows) {
-        SCOPED_TRACE(test::toUtf8(row.specification));
+        SCOPED_TRACE(test::toUtf8(row.keyText));
         host.clear();
         LocalizationClient fresh(&manager);
 
-        EXPECT_EQ(fresh.localize(row.specification), row.expected);
+        EXPECT_EQ(fresh.localize(row.keyText), row.expected);
 
         const std::vector<SentMessage> sent = lookups();
         if (row.requestedKey.empty()) {
@@ -150,8 +150,8 @@ TEST_F(LocalizationClientTest, PassesUntranslatableSpecificationsThroughByRefere
     EXPECT_EQ(&client.localize(braced), &braced);
 
     LocalizationClient unmanaged(nullptr);
-    const std::u16string specification = u"TabName=Pellar";
-    EXPECT_EQ(&unmanaged.localize(specification), &specification);
+    const std::u16string keyText = u"TabName=Pellar";
+    EXPECT_EQ(&unmanaged.localize(keyText), &keyText);
     EXPECT_TRUE(host.sent().empty());
 }
 

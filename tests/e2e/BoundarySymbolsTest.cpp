@@ -104,10 +104,8 @@ std::set<std::string> elfExports(const Bytes &image) {
 }
 
 std::set<std::string> exportedNames(const Bytes &image) {
-    if (image.size() >= 4 && std::memcmp(image.data(),
-                                         "\x7f"
-                                         "ELF",
-                                         4) == 0) {
+    const unsigned char elfMagic[] = {0x7f, 'E', 'L', 'F'};
+    if (image.size() >= sizeof elfMagic && std::memcmp(image.data(), elfMagic, sizeof elfMagic) == 0) {
         return elfExports(image);
     }
     if (image.size() >= 2 && image[0] == 'M' && image[1] == 'Z') {

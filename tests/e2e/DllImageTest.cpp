@@ -3,13 +3,12 @@
 
 #ifdef _WIN32
 
-#include <windows.h>
-
 #include <algorithm>
 #include <cctype>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <windows.h>
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <cstdlib>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -87,8 +89,13 @@ public:
         before = memoryUse();
     }
 
+    // PELLAR_TEST_TIME_SCALE multiplies the time bound, for runs under a slow checker
+    // such as valgrind.
     void expectWithin(std::chrono::seconds maxTime, std::size_t maxPeakGrowth, std::size_t maxResidualGrowth) const {
         const auto elapsed = std::chrono::steady_clock::now() - started;
+        if (const char *scale = std::getenv("PELLAR_TEST_TIME_SCALE")) {
+            maxTime *= std::max(1, std::atoi(scale));
+        }
         const MemoryUse after = memoryUse();
         EXPECT_LT(elapsed, maxTime) << "the case took "
                                     << std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count() << " ms";

@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -66,9 +67,15 @@ struct Targets {
 struct HostileText {
     const char *name;
     std::function<std::u16string(const Targets &)> make;
-    bool parses;            // a well-formed document that the applet reads
-    std::u16string logged;  // what the UI's log line then reads
-    bool huge = false;      // 50 MB: the bounds of a big input apply
+    bool parses;                  // a well-formed document that the applet reads
+    std::u16string logged;        // what the UI's log line then reads, repeated
+    std::size_t loggedTimes = 1;  // that many times
+    bool huge = false;            // 50 MB: the bounds of a big input apply
+    // Written to a file, the text's lone surrogates become bytes that are not UTF-8,
+    // which the file's decoding replaces: such a file loads.
+    bool loadsAsFile = parses;
+
+    friend void PrintTo(const HostileText &text, std::ostream *out) { *out << text.name; }
 };
 
 constexpr std::size_t fiftyMegabytes = 50u * 1024u * 1024u;
@@ -126,16 +133,19 @@ const std::vector<HostileText> &hostileTexts() {
          true, u""},
         {"Nesting100000Deep",
          [](const Targets &) { return repeated(u"<a>", 100000) + u"x" + repeated(u"</a>", 100000); }, false, u""},
-        {"UnpairedHighSurrogate", [](const Targets &) { return everyReadPart(u"a\xD800z"); }, false, u""},
-        {"UnpairedLowSurrogate", [](const Targets &) { return everyReadPart(u"a\xDC00z"); }, false, u""},
-        {"SurrogatesInReverseOrder", [](const Targets &) { return everyReadPart(u"\xDC00\xD800"); }, false, u""},
+        {"UnpairedHighSurrogate", [](const Targets &) { return everyReadPart(u"a\xD800z"); }, false, u"", 1, false,
+         true},
+        {"UnpairedLowSurrogate", [](const Targets &) { return everyReadPart(u"a\xDC00z"); }, false, u"", 1, false,
+         true},
+        {"SurrogatesInReverseOrder", [](const Targets &) { return everyReadPart(u"\xDC00\xD800"); }, false, u"", 1,
+         false, true},
         {"FormatConversionsInTexts", [](const Targets &) { return everyReadPart(u"%s%n%x"); }, true, u"%s%n%x"},
         {"FormatConversionsAsWholeText", [](const Targets &) { return std::u16string(u"%s%n%x"); }, false, u""},
         {"Payload50MBInOneText",
          [](const Targets &) {
              return u"<xmldata><logInfo>" + std::u16string(fiftyMegabytes, u'x') + u"</logInfo></xmldata>";
          },
-         false, u"", true},
+         true, u"x", fiftyMegabytes, true},
         {"Payload50MBInManyTexts",
          [](const Targets &) {
              // Pieces below any one text's limit: a document that really loads.
@@ -144,9 +154,21 @@ const std::vector<HostileText> &hostileTexts() {
              document.insert(document.size() - std::u16string(u"</xmldata>").size(), repeated(piece, 8));
              return document;
          },
-         true, u"%s%n%x", true},
+         true, u"%s%n%x", 1, true},
     };
     return texts;
+}
+
+// The same without the 50 MB texts, for the cases that hand a text to the applet many
+// times over (as every peer's answer, 16 requests in one session).
+std::vector<HostileText> boundedHostileTexts() {
+    std::vector<HostileText> bounded;
+    for (const HostileText &text : hostileTexts()) {
+        if (!text.huge) {
+            bounded.push_back(text);
+        }
+    }
+    return bounded;
 }
 
 // The messages whose payload is a document, and the answer each gives when the payload
@@ -287,12 +309,16 @@ TEST_P(HostileTextTest, InEveryInboundPayloadGetsTheAnswerForUnusableInput) {
         if (std::u16string(message.name) == u"DumpUILogs") {
             const auto lines = host.logsAt(50);
             ASSERT_EQ(lines.size(), 1u);
-            EXPECT_EQ(lines[0].text, GetParam().logged);
+            // Compared without printing: the text may be 50 MB.
+            EXPECT_TRUE(lines[0].text == repeated(GetParam().logged, GetParam().loggedTimes))
+                << "the forwarded line holds " << lines[0].text.size() << " units";
         }
     }
 }
 
-TEST_P(HostileTextTest, AsEveryPeerAnswerLeavesTheSessionWorking) {
+class HostileAnswerTest : public HostileTextTest {};
+
+TEST_P(HostileAnswerTest, AsEveryPeerAnswerLeavesTheSessionWorking) {
     const std::u16string answer = hostile();
     host.answerOthers(Answer::of(answer));
     const ResourceProbe probe;
@@ -331,13 +357,15 @@ TEST_P(HostileTextTest, AsLocalConfigurationFileLeavesTheDefaultAddress) {
     const ResourceProbe probe;
     EXPECT_EQ(process(u"HandleMessageFromUI", searchPayload()).text, u"Success");
     expectWithinBounds(probe);
-    if (!GetParam().parses) {
+    if (!GetParam().loadsAsFile) {
         EXPECT_EQ(jumpAddress().rfind(defaultSearchUrl + u"?k=cats", 0), 0u) << toUtf8(jumpAddress());
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, HostileTextTest, ::testing::ValuesIn(hostileTexts()),
-                         [](const ::testing::TestParamInfo<HostileText> &param) { return param.param.name; });
+std::string hostileTextName(const ::testing::TestParamInfo<HostileText> &param) { return param.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Texts, HostileTextTest, ::testing::ValuesIn(hostileTexts()), hostileTextName);
+INSTANTIATE_TEST_SUITE_P(Texts, HostileAnswerTest, ::testing::ValuesIn(boundedHostileTexts()), hostileTextName);
 
 // Records of odd versions, and with null or empty texts, handed to processMessage. A
 // record below version 2 gets a block that ends right before extensionText, so that a
@@ -347,6 +375,8 @@ struct RecordCase {
     std::int32_t version;
     int nullText;  // index in record order (0 receiverKind ... 8 payload, 9 extensionText), or -1
     const char16_t *answer;
+
+    friend void PrintTo(const RecordCase &record, std::ostream *out) { *out << record.name; }
 };
 
 constexpr RecordCase recordCases[] = {

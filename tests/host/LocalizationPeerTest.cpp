@@ -5,13 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
 
 namespace pellar::host {
 namespace {
 
 class LocalizationPeerTest : public ::testing::Test {
 protected:
-    std::filesystem::path root = std::filesystem::temp_directory_path() / "pellview-localization-test";
+    // One folder per test: ctest runs the tests of this fixture in parallel processes.
+    std::filesystem::path root = std::filesystem::temp_directory_path() /
+                                 (std::string("pellview-localization-") +
+                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::path dictionaries = root / "Pellview" / "resource" / "Dictionary";
     PeerSettings settings;
     AppletFolder folder{u"C:\\Apps\\Pellview", root / "Pellview"};

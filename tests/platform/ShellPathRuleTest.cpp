@@ -4,12 +4,10 @@
 
 #ifdef _WIN32
 
-#include <windows.h>
-
 #include <shlwapi.h>
-
 #include <string>
 #include <vector>
+#include <windows.h>
 
 #include <gtest/gtest.h>
 

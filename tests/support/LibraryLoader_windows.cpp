@@ -1,8 +1,7 @@
 #ifdef _WIN32
 
-#include <windows.h>
-
 #include <cstring>
+#include <windows.h>
 
 #include "LibraryLoader.h"
 
@@ -12,9 +11,9 @@ namespace {
 
 std::string describeError(DWORD code) {
     char *message = nullptr;
-    const DWORD length = FormatMessageA(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
-        reinterpret_cast<char *>(&message), 0, nullptr);
+    const DWORD length =
+        FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, code, 0, reinterpret_cast<char *>(&message), 0, nullptr);
     std::string text = "LoadLibraryW failed with error " + std::to_string(code);
     if (length > 0 && message != nullptr) {
         text += ": ";

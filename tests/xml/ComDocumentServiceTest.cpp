@@ -4,11 +4,9 @@
 
 #ifdef _WIN32
 
-#include <windows.h>
-
 #include <msxml2.h>
-
 #include <string>
+#include <windows.h>
 
 #include <gtest/gtest.h>
 

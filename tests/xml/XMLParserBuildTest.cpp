@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "SystemError.h"
 #include "XmlTestSupport.h"
 
 namespace pellar::test {
@@ -136,7 +137,7 @@ TEST_F(BuildTest, OperationsWithoutDocumentWriteTheirLine) {
 TEST_F(BuildTest, AttributeOnAnEmptyElementHandleIsAMissingHandleFault) {
     XMLParser builder;
     ASSERT_TRUE(builder.initWithXMLString(u"<r/>"));
-    errno = 7;
+    pellar::test::setLastSystemError(7);
     EXPECT_FALSE(builder.addAttributeToNode(XmlElement(), u"a", u"1"));
     expectOneLine(50, u"Error Occured. com error:80004003 system error:7\n");
 }

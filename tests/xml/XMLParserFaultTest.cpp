@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "SystemError.h"
 #include "XmlTestSupport.h"
 
 namespace pellar::test {
@@ -186,7 +187,7 @@ TEST_P(FaultBranchTest, FaultIsLoggedAndTheOperationFails) {
     auto node = std::make_shared<ScriptedNode>(u"r", 3);
     node->hook = failOn(c.failingCall, c.failingUse, c.outcome);
     host.clear();
-    errno = 5;
+    pellar::test::setLastSystemError(5);
     EXPECT_FALSE(run(c.operation, node));
     expectOneLine(c.level, c.text);
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "SystemError.h"
 #include "XmlTestSupport.h"
 
 namespace pellar::test {
@@ -315,7 +316,7 @@ TEST_F(QueryTest, AttributeMapOfANodeThatIsNotAnElementIsAMissingHandleFault) {
     ASSERT_EQ(count, 1);
     // Only an XmlNode can name the text node: take it through the child list's own item.
     const XmlNode text(children.get()->item(0));
-    errno = 42;  // the line carries the thread's last system error code
+    pellar::test::setLastSystemError(42);  // the line carries the thread's last system error code
     EXPECT_TRUE(parser.getAttrsMapOfNode(text).empty());
     expectOneLine(40, u"Caught exception in ... getAttrsMapOfNode. com error:80004003  system error:42");
 }

@@ -1,12 +1,10 @@
 // appendPath and getFileName on Windows: the shell's own PathAppendW and
 // PathFindFileNameW. The platform-neutral rule layer stays for comparison.
 
-#include <windows.h>
-
-#include <shlwapi.h>
-
 #include <algorithm>
+#include <shlwapi.h>
 #include <vector>
+#include <windows.h>
 
 #include "platform/PathFunctions.h"
 
@@ -31,7 +29,8 @@ bool appendPath(std::u16string &path, const std::u16string &part) {
 }
 
 bool getFileName(const std::u16string &path, std::u16string &output) {
-    output.assign(reinterpret_cast<const char16_t *>(PathFindFileNameW(reinterpret_cast<const wchar_t *>(path.c_str()))));
+    output.assign(
+        reinterpret_cast<const char16_t *>(PathFindFileNameW(reinterpret_cast<const wchar_t *>(path.c_str()))));
     return true;
 }
 

@@ -1,10 +1,8 @@
 #include "platform/windows/Utf8TextFile.h"
 
-#include <windows.h>
-
-#include <io.h>
-
 #include <cwchar>
+#include <io.h>
+#include <windows.h>
 
 namespace pellar {
 
@@ -34,6 +32,31 @@ bool Utf8TextFile::isDiskFileOfAtMost(std::uint64_t maxBytes) const {
     return true;
 }
 
-bool Utf8TextFile::readPiece(wchar_t *buffer, int capacity) { return std::fgetws(buffer, capacity, file) != nullptr; }
+std::size_t Utf8TextFile::readPiece(wchar_t *buffer, std::size_t capacity) {
+    std::size_t count = 0;
+    while (count + 1 < capacity) {
+        const std::wint_t unit = std::fgetwc(file);
+        if (unit == WEOF) {
+            break;
+        }
+        buffer[count++] = static_cast<wchar_t>(unit);
+        if (unit == L'\n') {
+            break;
+        }
+    }
+    buffer[count] = L'\0';
+    return count;
+}
+
+bool hasUtf16BigEndianMark(const std::u16string &path) {
+    std::FILE *raw = _wfopen(reinterpret_cast<const wchar_t *>(path.c_str()), L"rb");
+    if (raw == nullptr) {
+        return false;
+    }
+    unsigned char mark[2] = {};
+    const bool marked = std::fread(mark, 1, 2, raw) == 2 && mark[0] == 0xFE && mark[1] == 0xFF;
+    std::fclose(raw);
+    return marked;
+}
 
 }  // namespace pellar

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -26,12 +27,17 @@ public:
     bool isDiskFileOfAtMost(std::uint64_t maxBytes) const;
 
     // Reads the next piece of text, a line with its LF or the first capacity - 1
-    // characters of it, into buffer (zero-terminated). False at the end of the file or
-    // when it cannot be read further.
-    bool readPiece(wchar_t *buffer, int capacity);
+    // characters of it, into buffer (zero-terminated) and returns its length: 0 at the
+    // end of the file or when it cannot be read further. A NUL character is part of
+    // the piece like any other.
+    std::size_t readPiece(wchar_t *buffer, std::size_t capacity);
 
 private:
     std::FILE *file = nullptr;
 };
+
+// Whether the file begins with the byte-order mark of big-endian UTF-16 (FE FF), which
+// the C run time's text mode does not know.
+bool hasUtf16BigEndianMark(const std::u16string &path);
 
 }  // namespace pellar

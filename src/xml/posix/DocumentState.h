@@ -13,8 +13,9 @@ class LibxmlNodeList;
 
 // One libxml2 document and the nodes that are not (or no longer) in its tree; its
 // queries run on the layer's shared XPathEvaluator. Every node object holds this
-// state, so the document lives as long as any handle to one of its nodes. Nodes are never freed while the state lives: removed
-// content is only detached, which keeps every node pointer of a handle valid.
+// state, so the document lives as long as any handle to one of its nodes. Nodes are
+// never freed while the state lives: removed content is only detached, which keeps
+// every node pointer of a handle valid.
 class DocumentState : public std::enable_shared_from_this<DocumentState> {
 public:
     explicit DocumentState(XmlDocPointer document);

@@ -2,7 +2,6 @@
 
 #include <libxml/tree.h>
 #include <libxml/xpath.h>
-
 #include <memory>
 #include <string>
 #include <utility>

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <windows.h>
-
-#include <oleauto.h>
-
+#include <ole2.h>
 #include <string>
+#include <windows.h>
 
 namespace pellar::xmlservice {
 

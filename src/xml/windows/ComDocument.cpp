@@ -7,6 +7,7 @@
 #include "xml/windows/ComNodeList.h"
 #include "xml/windows/ComStatus.h"
 #include "xml/windows/Variant.h"
+#include "xml/windows/XmlTextRules.h"
 
 namespace pellar::xmlservice {
 
@@ -14,6 +15,21 @@ namespace {
 
 // The node type that createNode takes for an element.
 constexpr LONG elementNodeType = NODE_ELEMENT;
+
+bool isSchemeCharacter(char16_t c, bool first) {
+    const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+    return letter || (!first && ((c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.'));
+}
+
+// "scheme:..." with a scheme of two or more characters; one letter and a colon is a
+// drive ("C:\...").
+bool namesUrl(const std::u16string &path) {
+    std::size_t length = 0;
+    while (length < path.size() && isSchemeCharacter(path[length], length == 0)) {
+        ++length;
+    }
+    return length >= 2 && length < path.size() && path[length] == u':';
+}
 
 }  // namespace
 
@@ -24,17 +40,30 @@ void ComDocument::setAsync(bool async) { raiseIfFailed(document->put_async(async
 // Only VARIANT_TRUE counts as loaded: the service reports "not loaded" with a success
 // status (S_FALSE) and VARIANT_FALSE.
 bool ComDocument::load(const std::u16string &path) {
+    // The service takes any URL it knows (file:, http:, res: ...) and would fetch it;
+    // the path that a peer reports names a local file, so a URL is not handed on.
+    if (namesUrl(path)) {
+        return false;
+    }
     const Variant source = Variant::fromText(path);
     VARIANT_BOOL loaded = VARIANT_FALSE;
     raiseIfFailed(document->load(source.get(), &loaded));
-    return loaded == VARIANT_TRUE;
+    return loaded == VARIANT_TRUE && !hasDocumentType();
 }
 
 bool ComDocument::loadXML(const std::u16string &text) {
     const Bstr source(text);
     VARIANT_BOOL loaded = VARIANT_FALSE;
     raiseIfFailed(document->loadXML(source.get(), &loaded));
-    return loaded == VARIANT_TRUE;
+    return loaded == VARIANT_TRUE && !hasDocumentType();
+}
+
+// No payload, answer or configuration file of the applet has a document type
+// declaration; one that has is refused, as its entity declarations could expand
+// without bound or name what the document may not fetch.
+bool ComDocument::hasDocumentType() {
+    ComPtr<IXMLDOMDocumentType> type;
+    return SUCCEEDED(document->get_doctype(type.put())) && type;
 }
 
 std::shared_ptr<NodeList> ComDocument::selectNodes(const std::u16string &query) {
@@ -52,6 +81,9 @@ std::shared_ptr<Node> ComDocument::documentElement() {
 }
 
 std::shared_ptr<Node> ComDocument::createElement(const std::u16string &name) {
+    if (!isXmlName(name)) {
+        throw XmlServiceFault{statusFailed};
+    }
     const Variant type = Variant::fromInt32(elementNodeType);
     const Bstr elementName(name);
     const Bstr noNamespace(u"");

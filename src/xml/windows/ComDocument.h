@@ -1,11 +1,9 @@
 #pragma once
 
-#include <windows.h>
-
-#include <msxml2.h>
-
 #include <memory>
+#include <msxml2.h>
 #include <string>
+#include <windows.h>
 
 #include "xml/DocumentService.h"
 #include "xml/windows/ComPtr.h"
@@ -26,6 +24,8 @@ public:
     bool xml(std::u16string &output) override;
 
 private:
+    bool hasDocumentType();
+
     ComPtr<IXMLDOMDocument2> document;
 };
 

@@ -1,17 +1,17 @@
 // The entry points of the COM document service: document creation and the per-thread
 // COM set-up.
 
-#include <windows.h>
-
 #include <objbase.h>
 #include <ole2.h>
-
 #include <string>
+#include <windows.h>
 
 #include "xml/DocumentService.h"
+#include "xml/windows/Bstr.h"
 #include "xml/windows/ComDocument.h"
 #include "xml/windows/ComIdentifiers.h"
 #include "xml/windows/ComPtr.h"
+#include "xml/windows/Variant.h"
 
 namespace pellar::xmlservice {
 
@@ -85,6 +85,11 @@ std::shared_ptr<Document> createDocument(DocumentClass documentClass) {
     if (FAILED(document->put_resolveExternals(VARIANT_FALSE))) {
         return nullptr;
     }
+    // Where the service knows it, a document type declaration stops the parse before
+    // any entity is expanded; where it does not, loading refuses such documents after
+    // the fact (ComDocument).
+    Bstr prohibitDtd(u"ProhibitDTD");
+    document->setProperty(prohibitDtd.get(), Variant::fromBool(true).get());
     return std::make_shared<ComDocument>(std::move(document));
 }
 

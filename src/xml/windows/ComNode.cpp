@@ -8,6 +8,7 @@
 #include "xml/windows/ComNodeList.h"
 #include "xml/windows/ComStatus.h"
 #include "xml/windows/Variant.h"
+#include "xml/windows/XmlTextRules.h"
 
 namespace pellar::xmlservice {
 
@@ -80,6 +81,9 @@ bool ComNode::isElement() {
 }
 
 void ComNode::putText(const std::u16string &text) {
+    if (!isWellFormedUtf16(text)) {
+        throw XmlServiceFault{statusInvalidArgument};
+    }
     const Variant value = Variant::fromText(text);
     raiseIfFailed(node->put_nodeTypedValue(value.get()));
     // Some builds of the service read the typed value of an untyped element as markup:
@@ -117,6 +121,12 @@ void ComNode::appendChild(Node &child) {
 }
 
 void ComNode::setAttribute(const std::u16string &name, const std::u16string &value) {
+    if (!isXmlName(name)) {
+        throw XmlServiceFault{statusFailed};
+    }
+    if (!isWellFormedUtf16(value)) {
+        throw XmlServiceFault{statusInvalidArgument};
+    }
     ComPtr<IXMLDOMElement> element;
     raiseIfFailed(node.queryInterface(elementInterfaceId, element));
     if (!element) {

@@ -1,11 +1,9 @@
 #pragma once
 
-#include <windows.h>
-
-#include <msxml2.h>
-
 #include <memory>
+#include <msxml2.h>
 #include <string>
+#include <windows.h>
 
 #include "xml/DocumentService.h"
 #include "xml/windows/ComPtr.h"

@@ -1,11 +1,9 @@
 #pragma once
 
-#include <windows.h>
-
-#include <msxml2.h>
-
 #include <cstdint>
 #include <memory>
+#include <msxml2.h>
+#include <windows.h>
 
 #include "xml/DocumentService.h"
 #include "xml/windows/ComPtr.h"

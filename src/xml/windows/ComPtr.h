@@ -1,10 +1,8 @@
 #pragma once
 
-#include <windows.h>
-
 #include <unknwn.h>
-
 #include <utility>
+#include <windows.h>
 
 namespace pellar::xmlservice {
 

@@ -2,8 +2,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
+#include "platform/LocalFile.h"
 #include "platform/windows/Utf8TextFile.h"
+#include "xml/TextFileBytes.h"
 #include "xml/XMLParser.h"
 
 namespace pellar {
@@ -12,10 +16,34 @@ namespace {
 
 // A text file is read whole into memory; anything larger is not one of the applet's
 // files, and reading it could exhaust the host's memory.
-constexpr std::uint64_t maxTextFileBytes = 64u * 1024u * 1024u;
+constexpr std::size_t maxTextFileBytes = 64u * 1024u * 1024u;
 
 // Lines come in pieces of at most 1023 characters.
-constexpr int pieceCapacity = 1024;
+constexpr std::size_t pieceCapacity = 1024;
+
+// Text mode: each CR LF pair becomes LF; a CR on its own stays.
+void joinLineBreaks(std::u16string &text) {
+    std::size_t write = 0;
+    for (std::size_t read = 0; read < text.size(); ++read) {
+        if (text[read] == u'\r' && read + 1 < text.size() && text[read + 1] == u'\n') {
+            continue;
+        }
+        text[write++] = text[read];
+    }
+    text.resize(write);
+}
+
+// The run time's text mode reads a big-endian UTF-16 file as ill-formed UTF-8; such a
+// file is marked unmistakably, so it is decoded here as what its mark says.
+bool readBigEndianTextFile(const std::u16string &path, std::u16string &output) {
+    std::string bytes;
+    if (!readLocalFile(path, maxTextFileBytes, bytes)) {
+        return false;
+    }
+    appendUtf16Bytes(std::string_view(bytes).substr(2), true, output);
+    joinLineBreaks(output);
+    return true;
+}
 
 }  // namespace
 
@@ -25,9 +53,17 @@ bool readTextFile(const std::u16string &path, std::u16string &output) try {
     if (!file.isOpen() || !file.isDiskFileOfAtMost(maxTextFileBytes)) {
         return false;
     }
+    if (hasUtf16BigEndianMark(path)) {
+        return readBigEndianTextFile(path, output);
+    }
     wchar_t piece[pieceCapacity];
-    while (file.readPiece(piece, pieceCapacity)) {
-        output.append(reinterpret_cast<const char16_t *>(piece));
+    while (const std::size_t length = file.readPiece(piece, pieceCapacity)) {
+        output.append(reinterpret_cast<const char16_t *>(piece), length);
+        // A file that grows while it is read is not read without end.
+        if (output.size() > maxTextFileBytes) {
+            output.clear();
+            return false;
+        }
     }
     return true;
 } catch (...) {

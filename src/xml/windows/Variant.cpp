@@ -19,6 +19,13 @@ Variant Variant::fromText(const std::u16string &text) {
     return result;
 }
 
+Variant Variant::fromBool(bool truth) {
+    Variant result;
+    result.value.vt = VT_BOOL;
+    result.value.boolVal = truth ? VARIANT_TRUE : VARIANT_FALSE;
+    return result;
+}
+
 Variant Variant::fromInt32(LONG number) {
     Variant result;
     result.value.vt = VT_I4;

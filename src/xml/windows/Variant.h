@@ -1,10 +1,8 @@
 #pragma once
 
-#include <windows.h>
-
-#include <oleauto.h>
-
+#include <ole2.h>
 #include <string>
+#include <windows.h>
 
 namespace pellar::xmlservice {
 
@@ -21,6 +19,8 @@ public:
 
     // A variant of type BSTR holding the text (SysAllocString; raises E_OUTOFMEMORY).
     static Variant fromText(const std::u16string &text);
+    // A variant of type VT_BOOL.
+    static Variant fromBool(bool value);
     // A variant of type VT_I4 holding the number.
     static Variant fromInt32(LONG number);
 

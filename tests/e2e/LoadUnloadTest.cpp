@@ -1,0 +1,115 @@
+// A host that loads, uses and unloads the applet again and again in one process: every
+// load starts afresh, memory stays flat, and nothing is left in the temporary folder
+// (the private copies of the loader go to a folder of this test's own).
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "HostileInputSupport.h"
+#include "LibraryTest.h"
+
+namespace pellar::test {
+namespace {
+
+constexpr int warmUpCycles = 100;
+constexpr int measuredCycles = 900;
+
+#if defined(__SANITIZE_ADDRESS__)
+#define PELLAR_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PELLAR_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+// Points the process's temporary folder at a folder of its own while it lives.
+class PrivateTemporaryFolder {
+public:
+    PrivateTemporaryFolder()
+        : folder(std::filesystem::temp_directory_path() / ("pellar-load-cycles-" + randomToken())) {
+        std::filesystem::create_directory(folder);
+        setVariable(folder.string().c_str());
+    }
+    ~PrivateTemporaryFolder() {
+        setVariable(nullptr);
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+    PrivateTemporaryFolder(const PrivateTemporaryFolder &) = delete;
+    PrivateTemporaryFolder &operator=(const PrivateTemporaryFolder &) = delete;
+
+    bool empty() const { return std::filesystem::is_empty(folder); }
+
+    const std::filesystem::path folder;
+
+private:
+#ifdef _WIN32
+    static void setVariable(const char *value) { SetEnvironmentVariableA("TMP", value); }
+#else
+    static void setVariable(const char *value) {
+        if (value != nullptr) {
+            setenv("TMPDIR", value, 1);
+        } else {
+            unsetenv("TMPDIR");
+        }
+    }
+#endif
+};
+
+// One host session with a fresh copy: start, bring the panel up, search, stop, unload.
+void cycle(FakeHost &host) {
+    LibraryLoader library;
+    ASSERT_TRUE(library.loaded()) << library.error();
+    ASSERT_EQ(library.initialize(launchArguments(u"PellarAppBL", u"2.0", u"inst-1", u"/apps/Pellview").c_str(),
+                                 &host.callbacks()),
+              0);
+    InboundMessage init(u"Init", u"<init/>");
+    ASSERT_EQ(std::u16string(library.processMessage(init.record(), nullptr)), u"Success");
+    InboundMessage search(u"HandleMessageFromUI",
+                          u"<data><message>openSearchURL</message><queryData>cats</queryData></data>");
+    ASSERT_EQ(std::u16string(library.processMessage(search.record(), nullptr)), u"Success");
+    ASSERT_EQ(library.finalize(u"bye"), 1);
+    const std::filesystem::path copy = library.copyPath();
+    ASSERT_TRUE(library.unload()) << "the module stayed mapped";
+    ASSERT_FALSE(std::filesystem::exists(copy));
+    host.clear();
+}
+
+TEST(LoadUnloadCycles, AThousandLoadsKeepMemoryFlatAndLeaveNothingBehind) {
+    const PrivateTemporaryFolder temporary;
+    ASSERT_EQ(std::filesystem::temp_directory_path() / "", temporary.folder / "");  // Windows adds a separator
+    FakeHost host;
+    host.answer(u"HXContainer_BL", u"getIDVClientID", Answer::of(u"X1"));
+    host.answer(u"LocManager_CoreExt", u"LocalizeData",
+                Answer::of(u"<localizedData><data>Text</data></localizedData>"));
+    host.answer(u"HXContainer_BL", u"OpenIDVJumpURL", Answer::of(u"0"));
+
+    for (int i = 0; i < warmUpCycles; ++i) {
+        ASSERT_NO_FATAL_FAILURE(cycle(host));
+    }
+    const std::size_t settled = memoryUse().resident;
+    for (int i = 0; i < measuredCycles; ++i) {
+        ASSERT_NO_FATAL_FAILURE(cycle(host));
+    }
+    const std::size_t after = memoryUse().resident;
+    EXPECT_TRUE(temporary.empty()) << "files were left in " << temporary.folder;
+    EXPECT_EQ(host.unfreedAnswers(), 0u);
+    EXPECT_EQ(host.unknownFrees(), 0);
+#ifndef PELLAR_ADDRESS_SANITIZER
+    // A leak of two kilobytes a cycle would show as 1.8 MB. (Under ASan freed memory
+    // waits in quarantine and the resident size says nothing; LeakSanitizer checks
+    // there instead.)
+    const std::size_t growth = after > settled ? after - settled : 0;
+    EXPECT_LT(growth, megabytes) << "resident memory grew by " << growth / 1024 << " KB over "
+                                     << measuredCycles << " cycles";
+#else
+    (void)settled;
+    (void)after;
+#endif
+}
+
+}  // namespace
+}  // namespace pellar::test
