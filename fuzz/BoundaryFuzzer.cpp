@@ -25,8 +25,6 @@
 // it is put back to what a freshly loaded library has after each input, so that every
 // input replays alone.
 
-#include <unistd.h>
-
 #include <array>
 #include <charconv>
 #include <climits>
@@ -37,10 +35,12 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 
 #include "FuzzHost.h"
 #include "FuzzScript.h"
 #include "PellarAppBL/PellarAppBL.h"
+#include "XmlErrorTrap.h"
 #include "entry/FreeString.h"
 #include "entry/HostLog.h"
 #include "messaging/Registries.h"
@@ -210,11 +210,16 @@ private:
     void callProcessMessage() {
         MessageRecord full{};
         full.version = version;
-        const char16_t **const slots[] = {&full.receiverKind,     &full.receiverAppletID,
-                                          &full.receiverAppletVersion, &full.receiverAppletInstanceID,
-                                          &full.senderAppletID,   &full.senderAppletVersion,
-                                          &full.senderAppletInstanceID, &full.messageName,
-                                          &full.payload,          &full.extensionText};
+        const char16_t **const slots[] = {&full.receiverKind,
+                                          &full.receiverAppletID,
+                                          &full.receiverAppletVersion,
+                                          &full.receiverAppletInstanceID,
+                                          &full.senderAppletID,
+                                          &full.senderAppletVersion,
+                                          &full.senderAppletInstanceID,
+                                          &full.messageName,
+                                          &full.payload,
+                                          &full.extensionText};
         for (std::size_t i = 0; i < fieldNames.size(); ++i) {
             *slots[i] = textAt(i);
         }
@@ -294,6 +299,11 @@ void resetApplet() {
 
 }  // namespace
 }  // namespace pellar::fuzz
+
+extern "C" int LLVMFuzzerInitialize(int * /*argc*/, char *** /*argv*/) {
+    pellar::fuzz::trapProcessWideXmlErrors();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, std::size_t size) {
     using namespace pellar::fuzz;

@@ -34,22 +34,22 @@ void readArguments(const char16_t *format, std::va_list *args) {
         }
         ++at;
         switch (*at) {
-        case u's': {
-            const char16_t *text = va_arg(*args, const char16_t *);
-            check(text != nullptr, "log: a %s argument is null");
-            (void)lengthOf(text);
-            break;
-        }
-        case u'd':
-            (void)va_arg(*args, int);
-            break;
-        case u'x':
-            (void)va_arg(*args, unsigned int);
-            break;
-        case u'%':
-            break;
-        default:
-            fail("log: the format holds a conversion other than %s, %d, %x: outside text became the format");
+            case u's': {
+                const char16_t *text = va_arg(*args, const char16_t *);
+                check(text != nullptr, "log: a %s argument is null");
+                (void)lengthOf(text);
+                break;
+            }
+            case u'd':
+                (void)va_arg(*args, int);
+                break;
+            case u'x':
+                (void)va_arg(*args, unsigned int);
+                break;
+            case u'%':
+                break;
+            default:
+                fail("log: the format holds a conversion other than %s, %d, %x: outside text became the format");
         }
     }
 }
@@ -110,11 +110,16 @@ const ScriptedAnswer *FuzzHost::next(const std::u16string &messageName) {
 
 const char16_t *FuzzHost::answer(const MessageRecord &record, FreeStringCallback *freeSlot) {
     check(record.version == 3, "sendMessage: the record is not version 3");
-    const char16_t *const texts[] = {record.receiverKind,     record.receiverAppletID,
-                                     record.receiverAppletVersion, record.receiverAppletInstanceID,
-                                     record.senderAppletID,   record.senderAppletVersion,
-                                     record.senderAppletInstanceID, record.messageName,
-                                     record.payload,          record.extensionText};
+    const char16_t *const texts[] = {record.receiverKind,
+                                     record.receiverAppletID,
+                                     record.receiverAppletVersion,
+                                     record.receiverAppletInstanceID,
+                                     record.senderAppletID,
+                                     record.senderAppletVersion,
+                                     record.senderAppletInstanceID,
+                                     record.messageName,
+                                     record.payload,
+                                     record.extensionText};
     for (const char16_t *text : texts) {
         check(text != nullptr, "sendMessage: a text of the record is null");
         (void)lengthOf(text);

@@ -43,27 +43,27 @@ std::size_t readEscape(std::string_view text, std::size_t position, long &value,
         return 0;
     }
     switch (text[position + 1]) {
-    case 'n':
-        value = '\n';
-        return 2;
-    case 'r':
-        value = '\r';
-        return 2;
-    case 't':
-        value = '\t';
-        return 2;
-    case '\\':
-        value = '\\';
-        return 2;
-    case 'x':
-        value = hexAt(text, position + 2, 2);
-        return value < 0 ? 0 : 4;
-    case 'u':
-        value = hexAt(text, position + 2, 4);
-        isCodeUnit = true;
-        return value < 0 ? 0 : 6;
-    default:
-        return 0;
+        case 'n':
+            value = '\n';
+            return 2;
+        case 'r':
+            value = '\r';
+            return 2;
+        case 't':
+            value = '\t';
+            return 2;
+        case '\\':
+            value = '\\';
+            return 2;
+        case 'x':
+            value = hexAt(text, position + 2, 2);
+            return value < 0 ? 0 : 4;
+        case 'u':
+            value = hexAt(text, position + 2, 4);
+            isCodeUnit = true;
+            return value < 0 ? 0 : 6;
+        default:
+            return 0;
     }
 }
 

@@ -23,15 +23,15 @@
 // few thousand nodes is a finding of libxml2's speed, not of the applet, whose queries
 // are fixed location paths.
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 
 #include "FuzzHost.h"
 #include "FuzzScript.h"
+#include "XmlErrorTrap.h"
 #include "xml/DocumentService.h"
 #include "xml/XMLParser.h"
 
@@ -91,8 +91,8 @@ bool isXmlText(const std::u16string &text) {
             ++i;
             continue;
         }
-        const bool allowed = c == u'\t' || c == u'\n' || c == u'\r' || (c >= 0x20 && c <= 0xD7FF) ||
-                             (c >= 0xE000 && c <= 0xFFFD);
+        const bool allowed =
+            c == u'\t' || c == u'\n' || c == u'\r' || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD);
         if (!allowed) {
             return false;
         }
@@ -105,10 +105,10 @@ void checkRoundTrip(XMLParser &parser) {
     std::u16string markup;
     check(parser.getXMLString(markup), "a loaded document does not serialise");
     XMLParser again;
-    check(again.initWithXMLString(markup), "a serialised document does not parse again");
+    check(again.initWithXMLString(markup), "a serialised document does not parse again", markup);
     std::u16string second;
     check(again.getXMLString(second), "a parsed serialisation does not serialise");
-    check(second == markup, "serialising a parsed serialisation changes it");
+    check(second == markup, "serialising a parsed serialisation changes it", markup, second);
 }
 
 class XmlSession {
@@ -194,7 +194,9 @@ private:
     }
 
     void notePlain(const std::u16string &name, const std::u16string &text) {
-        builtPlainly = builtPlainly && isPlainName(name) && isXmlText(name) && isXmlText(text);
+        // Text of white space alone is not part of a loaded document: it would not come back.
+        const bool blankText = !text.empty() && text.find_first_not_of(u" \t\n\r") == std::u16string::npos;
+        builtPlainly = builtPlainly && isPlainName(name) && isXmlText(name) && isXmlText(text) && !blankText;
     }
 
     void serialize() {
@@ -257,6 +259,11 @@ private:
 
 }  // namespace
 }  // namespace pellar::fuzz
+
+extern "C" int LLVMFuzzerInitialize(int * /*argc*/, char *** /*argv*/) {
+    pellar::fuzz::trapProcessWideXmlErrors();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, std::size_t size) {
     using namespace pellar::fuzz;

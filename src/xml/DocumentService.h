@@ -21,6 +21,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/LastError.h"
+
 namespace pellar::xmlservice {
 
 // A failure status of the document service. The status is printed in hexadecimal in
@@ -28,6 +30,9 @@ namespace pellar::xmlservice {
 // or the error code of libxml2.
 struct XmlServiceFault {
     std::uint32_t status;
+    // The last system error as the fault arose: taken before the throw, because the
+    // run time may change it while it raises the first exception of a process.
+    int systemError = lastSystemError();
 };
 
 // A handle that the service needed was missing (E_POINTER).

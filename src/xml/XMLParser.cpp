@@ -33,7 +33,7 @@ void guarded(const FaultLines &lines, Work &&work) {
     try {
         work();
     } catch (const XmlServiceFault &fault) {
-        xmlLog(lines.serviceLevel, lines.serviceText, static_cast<unsigned int>(fault.status), lastSystemError());
+        xmlLog(lines.serviceLevel, lines.serviceText, static_cast<unsigned int>(fault.status), fault.systemError);
     } catch (...) {
         xmlLog(lines.otherLevel, lines.otherText, lastSystemError());
     }
@@ -358,7 +358,7 @@ bool XMLParser::addAttributeToNode(const XmlElement &element, const std::u16stri
         return true;
     } catch (const XmlServiceFault &fault) {
         xmlLog(xmlLevelBuildFault, u"Error Occured. com error:%x system error:%d\n",
-               static_cast<unsigned int>(fault.status), lastSystemError());
+               static_cast<unsigned int>(fault.status), fault.systemError);
         return false;
     }
 }

@@ -3,8 +3,10 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -153,6 +155,47 @@ TEST_F(BoundaryEntryTest, CallsBeforeInitializeAreHarmless) {
 
 // A host callback that throws stands in for any failure inside the applet: nothing
 // crosses back to the host, which gets the answer for an unusable request and a line.
+#ifdef _WIN32
+// A text larger than the library can copy in a 32-bit process, yet one the host still
+// holds: the largest of a few sizes that the host can allocate.
+std::u16string textTooLargeToCopy() {
+    for (std::size_t megabytes = 1400; megabytes >= 1000; megabytes -= 100) {
+        try {
+            return std::u16string(megabytes * 1024 * 1024 / sizeof(char16_t), u'x');
+        } catch (const std::bad_alloc &) {
+        }
+    }
+    return {};
+}
+
+// A C++ exception thrown by the host cannot unwind through the module on Windows, so
+// here the faults start inside the library: each entry point runs out of memory while
+// it copies the host's text.
+TEST_F(BoundaryEntryTest, NoExceptionLeavesAnEntryPoint) {
+    std::u16string huge = textTooLargeToCopy();
+    ASSERT_FALSE(huge.empty());
+    EXPECT_EQ(initialize(huge), 0);
+    ASSERT_FALSE(host.logsAt(40).empty());
+    EXPECT_EQ(host.logsAt(40).back().text, u"initialize failed: out of memory");
+    EXPECT_EQ(host.logsAt(40).back().module, u"PellarAppBL");
+
+    host.clear();
+    InboundMessage message(u"Init");
+    message.payload = std::move(huge);
+    const Reply reply = process(message);
+    EXPECT_EQ(reply.text, u"");
+    EXPECT_EQ(reply.freeFunction, nullptr);
+    ASSERT_EQ(host.logsAt(40).size(), 1u);
+    EXPECT_EQ(host.logsAt(40)[0].text, u"processMessage failed: out of memory");
+
+    host.clear();
+    EXPECT_EQ(finalize(message.payload), 0);
+    ASSERT_EQ(host.logsAt(40).size(), 1u);
+    EXPECT_EQ(host.logsAt(40)[0].text, u"finalize failed: out of memory");
+    message.payload = std::u16string();
+    EXPECT_EQ(process(u"OnUIQuit").text, u"0") << "the applet still serves after a failure";
+}
+#else
 TEST_F(BoundaryEntryTest, NoExceptionLeavesAnEntryPoint) {
     host.respond(u"CmdCtr", u"*", [](const SentMessage &) -> Answer { throw std::runtime_error("host broke"); });
     EXPECT_EQ(initialize(launchText), 0);
@@ -180,6 +223,8 @@ TEST_F(BoundaryEntryTest, NoExceptionLeavesAnEntryPoint) {
     host.onLog = nullptr;
     EXPECT_EQ(process(u"OnUIQuit").text, u"0") << "the applet still serves after a failure";
 }
+
+#endif
 
 }  // namespace
 }  // namespace pellar::test

@@ -4,17 +4,17 @@
 // case costs, a local file whose content must never leak out, and a local port that
 // must never be connected to.
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -22,6 +22,7 @@
 #include <psapi.h>
 #else
 #include <arpa/inet.h>
+#include <dlfcn.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/resource.h>
@@ -31,10 +32,20 @@
 
 #include "Text.h"
 
+// Under AddressSanitizer freed memory waits in quarantine: the resident size then says
+// little about what the applet keeps, and LeakSanitizer checks for leaks instead.
+#if defined(__SANITIZE_ADDRESS__)
+#define PELLAR_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PELLAR_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 namespace pellar::test {
 
 // Resident memory of the process, in bytes: now, and the peak since the last
-// resetPeak() (or since the start, where the peak cannot be reset).
+// resetPeak() (or since the start, where the peak cannot be reset: on Windows).
 struct MemoryUse {
     std::size_t resident = 0;
     std::size_t peak = 0;
@@ -99,11 +110,18 @@ public:
         const MemoryUse after = memoryUse();
         EXPECT_LT(elapsed, maxTime) << "the case took "
                                     << std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count() << " ms";
-        const std::size_t peakGrowth = after.peak > before.resident ? after.peak - before.resident : 0;
+        // Where the peak could not be reset, a peak that this case did not raise says
+        // nothing about it.
+        const std::size_t peakGrowth = after.peak > before.peak ? after.peak - before.resident : 0;
         const std::size_t residualGrowth = after.resident > before.resident ? after.resident - before.resident : 0;
         EXPECT_LT(peakGrowth, maxPeakGrowth) << "peak resident memory grew by " << peakGrowth / megabytes << " MB";
+#ifndef PELLAR_ADDRESS_SANITIZER
         EXPECT_LT(residualGrowth, maxResidualGrowth)
             << "resident memory stayed " << residualGrowth / megabytes << " MB higher";
+#else
+        (void)residualGrowth;
+        (void)maxResidualGrowth;
+#endif
     }
 
 private:
@@ -186,6 +204,71 @@ private:
 #ifndef _WIN32
     int listener = -1;
     unsigned port = 0;
+#endif
+};
+
+// A host that uses the XML library itself and installed its own error handlers for it
+// (on Linux the applet's libxml2 is the same library): none of the applet's messages
+// may reach them, as by default they would reach the host's stderr. Installed once the
+// applet is loaded, removed (back to the library's defaults) when it goes; on Windows
+// there is nothing to share.
+class HostXmlErrorHandlers {
+public:
+#ifdef _WIN32
+    int messages() const { return 0; }
+    std::string first() const { return {}; }
+#else
+    HostXmlErrorHandlers() : library(dlopen("libxml2.so.2", RTLD_NOW | RTLD_NOLOAD)) {
+        if (library == nullptr) {
+            return;
+        }
+        setGeneric = reinterpret_cast<SetGeneric>(dlsym(library, "xmlSetGenericErrorFunc"));
+        setStructured = reinterpret_cast<SetStructured>(dlsym(library, "xmlSetStructuredErrorFunc"));
+        if (setGeneric != nullptr && setStructured != nullptr) {
+            setGeneric(this, &onGeneric);
+            setStructured(this, &onStructured);
+        }
+    }
+    ~HostXmlErrorHandlers() {
+        if (setGeneric != nullptr && setStructured != nullptr) {
+            setGeneric(nullptr, nullptr);
+            setStructured(nullptr, nullptr);
+        }
+        if (library != nullptr) {
+            dlclose(library);
+        }
+    }
+    int messages() const { return count; }
+    const std::string &first() const { return firstMessage; }
+#endif
+    HostXmlErrorHandlers(const HostXmlErrorHandlers &) = delete;
+    HostXmlErrorHandlers &operator=(const HostXmlErrorHandlers &) = delete;
+
+#ifndef _WIN32
+private:
+    using GenericHandler = void (*)(void *context, const char *message, ...);
+    using StructuredHandler = void (*)(void *context, void *error);
+    using SetGeneric = void (*)(void *context, GenericHandler handler);
+    using SetStructured = void (*)(void *context, StructuredHandler handler);
+
+    void heard(const char *message) {
+        if (count++ == 0) {
+            firstMessage = message != nullptr ? message : "";
+        }
+    }
+    static void onGeneric(void *context, const char *message, ...) {
+        static_cast<HostXmlErrorHandlers *>(context)->heard(message);
+    }
+    // The error record's message is the library's business; that one arrived is enough.
+    static void onStructured(void *context, void * /*error*/) {
+        static_cast<HostXmlErrorHandlers *>(context)->heard("(a structured error)");
+    }
+
+    void *library = nullptr;
+    SetGeneric setGeneric = nullptr;
+    SetStructured setStructured = nullptr;
+    int count = 0;
+    std::string firstMessage;
 #endif
 };
 

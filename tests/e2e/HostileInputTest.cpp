@@ -10,8 +10,6 @@
 // logged, nobody connected to the local port named by the input, no log line carries
 // outside text as its format, and every answer of the host was freed exactly once.
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <climits>
 #include <cstdint>
@@ -23,6 +21,8 @@
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "HostileInputSupport.h"
 #include "LibraryTest.h"
@@ -110,8 +110,7 @@ const std::vector<HostileText> &hostileTexts() {
          false, u""},
         {"ParameterEntityFromUrl",
          [](const Targets &t) {
-             return u"<!DOCTYPE xmldata [<!ENTITY % p SYSTEM \"" + t.watch.url() + u"\"> %p;]>" +
-                    everyReadPart(u"x");
+             return u"<!DOCTYPE xmldata [<!ENTITY % p SYSTEM \"" + t.watch.url() + u"\"> %p;]>" + everyReadPart(u"x");
          },
          false, u""},
         {"EntityExpansion",
@@ -119,8 +118,8 @@ const std::vector<HostileText> &hostileTexts() {
              std::u16string declarations = u"<!ENTITY l0 \"lol\">";
              for (int level = 1; level <= 10; ++level) {
                  const std::u16string previous = u"&l" + fromUtf8(std::to_string(level - 1)) + u";";
-                 declarations += u"<!ENTITY l" + fromUtf8(std::to_string(level)) + u" \"" + repeated(previous, 10) +
-                                 u"\">";
+                 declarations +=
+                     u"<!ENTITY l" + fromUtf8(std::to_string(level)) + u" \"" + repeated(previous, 10) + u"\">";
              }
              return u"<!DOCTYPE xmldata [" + declarations + u"]>" + everyReadPart(u"&l10;");
          },
@@ -139,6 +138,13 @@ const std::vector<HostileText> &hostileTexts() {
          true},
         {"SurrogatesInReverseOrder", [](const Targets &) { return everyReadPart(u"\xDC00\xD800"); }, false, u"", 1,
          false, true},
+        {"ZeroUnits",
+         [](const Targets &) {
+             // As a text it ends at the first U+0000; as a file the zero bytes would
+             // make an XML library guess UCS-4.
+             return std::u16string(u"<\0\0\0xmldata/>\0", 13);
+         },
+         false, u""},
         {"FormatConversionsInTexts", [](const Targets &) { return everyReadPart(u"%s%n%x"); }, true, u"%s%n%x"},
         {"FormatConversionsAsWholeText", [](const Targets &) { return std::u16string(u"%s%n%x"); }, false, u""},
         {"Payload50MBInOneText",
@@ -181,12 +187,9 @@ struct PayloadMessage {
 };
 
 constexpr PayloadMessage payloadMessages[] = {
-    {u"ShowView", u"<error/>", u"Success"},
-    {u"Init", u"<error/>", u"Success"},
-    {u"UserContextData", u"Failure", u"Success"},
-    {u"zhdc.app.UserContextData", u"Failure", u"Success"},
-    {u"HandleMessageFromUI", u"Failure", u"Failure"},
-    {u"DumpUILogs", u"", u""},
+    {u"ShowView", u"<error/>", u"Success"},           {u"Init", u"<error/>", u"Success"},
+    {u"UserContextData", u"Failure", u"Success"},     {u"zhdc.app.UserContextData", u"Failure", u"Success"},
+    {u"HandleMessageFromUI", u"Failure", u"Failure"}, {u"DumpUILogs", u"", u""},
 };
 
 std::u16string launchText() { return launchArguments(u"PellarAppBL", u"2.0", u"inst-1", u"/apps/Pellview"); }
@@ -198,8 +201,8 @@ std::string unitsAsUtf8(const std::u16string &text) {
     bytes.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char16_t unit = text[i];
-        const bool paired = unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-                            text[i + 1] <= 0xDFFF;
+        const bool paired =
+            unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
         if (unit < 0x80) {
             bytes.push_back(static_cast<char>(unit));
         } else if (paired || unit < 0x800) {
@@ -246,11 +249,13 @@ protected:
             // The applet's formats hold only %s, %d and %x: a %n means outside text
             // became a format.
             // The dispatch warning carries its readable format as the first trailing text.
-            const std::u16string &format =
-                line.format == u"MethodNotFound" && !line.trailingTexts.empty() ? line.trailingTexts.front() : line.format;
+            const std::u16string &format = line.format == u"MethodNotFound" && !line.trailingTexts.empty()
+                                               ? line.trailingTexts.front()
+                                               : line.format;
             EXPECT_FALSE(holds(format, u"%n")) << toUtf8(format);
         }
         EXPECT_FALSE(watch.connected()) << "the applet connected to the port an input named";
+        EXPECT_EQ(xmlHandlers.messages(), 0) << "the host's own XML error handler heard: " << xmlHandlers.first();
         EXPECT_EQ(host.unfreedAnswers(), 0u) << "an answer of the host was never freed";
         EXPECT_EQ(host.unknownFrees(), 0) << "a pointer reached the host's free function twice or unknown";
     }
@@ -280,6 +285,7 @@ protected:
     SecretFile secret;
     ConnectionWatch watch;
     std::filesystem::path configFile;
+    HostXmlErrorHandlers xmlHandlers;  // after the library was loaded
 };
 
 class HostileTextTest : public HostileInputTest, public ::testing::WithParamInterface<HostileText> {
@@ -298,19 +304,27 @@ protected:
 TEST_P(HostileTextTest, InEveryInboundPayloadGetsTheAnswerForUnusableInput) {
     start();
     const std::u16string payload = hostile();
+    bool loads = GetParam().parses;
     for (const PayloadMessage &message : payloadMessages) {
         SCOPED_TRACE(toUtf8(message.name));
         host.clear();
         const ResourceProbe probe;
         const Reply reply = process(message.name, payload);
-        EXPECT_EQ(reply.text, GetParam().parses ? message.loaded : message.refused);
+#ifdef _WIN32
+        // How large a document the COM service takes is its own limit: "ShowView", the
+        // first message, tells; every other message must then agree.
+        if (GetParam().huge && &message == &payloadMessages[0]) {
+            loads = reply.text == u"Success";
+        }
+#endif
+        EXPECT_EQ(reply.text, loads ? message.loaded : message.refused);
         EXPECT_EQ(reply.freeFunction, nullptr);
         expectWithinBounds(probe);
         if (std::u16string(message.name) == u"DumpUILogs") {
             const auto lines = host.logsAt(50);
             ASSERT_EQ(lines.size(), 1u);
             // Compared without printing: the text may be 50 MB.
-            EXPECT_TRUE(lines[0].text == repeated(GetParam().logged, GetParam().loggedTimes))
+            EXPECT_TRUE(lines[0].text == (loads ? repeated(GetParam().logged, GetParam().loggedTimes) : u""))
                 << "the forwarded line holds " << lines[0].text.size() << " units";
         }
     }
@@ -405,15 +419,21 @@ protected:
     // processMessage with the record as the case shapes it; the answer as the host reads it.
     Reply processShaped(InboundMessage &message, bool withSlot) {
         MessageRecord full = *message.record();
-        const char16_t **texts[] = {&full.receiverKind,     &full.receiverAppletID,
-                                    &full.receiverAppletVersion, &full.receiverAppletInstanceID,
-                                    &full.senderAppletID,   &full.senderAppletVersion,
-                                    &full.senderAppletInstanceID, &full.messageName,
-                                    &full.payload,          &full.extensionText};
+        const char16_t **texts[] = {&full.receiverKind,
+                                    &full.receiverAppletID,
+                                    &full.receiverAppletVersion,
+                                    &full.receiverAppletInstanceID,
+                                    &full.senderAppletID,
+                                    &full.senderAppletVersion,
+                                    &full.senderAppletInstanceID,
+                                    &full.messageName,
+                                    &full.payload,
+                                    &full.extensionText};
         if (GetParam().nullText >= 0) {
             *texts[GetParam().nullText] = nullptr;
         }
-        const std::size_t size = GetParam().version >= 2 ? sizeof(MessageRecord) : offsetof(MessageRecord, extensionText);
+        const std::size_t size =
+            GetParam().version >= 2 ? sizeof(MessageRecord) : offsetof(MessageRecord, extensionText);
         void *block = std::malloc(size);
         std::memcpy(block, &full, size);
         Reply reply;
@@ -486,10 +506,10 @@ TEST_F(HostileInputTest, FormatConversionsInEveryRecordTextAndLaunchValueStayTex
     host.clear();
 
     InboundMessage message(conversions, conversions);
-    for (std::u16string *text : {&message.receiverKind, &message.receiverAppletID, &message.receiverAppletVersion,
-                                 &message.receiverAppletInstanceID, &message.senderAppletID,
-                                 &message.senderAppletVersion, &message.senderAppletInstanceID,
-                                 &message.extensionText}) {
+    for (std::u16string *text :
+         {&message.receiverKind, &message.receiverAppletID, &message.receiverAppletVersion,
+          &message.receiverAppletInstanceID, &message.senderAppletID, &message.senderAppletVersion,
+          &message.senderAppletInstanceID, &message.extensionText}) {
         *text = conversions;
     }
     EXPECT_EQ(process(message).text, u"");

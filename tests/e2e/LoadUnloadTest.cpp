@@ -2,11 +2,11 @@
 // load starts afresh, memory stays flat, and nothing is left in the temporary folder
 // (the private copies of the loader go to a folder of this test's own).
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "HostileInputSupport.h"
 #include "LibraryTest.h"
@@ -16,14 +16,6 @@ namespace {
 
 constexpr int warmUpCycles = 100;
 constexpr int measuredCycles = 900;
-
-#if defined(__SANITIZE_ADDRESS__)
-#define PELLAR_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define PELLAR_ADDRESS_SANITIZER 1
-#endif
-#endif
 
 // Points the process's temporary folder at a folder of its own while it lives.
 class PrivateTemporaryFolder {
@@ -99,12 +91,10 @@ TEST(LoadUnloadCycles, AThousandLoadsKeepMemoryFlatAndLeaveNothingBehind) {
     EXPECT_EQ(host.unfreedAnswers(), 0u);
     EXPECT_EQ(host.unknownFrees(), 0);
 #ifndef PELLAR_ADDRESS_SANITIZER
-    // A leak of two kilobytes a cycle would show as 1.8 MB. (Under ASan freed memory
-    // waits in quarantine and the resident size says nothing; LeakSanitizer checks
-    // there instead.)
+    // A leak of two kilobytes a cycle would show as 1.8 MB.
     const std::size_t growth = after > settled ? after - settled : 0;
-    EXPECT_LT(growth, megabytes) << "resident memory grew by " << growth / 1024 << " KB over "
-                                     << measuredCycles << " cycles";
+    EXPECT_LT(growth, megabytes) << "resident memory grew by " << growth / 1024 << " KB over " << measuredCycles
+                                 << " cycles";
 #else
     (void)settled;
     (void)after;

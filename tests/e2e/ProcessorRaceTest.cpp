@@ -3,13 +3,13 @@
 // a second construction or an unguarded race shows as a report; in any build it shows
 // as a state that is not the one processor's.
 
-#include <gtest/gtest.h>
-
 #include <array>
 #include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "LibraryTest.h"
 
@@ -78,9 +78,9 @@ TEST(ProcessorCreationRace, EightThreadsAtFirstUseMakeOneProcessor) {
         EXPECT_TRUE(host.sent().empty());
 
         // One processor: set up once, it serves every later call with that set-up.
-        ASSERT_EQ(library.initialize(launchArguments(u"PellarAppBL", u"2.0", u"inst-1", u"/apps").c_str(),
-                                     &host.callbacks()),
-                  0);
+        ASSERT_EQ(
+            library.initialize(launchArguments(u"PellarAppBL", u"2.0", u"inst-1", u"/apps").c_str(), &host.callbacks()),
+            0);
         EXPECT_EQ(host.sentNamed(u"ZHDC.CmdCntr.registerMsg").size(), 1u);
         InboundMessage showView(u"ShowView", u"<view/>");
         EXPECT_EQ(std::u16string(library.processMessage(showView.record(), nullptr)), u"Success");

@@ -4,8 +4,12 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
-#include <sys/stat.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/stat.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -15,6 +19,13 @@
 
 namespace pellar::test {
 namespace {
+
+// The system's codes for the failures that the tests provoke.
+#ifdef _WIN32
+constexpr int fileTooLarge = ERROR_FILE_TOO_LARGE;
+#else
+constexpr int fileTooLarge = EFBIG;
+#endif
 
 class LocalFileTest : public ::testing::Test {
 protected:
@@ -42,7 +53,7 @@ TEST_F(LocalFileTest, ReadsTheWholeFileUpToTheLimit) {
     EXPECT_TRUE(readLocalFile(fromUtf8(path), content.size(), bytes));
     EXPECT_EQ(bytes, content);
     EXPECT_FALSE(readLocalFile(fromUtf8(path), content.size() - 1, bytes));
-    EXPECT_EQ(lastSystemError(), EFBIG);
+    EXPECT_EQ(lastSystemError(), fileTooLarge);
     EXPECT_EQ(bytes, "");
     EXPECT_TRUE(readLocalFile(fromUtf8(write("")), 0, bytes));
     EXPECT_EQ(bytes, "");
@@ -68,9 +79,16 @@ TEST_F(LocalFileTest, FailuresLeaveTheirSystemError) {
         int error;
     };
     const std::string missing = ::testing::TempDir() + "pellar_local_missing_" + std::to_string(::getpid());
-    for (const Case &c :
-         {Case{fromUtf8(missing), ENOENT}, Case{u"", ENOENT}, Case{fromUtf8(::testing::TempDir()), EISDIR},
-          Case{u"/dev/zero", EINVAL}, Case{std::u16string(u"/tmp/") + char16_t(0xD800), EILSEQ}}) {
+#ifdef _WIN32
+    const Case cases[] = {Case{fromUtf8(missing), ERROR_FILE_NOT_FOUND}, Case{u"", ERROR_PATH_NOT_FOUND},
+                          Case{fromUtf8(::testing::TempDir()), ERROR_ACCESS_DENIED},
+                          Case{u"C:\\no-such-folder\\file", ERROR_PATH_NOT_FOUND}};
+#else
+    const Case cases[] = {Case{fromUtf8(missing), ENOENT}, Case{u"", ENOENT},
+                          Case{fromUtf8(::testing::TempDir()), EISDIR}, Case{u"/dev/zero", EINVAL},
+                          Case{std::u16string(u"/tmp/") + char16_t(0xD800), EILSEQ}};
+#endif
+    for (const Case &c : cases) {
         std::string bytes = "previous";
         errno = 0;
         EXPECT_FALSE(readLocalFile(c.path, 1024, bytes)) << toUtf8(c.path);
@@ -79,6 +97,18 @@ TEST_F(LocalFileTest, FailuresLeaveTheirSystemError) {
     }
 }
 
+#ifdef _WIN32
+TEST_F(LocalFileTest, PipeIsRefusedWithoutBlocking) {
+    const std::wstring name = L"\\\\.\\pipe\\pellar_local_" + std::to_wstring(::getpid());
+    const HANDLE pipe = CreateNamedPipeW(name.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE, 1, 0, 0, 0, nullptr);
+    ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
+    const auto start = std::chrono::steady_clock::now();
+    std::string bytes;
+    EXPECT_FALSE(readLocalFile(std::u16string(name.begin(), name.end()), 1024, bytes));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    CloseHandle(pipe);
+}
+#else
 TEST_F(LocalFileTest, PipeIsRefusedWithoutBlocking) {
     const std::string path = ::testing::TempDir() + "pellar_local_fifo_" + std::to_string(::getpid());
     ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
@@ -97,6 +127,7 @@ TEST_F(LocalFileTest, FileThatClaimsNoSizeIsReadToItsEnd) {
     EXPECT_FALSE(readLocalFile(u"/proc/self/status", 10, bytes));
     EXPECT_EQ(lastSystemError(), EFBIG);
 }
+#endif
 
 }  // namespace
 }  // namespace pellar::test

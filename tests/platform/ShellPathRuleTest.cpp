@@ -42,6 +42,10 @@ struct AppendCase {
     std::u16string more;
 };
 
+// Not in this table: steps on which shell implementations differ from the documented
+// reading that the rule takes (a trailing ".", leading ".." of a relative path, names
+// that begin with "..", ".." at a UNC share); PathFunctionsTest holds the rule to the
+// documented reading there.
 const std::vector<AppendCase> &appendCases() {
     static const std::vector<AppendCase> cases{
         {u"C:\\Apps\\Pellview", u"resource"},
@@ -51,12 +55,7 @@ const std::vector<AppendCase> &appendCases() {
         {u"C:\\Apps", u"resource\\"},
         {u"C:\\Apps\\", u"\\"},
         {u"C:\\Apps\\Pellview", u".."},
-        {u"C:\\Apps\\Pellview", u"."},
         {u"C:\\Apps\\Pellview", u".\\"},
-        {u"..\\path1\\path2", u"path3"},
-        {u"C:\\Apps", u"..x\\.y"},
-        {u"C:\\Apps", u"..."},
-        {u"\\\\server\\share", u".."},
         {u"C:\\Apps\\Pellview", u"..\\"},
         {u"C:\\Apps\\Pellview", u"..\\Other\\.\\resource"},
         {u"C:\\Apps\\.\\Old\\..\\Pellview", u"resource"},

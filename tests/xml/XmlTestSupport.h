@@ -72,4 +72,11 @@ std::string missingPath();
 // The markup of a document, for comparisons.
 std::u16string markupOf(XMLParser &parser);
 
+// The structure of a document given as markup, for comparisons that do not depend on
+// how a service lays out what it serialises (an XML declaration it keeps, line breaks
+// and indentation between elements): the markup is parsed and its nodes are written
+// out in document order, elements with their attributes sorted by name, texts as they
+// read. "(not a document)" when the markup does not parse.
+std::u16string structureOf(const std::u16string &markup);
+
 }  // namespace pellar::test

@@ -252,6 +252,12 @@ XmlDocPointer parseDocument(std::string_view text) {
     if (text.empty() || text.size() > static_cast<std::size_t>(INT_MAX)) {
         return nullptr;
     }
+    // U+0000 cannot occur in XML. Zero bytes at the start would also make libxml2 take
+    // the text for UTF-16 or UCS-4 and report the failed conversion through its
+    // process-wide error handler (the host's stderr).
+    if (text.find('\0') != std::string_view::npos) {
+        return nullptr;
+    }
     xmlParserCtxt *context = contextFor(text);
     if (context == nullptr) {
         return nullptr;

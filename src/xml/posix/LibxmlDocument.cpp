@@ -79,7 +79,7 @@ std::shared_ptr<Node> LibxmlDocument::documentElement() {
 std::shared_ptr<Node> LibxmlDocument::createElement(const std::u16string &name) {
     DocumentState &document = current();
     const std::string elementName = toServiceText(name);
-    if (xmlValidateName(asXmlChars(elementName), 0) != 0) {
+    if (!isXmlName(elementName)) {
         throw XmlServiceFault{statusFailed};
     }
     xmlNode *element = xmlNewDocNode(document.document(), nullptr, asXmlChars(elementName), nullptr);

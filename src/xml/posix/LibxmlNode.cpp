@@ -157,7 +157,7 @@ void LibxmlNode::setAttribute(const std::u16string &name, const std::u16string &
     }
     const std::string attributeName = toServiceText(name);
     const std::string content = toServiceText(value);
-    if (xmlValidateName(asXmlChars(attributeName), 0) != 0) {
+    if (!isXmlName(attributeName)) {
         throw XmlServiceFault{statusFailed};
     }
     const std::u16string qualifiedName = fromServiceText(asXmlChars(attributeName));

@@ -31,6 +31,15 @@ std::u16string fromServiceText(const xmlChar *text) {
 
 const xmlChar *asXmlChars(const std::string &text) { return reinterpret_cast<const xmlChar *>(text.c_str()); }
 
+bool isXmlName(const std::string &text) {
+    // Of valid UTF-8 without surrogates, only U+FFFE and U+FFFF are characters that XML
+    // does not allow and that libxml2 reports (below U+0080 its check stays quiet).
+    if (text.find("\xEF\xBF\xBE") != std::string::npos || text.find("\xEF\xBF\xBF") != std::string::npos) {
+        return false;
+    }
+    return xmlValidateName(asXmlChars(text), 0) == 0;
+}
+
 void appendQualifiedName(const xmlNode *node, std::u16string &output) {
     if (node->ns != nullptr && node->ns->prefix != nullptr) {
         appendServiceText(node->ns->prefix, output);

@@ -17,6 +17,11 @@ std::u16string fromServiceText(const xmlChar *text);
 
 const xmlChar *asXmlChars(const std::string &text);
 
+// Whether text (valid UTF-8) is an XML name, prefixed names included. libxml2's own
+// check reports a character that XML does not allow through its process-wide error
+// handler (the host's stderr); such a name is refused before it gets there.
+bool isXmlName(const std::string &text);
+
 // The name of an element or attribute as written: "prefix:local" or "local".
 void appendQualifiedName(const xmlNode *node, std::u16string &output);
 

@@ -134,6 +134,11 @@ void ComNode::setAttribute(const std::u16string &name, const std::u16string &val
     }
     const Bstr attributeName(name);
     const Variant attributeValue = Variant::fromText(value);
+    if (name.find(u':') != std::u16string::npos) {
+        // Some versions of the service add a second attribute of a prefixed name instead
+        // of replacing the value of the first; the old one goes first, so there is one.
+        raiseIfFailed(element->removeAttribute(attributeName.get()));
+    }
     raiseIfFailed(element->setAttribute(attributeName.get(), attributeValue.get()));
 }
 
