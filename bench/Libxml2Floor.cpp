@@ -22,52 +22,66 @@ constexpr int parseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOW
 
 const xmlChar *chars(const char *text) { return reinterpret_cast<const xmlChar *>(text); }
 
+// The conversions at the two ends, in one pass each: the output is sized for the
+// longest result first and cut to what was written.
 void appendUtf8(std::u16string_view text, std::string &out) {
-    for (std::size_t index = 0; index < text.size(); ++index) {
-        char32_t c = text[index];
+    const std::size_t before = out.size();
+    out.resize(before + 3 * text.size());
+    char *write = out.data() + before;
+    const char16_t *read = text.data();
+    const char16_t *const end = read + text.size();
+    while (read < end) {
+        char32_t c = *read++;
         if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
+            *write++ = static_cast<char>(c);
             continue;
         }
-        if (c >= 0xD800 && c < 0xDC00 && index + 1 < text.size()) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[++index] - 0xDC00);
+        if (c >= 0xD800 && c < 0xDC00 && read < end) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (*read++ - 0xDC00);
         }
         if (c < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            *write++ = static_cast<char>(0xC0 | (c >> 6));
         } else if (c < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            *write++ = static_cast<char>(0xE0 | (c >> 12));
+            *write++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
         } else {
-            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            *write++ = static_cast<char>(0xF0 | (c >> 18));
+            *write++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            *write++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
         }
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        *write++ = static_cast<char>(0x80 | (c & 0x3F));
     }
+    out.resize(static_cast<std::size_t>(write - out.data()));
 }
 
 // libxml2 hands out only well-formed UTF-8.
 void appendUtf16(const xmlChar *text, std::size_t length, std::u16string &out) {
-    for (std::size_t index = 0; index < length;) {
-        const unsigned char lead = text[index];
+    const std::size_t before = out.size();
+    out.resize(before + length);
+    char16_t *write = out.data() + before;
+    const xmlChar *read = text;
+    const xmlChar *const end = text + length;
+    while (read < end) {
+        const unsigned char lead = *read;
         if (lead < 0x80) {
-            out.push_back(lead);
-            ++index;
+            *write++ = lead;
+            ++read;
             continue;
         }
         const std::size_t units = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
         char32_t c = lead & (0x3F >> (units - 1));
         for (std::size_t next = 1; next < units; ++next) {
-            c = (c << 6) | (text[index + next] & 0x3F);
+            c = (c << 6) | (read[next] & 0x3F);
         }
-        index += units;
+        read += units;
         if (c >= 0x10000) {
-            out.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+            *write++ = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+            *write++ = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
         } else {
-            out.push_back(static_cast<char16_t>(c));
+            *write++ = static_cast<char16_t>(c);
         }
     }
+    out.resize(static_cast<std::size_t>(write - out.data()));
 }
 
 void appendUtf16(const xmlChar *text, std::u16string &out) {

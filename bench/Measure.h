@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdint>
@@ -14,19 +15,6 @@ inline double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// Times count runs of work (after a few untimed ones); seconds per run.
-template <typename Work>
-double secondsPerRun(std::int64_t count, Work &&work) {
-    for (int warm = 0; warm < 3; ++warm) {
-        work();
-    }
-    const Clock::time_point start = Clock::now();
-    for (std::int64_t run = 0; run < count; ++run) {
-        work();
-    }
-    return secondsSince(start) / static_cast<double>(count > 0 ? count : 1);
-}
-
 // Allocations and heap bytes per iteration of the benchmark loop.
 inline void reportHeap(benchmark::State &state, const HeapCounts &heap) {
     state.counters["allocs"] =
@@ -35,13 +23,39 @@ inline void reportHeap(benchmark::State &state, const HeapCounts &heap) {
                                                   benchmark::Counter::OneK::kIs1024);
 }
 
-// The floor of a message and the message's cost in multiples of it, both measured in
-// this run, right after the message's own loop and over as many runs.
-template <typename Floor>
-void reportFloor(benchmark::State &state, double messageSeconds, Floor &&floor) {
-    const double floorSeconds = secondsPerRun(state.iterations(), floor);
-    state.counters["floor_us"] = floorSeconds * 1e6;
-    state.counters["x_floor"] = floorSeconds > 0 ? messageSeconds / floorSeconds : 0.0;
+// A message's floor and the message's cost in multiples of it, measured in this run by
+// turns (a chunk of messages, then a chunk of floors, up to ten times over as many runs
+// as the message's own loop had), so that a change in the load of the machine during
+// the run touches both alike.
+struct FloorRatio {
+    double floorSeconds;  // per run
+    double ratio;         // message time / floor time
+};
+
+template <typename Message, typename Floor>
+FloorRatio measureAgainstFloor(std::int64_t runs, Message &&message, Floor &&floor) {
+    const std::int64_t turns = std::clamp<std::int64_t>(runs, 1, 10);
+    const std::int64_t perTurn = std::max<std::int64_t>(1, runs / turns);
+    for (int warm = 0; warm < 3; ++warm) {
+        message();
+        floor();
+    }
+    double messageSeconds = 0;
+    double floorSeconds = 0;
+    for (std::int64_t turn = 0; turn < turns; ++turn) {
+        const Clock::time_point messageStart = Clock::now();
+        for (std::int64_t run = 0; run < perTurn; ++run) {
+            message();
+        }
+        messageSeconds += secondsSince(messageStart);
+        const Clock::time_point floorStart = Clock::now();
+        for (std::int64_t run = 0; run < perTurn; ++run) {
+            floor();
+        }
+        floorSeconds += secondsSince(floorStart);
+    }
+    return {floorSeconds / static_cast<double>(turns * perTurn),
+            floorSeconds > 0 ? messageSeconds / floorSeconds : 0.0};
 }
 
 // The resident set of the process in KiB (/proc/self/statm).

@@ -1,8 +1,9 @@
 // One benchmark per inbound message, each beside its floor: Message/<name> drives the
 // built applet through processMessage with the bench host's peers answering at once;
 // Floor/<name> is libxml2 alone doing the message's unavoidable XML work. The message
-// row carries its floor measured again right after it (floor_us) and the ratio
-// (x_floor), and both rows carry the heap allocations and bytes per message.
+// row carries its floor measured again after its own loop, by turns with the message
+// (floor_us), and the ratio of the two (x_floor); both rows carry the heap allocations
+// and bytes per message.
 
 #include <benchmark/benchmark.h>
 #include <functional>
@@ -67,17 +68,18 @@ void runMessage(benchmark::State &state, const MessageCase &messageCase) {
     }
 
     const HeapCounts before = heapCounts();
-    const Clock::time_point start = Clock::now();
     for (auto _ : state) {
         session.deliver(message);
     }
-    const double messageSeconds = secondsSince(start) / static_cast<double>(state.iterations());
     reportHeap(state, heapCounts() - before);
 
     if (messageCase.floor) {
         Libxml2Floor floor;
-        reportFloor(state, messageSeconds,
-                    [&] { benchmark::DoNotOptimize(messageCase.floor(floor, message.payload())); });
+        const FloorRatio measured = measureAgainstFloor(
+            state.iterations(), [&] { session.deliver(message); },
+            [&] { benchmark::DoNotOptimize(messageCase.floor(floor, message.payload())); });
+        state.counters["floor_us"] = measured.floorSeconds * 1e6;
+        state.counters["x_floor"] = measured.ratio;
     }
 }
 

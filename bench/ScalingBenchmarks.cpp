@@ -41,9 +41,10 @@ void runRepeated(benchmark::State &state, const InboundMessage &message, const c
     reportHeap(state, heapCounts() - before);
     state.counters[std::string("ns_per_") + perUnit] = messageSeconds * 1e9 / units;
 
-    const double floorSeconds = secondsPerRun(state.iterations(), floor);
-    state.counters[std::string("floor_ns_per_") + perUnit] = floorSeconds * 1e9 / units;
-    state.counters["x_floor"] = messageSeconds / floorSeconds;
+    const FloorRatio measured = measureAgainstFloor(
+        state.iterations(), [&] { session.deliver(message); }, floor);
+    state.counters[std::string("floor_ns_per_") + perUnit] = measured.floorSeconds * 1e9 / units;
+    state.counters["x_floor"] = measured.ratio;
 }
 
 void userContextEntries(benchmark::State &state) {
@@ -64,13 +65,21 @@ void dumpUILogsBytes(benchmark::State &state) {
 // The first configured lookup of a freshly loaded applet loads the whole configuration
 // file; every iteration therefore loads a new copy of the applet (outside the timed
 // part). Timed: that first learn-more action. Its cost beyond a second, warm one is the
-// load, reported per entry (load_ns_per_entry) beside the floor of the load.
+// load, reported per entry (load_ns_per_entry) beside the floor of the load, which each
+// run also times once.
 void localConfigEntries(benchmark::State &state) {
     const auto entries = static_cast<std::size_t>(state.range(0));
     const ConfigFile config(entries);
     const InboundMessage learnMore(u"HandleMessageFromUI", learnMorePayload());
+    const std::u16string answer = config.pathAnswer();
+    Libxml2Floor floor;
+    if (!floor.loadConfig(answer)) {
+        state.SkipWithError("the floor did not load the configuration");
+        return;
+    }
     double firstSeconds = 0;
     double loadSeconds = 0;
+    double floorSeconds = 0;
     HeapCounts firstHeap;
     for (auto _ : state) {
         BenchHost host;
@@ -91,23 +100,18 @@ void localConfigEntries(benchmark::State &state) {
         state.SetIterationTime(firstRun);
         firstSeconds += firstRun;
         loadSeconds += firstRun - warmRun;
+        // The floor of the load, by turns with the applet's.
+        const Clock::time_point floorStart = Clock::now();
+        benchmark::DoNotOptimize(floor.loadConfig(answer));
+        floorSeconds += secondsSince(floorStart);
     }
     const auto runs = static_cast<double>(state.iterations());
     reportHeap(state, firstHeap);
     const auto perEntry = static_cast<double>(entries);
     state.counters["ns_per_entry"] = firstSeconds / runs * 1e9 / perEntry;
     state.counters["load_ns_per_entry"] = loadSeconds / runs * 1e9 / perEntry;
-
-    Libxml2Floor floor;
-    const std::u16string answer = config.pathAnswer();
-    if (!floor.loadConfig(answer)) {
-        state.SkipWithError("the floor did not load the configuration");
-        return;
-    }
-    const double floorSeconds =
-        secondsPerRun(state.iterations(), [&] { benchmark::DoNotOptimize(floor.loadConfig(answer)); });
-    state.counters["floor_ns_per_entry"] = floorSeconds * 1e9 / perEntry;
-    state.counters["x_floor"] = loadSeconds / runs / floorSeconds;
+    state.counters["floor_ns_per_entry"] = floorSeconds / runs * 1e9 / perEntry;
+    state.counters["x_floor"] = loadSeconds / floorSeconds;
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 // Document are gone. Objects are used on one thread.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -105,6 +106,12 @@ public:
     // IXMLDOMNode::get_attributes. False on a failure status; on true, out may still
     // be null: the node has no attribute collection (it is not an element).
     virtual bool attributes(std::shared_ptr<AttributeMap> &out) = 0;
+    // The same collection read in one go: each attribute's name and DOM node value,
+    // in collection order, added to map unless map holds the name already, exactly as
+    // going through attributes(), length() and every item would. A backend that can do
+    // this without making an object per attribute does so and returns true; false (map
+    // untouched) sends the caller through the collection. Raises as those calls do.
+    virtual bool addAttributesTo(std::map<std::u16string, std::u16string> & /*map*/) { return false; }
     // QueryInterface for IXMLDOMElement: false for a node that is not an element
     // (E_NOINTERFACE). Raises on any other failure status.
     virtual bool isElement() = 0;

@@ -159,7 +159,7 @@ TEST_F(BoundaryEntryTest, CallsBeforeInitializeAreHarmless) {
 // A text larger than the library can copy in a 32-bit process, yet one the host still
 // holds: the largest of a few sizes that the host can allocate.
 std::u16string textTooLargeToCopy() {
-    for (std::size_t megabytes = 1400; megabytes >= 1000; megabytes -= 100) {
+    for (std::size_t megabytes = 1400; megabytes >= 700; megabytes -= 50) {
         try {
             return std::u16string(megabytes * 1024 * 1024 / sizeof(char16_t), u'x');
         } catch (const std::bad_alloc &) {

@@ -215,6 +215,7 @@ private:
 class HostXmlErrorHandlers {
 public:
 #ifdef _WIN32
+    HostXmlErrorHandlers() = default;
     int messages() const { return 0; }
     std::string first() const { return {}; }
 #else
@@ -222,9 +223,13 @@ public:
         if (library == nullptr) {
             return;
         }
+        // As a host that uses the library does, it initialises the library first (which
+        // also has the library clean up after itself when it is unloaded).
+        const auto initialise = reinterpret_cast<void (*)()>(dlsym(library, "xmlInitParser"));
         setGeneric = reinterpret_cast<SetGeneric>(dlsym(library, "xmlSetGenericErrorFunc"));
         setStructured = reinterpret_cast<SetStructured>(dlsym(library, "xmlSetStructuredErrorFunc"));
-        if (setGeneric != nullptr && setStructured != nullptr) {
+        if (initialise != nullptr && setGeneric != nullptr && setStructured != nullptr) {
+            initialise();
             setGeneric(this, &onGeneric);
             setStructured(this, &onStructured);
         }

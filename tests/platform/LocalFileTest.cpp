@@ -59,12 +59,14 @@ TEST_F(LocalFileTest, ReadsTheWholeFileUpToTheLimit) {
     EXPECT_EQ(bytes, "");
 }
 
+#ifndef _WIN32  // file names are UTF-8 bytes only on POSIX
 TEST_F(LocalFileTest, NonAsciiPathsAreUtf8OnDisk) {
     const std::string path = write("content", "\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80.txt");
     std::string bytes;
     EXPECT_TRUE(readLocalFile(fromUtf8(path), 100, bytes));
     EXPECT_EQ(bytes, "content");
 }
+#endif
 
 TEST_F(LocalFileTest, PathIsTakenUpToItsFirstNul) {
     const std::string path = write("content");

@@ -20,7 +20,9 @@ TEST_F(BuildTest, SkeletonWithChildrenSerialisesInCallOrder) {
     EXPECT_TRUE(builder.addChildToNode(u"showIcon", u"true", root));
     EXPECT_TRUE(builder.addChildToNode(u"title", u"T\u00EFtle \U0001F600", root));
     EXPECT_TRUE(builder.addChildToNode(u"empty", u"", root));
-    EXPECT_EQ(structureOf(markupOf(builder)), structureOf(u"<AlertData><showIcon>true</showIcon><title>T\u00EFtle \U0001F600</title><empty/></AlertData>"));
+    EXPECT_EQ(
+        structureOf(markupOf(builder)),
+        structureOf(u"<AlertData><showIcon>true</showIcon><title>T\u00EFtle \U0001F600</title><empty/></AlertData>"));
     expectNoLines();
 }
 
@@ -43,7 +45,8 @@ TEST_F(BuildTest, NestedPayloadIsBuiltThroughTheElementOutput) {
     ASSERT_TRUE(builder.addChildToNode(u"item", u"1", data, item));
     EXPECT_TRUE(builder.addAttributeToNode(item, u"key", u"k"));
     EXPECT_TRUE(builder.addAttributeToNode(data, u"n", u"2"));
-    EXPECT_EQ(structureOf(markupOf(builder)), structureOf(u"<event><data n=\"2\"><item key=\"k\">1</item></data></event>"));
+    EXPECT_EQ(structureOf(markupOf(builder)),
+              structureOf(u"<event><data n=\"2\"><item key=\"k\">1</item></data></event>"));
     // What was built can be queried like a parsed document.
     std::u16string value;
     EXPECT_TRUE(builder.stringValueForXQuery(u"/event/data/item", value));

@@ -128,7 +128,8 @@ TEST_F(HardeningTest, LargePayloadsParseOrFailCleanly) {
         const std::u16string piece =
             u"<b v='" + std::u16string(4000, u'v') + u"'>" + std::u16string(4000, u't') + u"</b>";
         XMLParser parser;
-        const bool parsed = parser.initWithXMLString(u"<a>" + repeat(piece, sixtyFourMegabytes / piece.size()) + u"</a>");
+        const bool parsed =
+            parser.initWithXMLString(u"<a>" + repeat(piece, sixtyFourMegabytes / piece.size()) + u"</a>");
 #ifdef _WIN32
         // The platform's service may run out of memory on it in a 32-bit process.
         if (!parsed) {

@@ -206,10 +206,13 @@ TEST_F(QueryTest, EmptySelectionsAndIndexesOutsideTheListGiveEmptyHandlesWithout
 TEST_F(QueryTest, RejectedQueryLogsTheFaultOnceAndFailsTheQueriesBuiltOnIt) {
     XMLParser parser;
     ASSERT_TRUE(parser.initWithXMLString(u"<a><b/></a>"));
-    std::vector<std::u16string> rejected = {u"1+", u"count(//b)", u"//p:b", u"nosuchfunction()"};
-#ifndef _WIN32
+    std::vector<std::u16string> rejected = {u"1+", u"count(//b)", u"nosuchfunction()"};
+#ifdef _WIN32
+    // The platform's service finds nothing under a prefix that no namespace binds.
+    EXPECT_FALSE(parser.nodeExistsXQuery(u"//p:b"));
+#else
     // Wine's service crashes on a second evaluation of a query its pattern syntax rejects.
-    rejected.insert(rejected.end(), {u"//[", u"@@", u""});
+    rejected.insert(rejected.end(), {u"//[", u"@@", u"", u"//p:b"});
 #endif
     for (const std::u16string &query : rejected) {
         host.clear();

@@ -26,6 +26,7 @@ public:
     std::shared_ptr<NodeList> childNodes() override;
     std::shared_ptr<Node> firstChild() override;
     bool attributes(std::shared_ptr<AttributeMap> &out) override;
+    bool addAttributesTo(std::map<std::u16string, std::u16string> &map) override;
     bool isElement() override;
     void putText(const std::u16string &text) override;
     void appendChild(Node &child) override;

@@ -31,13 +31,13 @@ std::u16string fromServiceText(const xmlChar *text) {
 
 const xmlChar *asXmlChars(const std::string &text) { return reinterpret_cast<const xmlChar *>(text.c_str()); }
 
+bool holdsNonCharacter(const std::string &text) {
+    // Below U+0080 libxml2's checks stay quiet; above it these two are all there is.
+    return text.find("\xEF\xBF\xBE") != std::string::npos || text.find("\xEF\xBF\xBF") != std::string::npos;
+}
+
 bool isXmlName(const std::string &text) {
-    // Of valid UTF-8 without surrogates, only U+FFFE and U+FFFF are characters that XML
-    // does not allow and that libxml2 reports (below U+0080 its check stays quiet).
-    if (text.find("\xEF\xBF\xBE") != std::string::npos || text.find("\xEF\xBF\xBF") != std::string::npos) {
-        return false;
-    }
-    return xmlValidateName(asXmlChars(text), 0) == 0;
+    return !holdsNonCharacter(text) && xmlValidateName(asXmlChars(text), 0) == 0;
 }
 
 void appendQualifiedName(const xmlNode *node, std::u16string &output) {

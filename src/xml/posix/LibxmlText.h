@@ -17,9 +17,13 @@ std::u16string fromServiceText(const xmlChar *text);
 
 const xmlChar *asXmlChars(const std::string &text);
 
-// Whether text (valid UTF-8) is an XML name, prefixed names included. libxml2's own
-// check reports a character that XML does not allow through its process-wide error
-// handler (the host's stderr); such a name is refused before it gets there.
+// Whether text (valid UTF-8 without surrogates) holds U+FFFE or U+FFFF: the only such
+// characters that XML does not allow and that libxml2, meeting them in a name or a
+// query, reports through its process-wide error handler (the host's stderr).
+bool holdsNonCharacter(const std::string &text);
+
+// Whether text (valid UTF-8) is an XML name, prefixed names included; decided without
+// a message from libxml2.
 bool isXmlName(const std::string &text);
 
 // The name of an element or attribute as written: "prefix:local" or "local".

@@ -82,6 +82,11 @@ xmlXPathCompExpr *XPathEvaluator::compiled(const std::string &query) {
     if (!usesOnlyBoundPrefixes(query)) {
         throw XmlServiceFault{static_cast<std::uint32_t>(XML_XPATH_UNDEF_PREFIX_ERROR)};
     }
+    // Not a character of a query; libxml2 would report it through its process-wide
+    // error handler while it tries the query as a pattern.
+    if (holdsNonCharacter(query)) {
+        throw XmlServiceFault{static_cast<std::uint32_t>(XML_XPATH_INVALID_CHAR_ERROR)};
+    }
     xmlXPathContext &xpathContext = context();
     xmlResetError(&xpathContext.lastError);
     xmlXPathCompExpr *expression = xmlXPathCtxtCompile(&xpathContext, asXmlChars(query));
