@@ -24,21 +24,13 @@ namespace {
 
 std::uint64_t allocationCount = 0;
 std::uint64_t allocatedBytes = 0;
-std::int64_t liveBytes = 0;
 
 void *counted(void *block, std::size_t size) {
     if (block != nullptr) {
         ++allocationCount;
         allocatedBytes += size;
-        liveBytes += static_cast<std::int64_t>(malloc_usable_size(block));
     }
     return block;
-}
-
-void uncount(void *block) {
-    if (block != nullptr) {
-        liveBytes -= static_cast<std::int64_t>(malloc_usable_size(block));
-    }
 }
 
 void *alignedBlock(std::size_t alignment, std::size_t size) { return counted(__libc_memalign(alignment, size), size); }
@@ -51,10 +43,7 @@ extern "C" {
 
 void *malloc(std::size_t size) noexcept { return counted(__libc_malloc(size), size); }
 
-void free(void *block) noexcept {
-    uncount(block);
-    __libc_free(block);
-}
+void free(void *block) noexcept { __libc_free(block); }
 
 void *calloc(std::size_t count, std::size_t size) noexcept { return counted(__libc_calloc(count, size), count * size); }
 
@@ -66,13 +55,7 @@ void *realloc(void *block, std::size_t size) noexcept {
         free(block);
         return nullptr;
     }
-    const auto before = static_cast<std::int64_t>(malloc_usable_size(block));
-    void *moved = __libc_realloc(block, size);
-    if (moved != nullptr) {
-        liveBytes -= before;
-        counted(moved, size);
-    }
-    return moved;
+    return counted(__libc_realloc(block, size), size);
 }
 
 void *memalign(std::size_t alignment, std::size_t size) noexcept { return alignedBlock(alignment, size); }
@@ -102,14 +85,19 @@ void *pvalloc(std::size_t size) noexcept {
 
 namespace pellar::bench {
 
-HeapCounts heapCounts() { return {allocationCount, allocatedBytes, liveBytes}; }
+HeapCounts heapCounts() { return {allocationCount, allocatedBytes}; }
 
 HeapCounts operator-(const HeapCounts &later, const HeapCounts &earlier) {
-    return {later.allocations - earlier.allocations, later.bytes - earlier.bytes, later.liveBytes - earlier.liveBytes};
+    return {later.allocations - earlier.allocations, later.bytes - earlier.bytes};
 }
 
 HeapCounts operator+(const HeapCounts &one, const HeapCounts &other) {
-    return {one.allocations + other.allocations, one.bytes + other.bytes, one.liveBytes + other.liveBytes};
+    return {one.allocations + other.allocations, one.bytes + other.bytes};
+}
+
+std::int64_t liveHeapBytes() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<std::int64_t>(info.uordblks + info.hblkhd);
 }
 
 }  // namespace pellar::bench

@@ -78,10 +78,10 @@ void residentOverSession(benchmark::State &state) {
     for (auto _ : state) {
         run(firstReading);
         residentAtFirst = residentKiB();
-        heapAtFirst = heapCounts().liveBytes;
+        heapAtFirst = liveHeapBytes();
         run(length);
         residentAtEnd = residentKiB();
-        heapAtEnd = heapCounts().liveBytes;
+        heapAtEnd = liveHeapBytes();
     }
     state.counters["messages"] = static_cast<double>(length);
     state.counters["rss_1k_KiB"] = static_cast<double>(residentAtFirst);

@@ -69,6 +69,23 @@ std::shared_ptr<xmlservice::Document> createDocument(xmlservice::DocumentClass d
     return document;
 }
 
+// What nodeExistsXQuery finds, kept: the selection when it holds at least one node,
+// else null (after the fault line, if the service failed). The callers that go on with
+// the nodes use this selection instead of asking the service again for the same query
+// on the same, unchanged document.
+std::shared_ptr<xmlservice::NodeList> nonEmptySelection(xmlservice::Document &document, const std::u16string &query) {
+    std::shared_ptr<xmlservice::NodeList> selection;
+    guarded(faultLines(u"Caught exception in ... nodeExistsXQuery. com error:%x  system error:%d",
+                       u"Caught exception in ... nodeExistsXQuery. error:%d"),
+            [&] {
+                auto selected = need(document.selectNodes(query));
+                if (selected->length() > 0) {
+                    selection = std::move(selected);
+                }
+            });
+    return selection;
+}
+
 // The common steps of both forms of addChildToNode; output is null for the second form.
 bool appendChildElement(xmlservice::Document &document, const std::u16string &name, const std::u16string &text,
                         const XmlNode &parent, XmlElement *output, const char16_t *otherFaultText) {
@@ -140,14 +157,7 @@ bool XMLParser::initWithXMLString(const std::u16string &text) {
 }
 
 bool XMLParser::nodeExistsXQuery(const std::u16string &query) {
-    if (document == nullptr) {
-        return false;
-    }
-    bool exists = false;
-    guarded(faultLines(u"Caught exception in ... nodeExistsXQuery. com error:%x  system error:%d",
-                       u"Caught exception in ... nodeExistsXQuery. error:%d"),
-            [&] { exists = need(document->selectNodes(query))->length() > 0; });
-    return exists;
+    return document != nullptr && nonEmptySelection(*document, query) != nullptr;
 }
 
 bool XMLParser::stringValueForXQuery(const std::u16string &query, std::u16string &output) {
@@ -155,7 +165,8 @@ bool XMLParser::stringValueForXQuery(const std::u16string &query, std::u16string
         xmlLog(xmlLevelWarning, u"stringValueForXQuery ... XMLParser not Initialized ...");
         return false;
     }
-    if (!nodeExistsXQuery(query)) {
+    const auto selection = nonEmptySelection(*document, query);
+    if (selection == nullptr) {
         return false;
     }
     bool found = false;
@@ -163,10 +174,6 @@ bool XMLParser::stringValueForXQuery(const std::u16string &query, std::u16string
                            u"Caught exception in ... stringValueForXQuery. com error:%x  system error:%d",
                            xmlLevelFault, u"Caught exception in ... stringValueForXQuery. error:%d"};
     guarded(lines, [&] {
-        const auto selection = need(document->selectNodes(query));
-        if (selection->length() == 0) {
-            return;
-        }
         const auto first = selection->item(0);
         if (first == nullptr) {
             return;
@@ -185,15 +192,15 @@ XmlNodeList XMLParser::getNodeListForXQuery(const std::u16string &query, std::in
         xmlLog(xmlLevelWarning, u"getNodeListForXQuery ... XMLParser not Initialized ...");
         return {};
     }
-    if (!nodeExistsXQuery(query)) {
+    const auto selection = nonEmptySelection(*document, query);
+    if (selection == nullptr) {
         return {};
     }
     XmlNodeList result;
     guarded(faultLines(u"Caught exception in ... getNodeListForXQuery. com error:%x  system error:%d",
                        u"Caught exception in ... getNodeListForXQuery. error:%d"),
             [&] {
-                const auto selection = document->selectNodes(query);
-                const std::int32_t length = need(selection)->length();
+                const std::int32_t length = selection->length();
                 result = XmlNodeList(selection);
                 if (count != nullptr) {
                     *count = length;
@@ -284,6 +291,10 @@ StringMap XMLParser::getAttrsMapOfNode(const XmlNode &node) {
     guarded(faultLines(u"Caught exception in ... getAttrsMapOfNode. com error:%x  system error:%d",
                        u"Caught exception in ... getAttrsMapOfNode. error:%d"),
             [&] {
+                // In one go where the service can: the same entries as the walk below.
+                if (node.get()->addAttributesTo(map)) {
+                    return;
+                }
                 std::shared_ptr<xmlservice::AttributeMap> attributes;
                 if (!node.get()->attributes(attributes)) {
                     xmlLog(xmlLevelWarning, u"Failed to get Attributes from the Node :%d", lastSystemError());

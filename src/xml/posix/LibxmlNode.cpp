@@ -99,6 +99,33 @@ bool LibxmlNode::attributes(std::shared_ptr<AttributeMap> &out) {
     return true;
 }
 
+// What attributes() and its items give, without an object per attribute: namespace
+// declarations first ("xmlns" or "xmlns:prefix" to the namespace URI), then the
+// attributes (qualified name to text content). Only elements have a collection; for any
+// other node the caller goes the long way, which reports the missing collection.
+bool LibxmlNode::addAttributesTo(std::map<std::u16string, std::u16string> &map) {
+    if (node->type != XML_ELEMENT_NODE) {
+        return false;
+    }
+    for (const xmlNs *declaration = node->nsDef; declaration != nullptr; declaration = declaration->next) {
+        std::u16string name = u"xmlns";
+        if (declaration->prefix != nullptr) {
+            name.push_back(u':');
+            appendServiceText(declaration->prefix, name);
+        }
+        map.try_emplace(std::move(name), fromServiceText(declaration->href));
+    }
+    for (xmlAttr *attribute = node->properties; attribute != nullptr; attribute = attribute->next) {
+        const auto *attributeNode = reinterpret_cast<const xmlNode *>(attribute);
+        std::u16string name;
+        appendQualifiedName(attributeNode, name);
+        std::u16string value;
+        appendTextContent(attributeNode, value);
+        map.try_emplace(std::move(name), std::move(value));
+    }
+    return true;
+}
+
 bool LibxmlNode::isElement() { return node->type == XML_ELEMENT_NODE; }
 
 void LibxmlNode::detachChildren(xmlNode *parent) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <libxml/tree.h>
+#include <map>
 #include <memory>
+#include <string>
 
 #include "xml/DocumentService.h"
 
