@@ -24,7 +24,7 @@ inline void reportHeap(benchmark::State &state, const HeapCounts &heap) {
 }
 
 // A message's floor and the message's cost in multiples of it, measured in this run by
-// turns (a chunk of messages, then a chunk of floors, up to ten times over as many runs
+// turns (a chunk of messages and a chunk of floors, up to ten times over as many runs
 // as the message's own loop had), so that a change in the load of the machine during
 // the run touches both alike.
 struct FloorRatio {
@@ -34,7 +34,7 @@ struct FloorRatio {
 
 template <typename Message, typename Floor>
 FloorRatio measureAgainstFloor(std::int64_t runs, Message &&message, Floor &&floor) {
-    const std::int64_t turns = std::clamp<std::int64_t>(runs, 1, 10);
+    const std::int64_t turns = std::clamp<std::int64_t>(runs, 2, 10);
     const std::int64_t perTurn = std::max<std::int64_t>(1, runs / turns);
     for (int warm = 0; warm < 3; ++warm) {
         message();
@@ -42,17 +42,23 @@ FloorRatio measureAgainstFloor(std::int64_t runs, Message &&message, Floor &&flo
     }
     double messageSeconds = 0;
     double floorSeconds = 0;
+    const auto timeChunk = [perTurn](auto &work) {
+        const Clock::time_point start = Clock::now();
+        for (std::int64_t run = 0; run < perTurn; ++run) {
+            work();
+        }
+        return secondsSince(start);
+    };
+    // Each goes first every other turn: what one leaves behind in the heap and the
+    // caches then weighs on both alike.
     for (std::int64_t turn = 0; turn < turns; ++turn) {
-        const Clock::time_point messageStart = Clock::now();
-        for (std::int64_t run = 0; run < perTurn; ++run) {
-            message();
+        if (turn % 2 == 0) {
+            messageSeconds += timeChunk(message);
+            floorSeconds += timeChunk(floor);
+        } else {
+            floorSeconds += timeChunk(floor);
+            messageSeconds += timeChunk(message);
         }
-        messageSeconds += secondsSince(messageStart);
-        const Clock::time_point floorStart = Clock::now();
-        for (std::int64_t run = 0; run < perTurn; ++run) {
-            floor();
-        }
-        floorSeconds += secondsSince(floorStart);
     }
     return {floorSeconds / static_cast<double>(turns * perTurn),
             floorSeconds > 0 ? messageSeconds / floorSeconds : 0.0};

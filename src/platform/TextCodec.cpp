@@ -155,6 +155,18 @@ bool convertUtf8(std::string_view text, std::u16string &output) {
 
 bool utf16ToUtf8(std::u16string_view text, std::string &output) {
     output.clear();
+    // Most payloads are ASCII throughout: one narrowing pass, and the general path only
+    // from the first unit that is not.
+    output.resize(text.size());
+    std::size_t ascii = 0;
+    while (ascii < text.size() && text[ascii] < 0x80) {
+        output[ascii] = static_cast<char>(text[ascii]);
+        ++ascii;
+    }
+    if (ascii == text.size()) {
+        return true;
+    }
+    output.clear();
     const std::size_t length = utf8Length(text);
     if (length == std::u16string_view::npos) {
         return false;

@@ -8,7 +8,9 @@
 // cannot use, within generous bounds of time and memory; and after every case the
 // content of a local file named by the input appears in nothing that was sent or
 // logged, nobody connected to the local port named by the input, no log line carries
-// outside text as its format, and every answer of the host was freed exactly once.
+// outside text as its format, no message of the XML library reached the error handlers
+// that a host using the same library installed (by default: its stderr), and every
+// answer of the host was freed exactly once.
 
 #include <chrono>
 #include <climits>
