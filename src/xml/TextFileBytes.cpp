@@ -30,4 +30,15 @@ void appendUtf16Bytes(std::string_view bytes, bool bigEndian, std::u16string &ou
     }
 }
 
+void joinLineBreaks(std::u16string &text) {
+    std::size_t write = 0;
+    for (std::size_t read = 0; read < text.size(); ++read) {
+        if (text[read] == u'\r' && read + 1 < text.size() && text[read + 1] == u'\n') {
+            continue;
+        }
+        text[write++] = text[read];
+    }
+    text.resize(write);
+}
+
 }  // namespace pellar

@@ -7,6 +7,10 @@
 namespace pellar {
 
 // How the bytes of a text file are encoded, as far as its first bytes tell.
+// A text file is read whole into memory; anything larger is not one of the applet's
+// files, and reading it could exhaust the host's memory.
+constexpr std::size_t maxTextFileBytes = 64u * 1024u * 1024u;
+
 enum class TextFileEncoding { utf8, utf16LittleEndian, utf16BigEndian };
 
 struct TextFileStart {
@@ -21,5 +25,8 @@ TextFileStart detectByteOrderMark(std::string_view bytes);
 // Appends UTF-16 bytes of the given order to output as text. A last odd byte becomes
 // U+FFFD; surrogates are passed on as they are (the text is UTF-16 already).
 void appendUtf16Bytes(std::string_view bytes, bool bigEndian, std::u16string &output);
+
+// Text mode: each CR LF pair becomes LF; a CR on its own stays.
+void joinLineBreaks(std::u16string &text);
 
 }  // namespace pellar

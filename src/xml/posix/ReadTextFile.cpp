@@ -1,5 +1,5 @@
-// Windows has its own form in windows/, on the C run time's UTF-8 text mode.
-#ifndef _WIN32
+// readTextFile on POSIX; Windows has its own form in windows/, on the C run time's
+// UTF-8 text mode.
 
 #include "platform/LocalFile.h"
 #include "platform/TextCodec.h"
@@ -7,26 +7,6 @@
 #include "xml/XMLParser.h"
 
 namespace pellar {
-
-namespace {
-
-// A text file is read whole into memory; anything larger is not one of the applet's
-// files, and reading it could exhaust the host's memory.
-constexpr std::size_t maxTextFileBytes = 64u * 1024u * 1024u;
-
-// Text mode: each CR LF pair becomes LF; a CR on its own stays.
-void joinLineBreaks(std::u16string &text) {
-    std::size_t write = 0;
-    for (std::size_t read = 0; read < text.size(); ++read) {
-        if (text[read] == u'\r' && read + 1 < text.size() && text[read + 1] == u'\n') {
-            continue;
-        }
-        text[write++] = text[read];
-    }
-    text.resize(write);
-}
-
-}  // namespace
 
 bool readTextFile(const std::u16string &path, std::u16string &output) try {
     output.clear();
@@ -52,5 +32,3 @@ bool readTextFile(const std::u16string &path, std::u16string &output) try {
 }
 
 }  // namespace pellar
-
-#endif

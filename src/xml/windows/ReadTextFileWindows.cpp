@@ -14,24 +14,8 @@ namespace pellar {
 
 namespace {
 
-// A text file is read whole into memory; anything larger is not one of the applet's
-// files, and reading it could exhaust the host's memory.
-constexpr std::size_t maxTextFileBytes = 64u * 1024u * 1024u;
-
 // Lines come in pieces of at most 1023 characters.
 constexpr std::size_t pieceCapacity = 1024;
-
-// Text mode: each CR LF pair becomes LF; a CR on its own stays.
-void joinLineBreaks(std::u16string &text) {
-    std::size_t write = 0;
-    for (std::size_t read = 0; read < text.size(); ++read) {
-        if (text[read] == u'\r' && read + 1 < text.size() && text[read + 1] == u'\n') {
-            continue;
-        }
-        text[write++] = text[read];
-    }
-    text.resize(write);
-}
 
 // The run time's text mode reads a big-endian UTF-16 file as ill-formed UTF-8; such a
 // file is marked unmistakably, so it is decoded here as what its mark says.
