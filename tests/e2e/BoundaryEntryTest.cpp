@@ -3,12 +3,18 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include "LibraryTest.h"
 
@@ -156,24 +162,37 @@ TEST_F(BoundaryEntryTest, CallsBeforeInitializeAreHarmless) {
 // A host callback that throws stands in for any failure inside the applet: nothing
 // crosses back to the host, which gets the answer for an unusable request and a line.
 #ifdef _WIN32
-// A text larger than the library can copy in a 32-bit process, yet one the host still
-// holds: the largest of a few sizes that the host can allocate.
-std::u16string textTooLargeToCopy() {
-    for (std::size_t megabytes = 1400; megabytes >= 700; megabytes -= 50) {
-        try {
-            return std::u16string(megabytes * 1024 * 1024 / sizeof(char16_t), u'x');
-        } catch (const std::bad_alloc &) {
+// Takes the free address space of the process in blocks of 1 MiB and more, so that no
+// large block can be allocated while it lives; what is left between the blocks still
+// serves small allocations. Gives everything back when it goes.
+class AddressSpaceReservation {
+public:
+    AddressSpaceReservation() {
+        blocks.reserve(4096);
+        for (std::size_t size = std::size_t{1} << 30; size >= (std::size_t{1} << 20); size /= 2) {
+            while (void *block = VirtualAlloc(nullptr, size, MEM_RESERVE, PAGE_NOACCESS)) {
+                blocks.push_back(block);
+            }
         }
     }
-    return {};
-}
+    ~AddressSpaceReservation() {
+        for (void *block : blocks) {
+            VirtualFree(block, 0, MEM_RELEASE);
+        }
+    }
+    AddressSpaceReservation(const AddressSpaceReservation &) = delete;
+    AddressSpaceReservation &operator=(const AddressSpaceReservation &) = delete;
+
+private:
+    std::vector<void *> blocks;
+};
 
 // A C++ exception thrown by the host cannot unwind through the module on Windows, so
 // here the faults start inside the library: each entry point runs out of memory while
-// it copies the host's text.
+// it copies a host text of 32 MiB once the address space is taken.
 TEST_F(BoundaryEntryTest, NoExceptionLeavesAnEntryPoint) {
-    std::u16string huge = textTooLargeToCopy();
-    ASSERT_FALSE(huge.empty());
+    std::u16string huge(std::size_t{16} << 20, u'x');
+    auto reservation = std::make_unique<AddressSpaceReservation>();
     EXPECT_EQ(initialize(huge), 0);
     ASSERT_FALSE(host.logsAt(40).empty());
     EXPECT_EQ(host.logsAt(40).back().text, u"initialize failed: out of memory");
@@ -192,7 +211,9 @@ TEST_F(BoundaryEntryTest, NoExceptionLeavesAnEntryPoint) {
     EXPECT_EQ(finalize(message.payload), 0);
     ASSERT_EQ(host.logsAt(40).size(), 1u);
     EXPECT_EQ(host.logsAt(40)[0].text, u"finalize failed: out of memory");
+    reservation.reset();
     message.payload = std::u16string();
+    initialize(launchText);  // the failed one stopped before the set-up
     EXPECT_EQ(process(u"OnUIQuit").text, u"0") << "the applet still serves after a failure";
 }
 #else

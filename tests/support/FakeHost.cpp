@@ -1,6 +1,7 @@
 #include "FakeHost.h"
 
 #include <algorithm>
+#include <new>
 
 namespace pellar::test {
 
@@ -237,6 +238,19 @@ void FakeHost::logCallback(int level, const char16_t *module, const char16_t *co
     va_start(args, format);
     try {
         current->recordLog(std::move(line), format, &args);
+#ifdef _WIN32
+    } catch (const std::bad_alloc &) {
+        // No C++ exception unwinds through the module on Windows: a line that this
+        // host has no memory for is kept without its text.
+        va_end(args);
+        LogLine lost;
+        lost.level = level;
+        lost.module = orEmpty(module);
+        lost.format = orEmpty(format);
+        lost.text = u"(out of memory)";
+        current->logLines.push_back(std::move(lost));
+        return;
+#endif
     } catch (...) {
         va_end(args);
         throw;

@@ -6,8 +6,31 @@
 
 namespace pellar {
 
-Utf8TextFile::Utf8TextFile(const std::u16string &path)
-    : file(_wfopen(reinterpret_cast<const wchar_t *>(path.c_str()), L"r, ccs=UTF-8")) {}
+namespace {
+
+// Whether the path names a file on disk. Opening in "ccs" mode reads the byte-order
+// mark at once, which would wait without end on a pipe that nobody writes to, so
+// anything else is refused before the run time opens it.
+bool namesDiskFile(const wchar_t *path) {
+    const HANDLE handle = CreateFileW(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    const bool disk = GetFileType(handle) == FILE_TYPE_DISK;
+    CloseHandle(handle);
+    SetLastError(disk ? ERROR_SUCCESS : ERROR_INVALID_FUNCTION);
+    return disk;
+}
+
+std::FILE *openUtf8Text(const std::u16string &path) {
+    const auto *nativePath = reinterpret_cast<const wchar_t *>(path.c_str());
+    return namesDiskFile(nativePath) ? _wfopen(nativePath, L"r, ccs=UTF-8") : nullptr;
+}
+
+}  // namespace
+
+Utf8TextFile::Utf8TextFile(const std::u16string &path) : file(openUtf8Text(path)) {}
 
 Utf8TextFile::~Utf8TextFile() {
     if (file != nullptr) {
