@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <pthread.h>
+#endif
+
 #include "HostileInputSupport.h"
 #include "LibraryTest.h"
 
@@ -51,6 +55,23 @@ private:
 #endif
 };
 
+// The lowest thread-local storage slot that the process has free: a module that takes
+// one at each load and keeps it moves it up.
+unsigned long lowestFreeThreadSlot() {
+#ifdef _WIN32
+    const DWORD index = TlsAlloc();
+    TlsFree(index);
+    return index;
+#else
+    pthread_key_t key{};
+    if (pthread_key_create(&key, nullptr) != 0) {
+        return ~0ul;
+    }
+    pthread_key_delete(key);
+    return key;
+#endif
+}
+
 // One host session with a fresh copy: start, bring the panel up, search, stop, unload.
 void cycle(FakeHost &host) {
     LibraryLoader library;
@@ -83,11 +104,13 @@ TEST(LoadUnloadCycles, AThousandLoadsKeepMemoryFlatAndLeaveNothingBehind) {
         ASSERT_NO_FATAL_FAILURE(cycle(host));
     }
     const std::size_t settled = memoryUse().resident;
+    const unsigned long settledSlot = lowestFreeThreadSlot();
     for (int i = 0; i < measuredCycles; ++i) {
         ASSERT_NO_FATAL_FAILURE(cycle(host));
     }
     const std::size_t after = memoryUse().resident;
     EXPECT_TRUE(temporary.empty()) << "files were left in " << temporary.folder;
+    EXPECT_EQ(lowestFreeThreadSlot(), settledSlot) << "each load kept a thread-local storage slot";
     EXPECT_EQ(host.unfreedAnswers(), 0u);
     EXPECT_EQ(host.unknownFrees(), 0);
 #ifndef PELLAR_ADDRESS_SANITIZER

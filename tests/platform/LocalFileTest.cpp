@@ -59,14 +59,27 @@ TEST_F(LocalFileTest, ReadsTheWholeFileUpToTheLimit) {
     EXPECT_EQ(bytes, "");
 }
 
-#ifndef _WIN32  // file names are UTF-8 bytes only on POSIX
-TEST_F(LocalFileTest, NonAsciiPathsAreUtf8OnDisk) {
-    const std::string path = write("content", "\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80.txt");
-    std::string bytes;
-    EXPECT_TRUE(readLocalFile(fromUtf8(path), 100, bytes));
-    EXPECT_EQ(bytes, "content");
-}
+// A name beyond ASCII and beyond the basic plane: UTF-8 bytes on disk on POSIX, the
+// UTF-16 units themselves on Windows.
+TEST_F(LocalFileTest, NonAsciiPathsReachTheFile) {
+#ifdef _WIN32
+    const std::u16string path = fromUtf8(::testing::TempDir()) + u"pellar_local_" +
+                                fromUtf8(std::to_string(::getpid())) + u"_\u00E9\u4E2D\U0001F600.txt";
+    const auto *widePath = reinterpret_cast<const wchar_t *>(path.c_str());
+    std::FILE *file = _wfopen(widePath, L"wb");
+    ASSERT_NE(file, nullptr);
+    std::fputs("content", file);
+    std::fclose(file);
+#else
+    const std::u16string path = fromUtf8(write("content", "\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80.txt"));
 #endif
+    std::string bytes;
+    EXPECT_TRUE(readLocalFile(path, 100, bytes));
+    EXPECT_EQ(bytes, "content");
+#ifdef _WIN32
+    _wremove(widePath);
+#endif
+}
 
 TEST_F(LocalFileTest, PathIsTakenUpToItsFirstNul) {
     const std::string path = write("content");
