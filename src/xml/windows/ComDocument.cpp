@@ -52,6 +52,12 @@ bool ComDocument::load(const std::u16string &path) {
 }
 
 bool ComDocument::loadXML(const std::u16string &text) {
+    // A surrogate out of its pair is no character of XML, so such a text is no
+    // document; it is not handed on, as some builds of the service print their failed
+    // conversion of it to the process's error output.
+    if (!isWellFormedUtf16(text)) {
+        return false;
+    }
     const Bstr source(text);
     VARIANT_BOOL loaded = VARIANT_FALSE;
     raiseIfFailed(document->loadXML(source.get(), &loaded));

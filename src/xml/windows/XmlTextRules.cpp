@@ -1,6 +1,7 @@
 #include "xml/windows/XmlTextRules.h"
 
 #include <cstddef>
+#include <string_view>
 
 namespace pellar::xmlservice {
 
@@ -24,10 +25,10 @@ bool isNameCharacter(char32_t c) {
 bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
-std::u16string upToNul(const std::u16string &text) { return std::u16string(text.c_str()); }
+std::u16string_view upToNul(const std::u16string &text) { return std::u16string_view(text.c_str()); }
 
 // The code point at position (advancing it), or 0 for a surrogate out of its pair.
-char32_t nextCodePoint(const std::u16string &text, std::size_t &position) {
+char32_t nextCodePoint(std::u16string_view text, std::size_t &position) {
     const char16_t unit = text[position++];
     if (isHighSurrogate(unit)) {
         if (position < text.size() && isLowSurrogate(text[position])) {
@@ -42,7 +43,7 @@ char32_t nextCodePoint(const std::u16string &text, std::size_t &position) {
 }  // namespace
 
 bool isXmlName(const std::u16string &name) {
-    const std::u16string text = upToNul(name);
+    const std::u16string_view text = upToNul(name);
     std::size_t position = 0;
     bool first = true;
     while (position < text.size()) {
@@ -56,7 +57,7 @@ bool isXmlName(const std::u16string &name) {
 }
 
 bool isWellFormedUtf16(const std::u16string &text) {
-    const std::u16string whole = upToNul(text);
+    const std::u16string_view whole = upToNul(text);
     std::size_t position = 0;
     while (position < whole.size()) {
         if (nextCodePoint(whole, position) == 0) {
