@@ -17,6 +17,7 @@
 # the next test finds the system processes still running.
 prefix=$1
 shift
+case "$prefix" in /*) ;; *) prefix="$PWD/$prefix" ;; esac  # wine takes absolute prefixes only
 if [ "$#" -gt 0 ] && [ "$1" != "--" ]; then
     export WINEPATH="$1${WINEPATH:+;$WINEPATH}"
     shift
@@ -30,7 +31,7 @@ unset DISPLAY WAYLAND_DISPLAY
 # True when the system processes of a wine session in this prefix are running.
 session_running() {
     for pid in $(pgrep -x services.exe 2>/dev/null); do
-        if tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$prefix"; then
+        if { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$prefix"; then
             return 0
         fi
     done
