@@ -2,7 +2,7 @@
 # 32-bit Windows DLL: cross-built with Debian's mingw-w64 i686 compiler, every unit and
 # end-to-end test run under wine with its COM XML document service.
 set -euo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/../../lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 need_packages cmake make procps googletest g++-mingw-w64-i686 wine wine32:i386
 
 cd "$PELLAR_ROOT"
