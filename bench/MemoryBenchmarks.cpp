@@ -13,7 +13,7 @@
 #include "Benchmarks.h"
 #include "Measure.h"
 #include "Payloads.h"
-#include "Session.h"
+#include "WarmApplet.h"
 
 namespace pellar::bench {
 
@@ -51,13 +51,8 @@ std::vector<Step> sessionSteps() {
 }
 
 void residentOverSession(benchmark::State &state) {
-    BenchHost host;
-    const ConfigFile config(2);
-    host.configPathAnswer = config.pathAnswer();
-    const Session session(host);
-    std::string failure;
-    if (!session.warmUp(failure)) {
-        state.SkipWithError(failure.c_str());
+    WarmApplet applet(state);
+    if (!applet.ready()) {
         return;
     }
     const std::vector<Step> steps = sessionSteps();
@@ -66,8 +61,8 @@ void residentOverSession(benchmark::State &state) {
     const auto run = [&](std::int64_t until) {
         for (; sent < until; ++sent) {
             const Step &step = steps[static_cast<std::size_t>(sent) % steps.size()];
-            host.jumpAnswer = step.jumpAnswer;
-            session.deliver(*step.message);
+            applet.host.jumpAnswer = step.jumpAnswer;
+            applet.session.deliver(*step.message);
         }
     };
     std::int64_t residentAtFirst = 0;

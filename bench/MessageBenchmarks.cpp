@@ -14,7 +14,7 @@
 #include "Libxml2Floor.h"
 #include "Measure.h"
 #include "Payloads.h"
-#include "Session.h"
+#include "WarmApplet.h"
 
 namespace pellar::bench {
 
@@ -52,31 +52,26 @@ std::vector<MessageCase> &messageCases() {
 }
 
 void runMessage(benchmark::State &state, const MessageCase &messageCase) {
-    BenchHost host;
-    const ConfigFile config(2);
-    host.configPathAnswer = config.pathAnswer();
-    const Session session(host);
-    std::string failure;
-    if (!session.warmUp(failure)) {
-        state.SkipWithError(failure.c_str());
+    WarmApplet applet(state);
+    if (!applet.ready()) {
         return;
     }
-    host.jumpAnswer = messageCase.jumpAnswer;
+    applet.host.jumpAnswer = messageCase.jumpAnswer;
     const InboundMessage message(messageCase.messageName, messageCase.payload);
     for (int warm = 0; warm < 10; ++warm) {
-        session.deliver(message);
+        applet.session.deliver(message);
     }
 
     const HeapCounts before = heapCounts();
     for (auto _ : state) {
-        session.deliver(message);
+        applet.session.deliver(message);
     }
     reportHeap(state, heapCounts() - before);
 
     if (messageCase.floor) {
         Libxml2Floor floor;
         const FloorRatio measured = measureAgainstFloor(
-            state.iterations(), [&] { session.deliver(message); },
+            state.iterations(), [&] { applet.session.deliver(message); },
             [&] { benchmark::DoNotOptimize(messageCase.floor(floor, message.payload())); });
         state.counters["floor_us"] = measured.floorSeconds * 1e6;
         state.counters["x_floor"] = measured.ratio;

@@ -11,7 +11,7 @@
 #include "Libxml2Floor.h"
 #include "Measure.h"
 #include "Payloads.h"
-#include "Session.h"
+#include "WarmApplet.h"
 
 namespace pellar::bench {
 
@@ -21,28 +21,23 @@ namespace {
 template <typename Floor>
 void runRepeated(benchmark::State &state, const InboundMessage &message, const char *perUnit, double units,
                  Floor &&floor) {
-    BenchHost host;
-    const ConfigFile config(2);
-    host.configPathAnswer = config.pathAnswer();
-    const Session session(host);
-    std::string failure;
-    if (!session.warmUp(failure)) {
-        state.SkipWithError(failure.c_str());
+    WarmApplet applet(state);
+    if (!applet.ready()) {
         return;
     }
-    session.deliver(message);
+    applet.session.deliver(message);
 
     const HeapCounts before = heapCounts();
     const Clock::time_point start = Clock::now();
     for (auto _ : state) {
-        session.deliver(message);
+        applet.session.deliver(message);
     }
     const double messageSeconds = secondsSince(start) / static_cast<double>(state.iterations());
     reportHeap(state, heapCounts() - before);
     state.counters[std::string("ns_per_") + perUnit] = messageSeconds * 1e9 / units;
 
     const FloorRatio measured = measureAgainstFloor(
-        state.iterations(), [&] { session.deliver(message); }, floor);
+        state.iterations(), [&] { applet.session.deliver(message); }, floor);
     state.counters[std::string("floor_ns_per_") + perUnit] = measured.floorSeconds * 1e9 / units;
     state.counters["x_floor"] = measured.ratio;
 }

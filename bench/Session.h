@@ -3,13 +3,16 @@
 #include <string>
 #include <string_view>
 
-#include "AppletLibrary.h"
 #include "BenchHost.h"
 #include "InboundMessage.h"
+#include "LibraryLoader.h"
 
 namespace pellar::bench {
 
 // A freshly loaded applet, started by the bench host with a well-formed launch text.
+// Each session loads a private copy of the library, so every benchmark starts from the
+// module-wide state of a newly loaded applet; the copy's symbols are kept to itself, and
+// its malloc calls still bind to the program's counting allocator (HeapCounter.h).
 class Session {
 public:
     explicit Session(BenchHost &host);
@@ -39,7 +42,7 @@ public:
     bool warmUp(std::string &failure) const;
 
 private:
-    AppletLibrary library;
+    test::LibraryLoader library;
 };
 
 }  // namespace pellar::bench

@@ -8,8 +8,8 @@
 namespace pellar::test {
 
 // Loads a private copy of the built library and resolves its three functions, so that
-// every end-to-end test starts from fresh module-wide state, as a host that has just
-// loaded the applet sees it. The copy goes to a new temporary file (a second load of
+// every end-to-end test and benchmark starts from fresh module-wide state, as a host
+// that has just loaded the applet sees it. The copy goes to a new temporary file (a second load of
 // the same path would only return the module already mapped), is loaded with all
 // symbols bound at once and kept to itself, and is unloaded and deleted when the loader
 // goes (or at unload()), which runs the library's real destruction at unload.
