@@ -1,21 +1,10 @@
 #include "entry/AppletMessage.h"
 
-#include <cstdlib>
-#include <new>
 #include <utility>
 
 namespace pellar {
 
 namespace {
-
-// A zero-filled record block of the message's own; released with std::free.
-MessageRecord *allocateRecord() {
-    void *block = std::calloc(1, sizeof(MessageRecord));
-    if (block == nullptr) {
-        throw std::bad_alloc();
-    }
-    return static_cast<MessageRecord *>(block);
-}
 
 // A null text on an inbound record is read as empty: the validity check of
 // processMessage rejects null in the nine main texts, but a host may still hand a
@@ -24,7 +13,7 @@ std::u16string textOf(const char16_t *text) { return text == nullptr ? std::u16s
 
 }  // namespace
 
-AppletMessage::AppletMessage() : record(allocateRecord()) { record->version = 1; }
+AppletMessage::AppletMessage() { record.get()->version = 1; }
 
 AppletMessage AppletMessage::fromRecord(const MessageRecord &source) {
     AppletMessage message;
@@ -42,7 +31,7 @@ AppletMessage AppletMessage::fromRecord(const MessageRecord &source) {
     message.async = source.async;
     message.hostFlag1 = source.hostFlag1;
     message.hostFlag2 = source.hostFlag2;
-    message.record->version = 0;
+    message.record.get()->version = 0;
     const std::int32_t version = source.version;
     if (version >= 2) {
         message.extensionText = textOf(source.extensionText);
@@ -55,25 +44,6 @@ AppletMessage AppletMessage::fromRecord(const MessageRecord &source) {
     return message;
 }
 
-AppletMessage::AppletMessage(const AppletMessage &other)
-    : receiverKind(other.receiverKind),
-      receiverAppletID(other.receiverAppletID),
-      receiverAppletVersion(other.receiverAppletVersion),
-      receiverAppletInstanceID(other.receiverAppletInstanceID),
-      senderAppletID(other.senderAppletID),
-      senderAppletVersion(other.senderAppletVersion),
-      senderAppletInstanceID(other.senderAppletInstanceID),
-      extensionText(other.extensionText),
-      messageName(other.messageName),
-      payload(other.payload),
-      async(other.async),
-      hostFlag1(other.hostFlag1),
-      hostFlag2(other.hostFlag2),
-      hostFlag3(other.hostFlag3),
-      hostFlag4(other.hostFlag4),
-      hostFlag5(other.hostFlag5),
-      record(allocateRecord()) {}
-
 AppletMessage &AppletMessage::operator=(const AppletMessage &other) {
     if (this != &other) {
         AppletMessage copy(other);
@@ -82,76 +52,28 @@ AppletMessage &AppletMessage::operator=(const AppletMessage &other) {
     return *this;
 }
 
-// A moved-from message gives its block away; toRecord allocates a new one should the
-// moved-from object be sent after all.
-AppletMessage::AppletMessage(AppletMessage &&other) noexcept
-    : receiverKind(std::move(other.receiverKind)),
-      receiverAppletID(std::move(other.receiverAppletID)),
-      receiverAppletVersion(std::move(other.receiverAppletVersion)),
-      receiverAppletInstanceID(std::move(other.receiverAppletInstanceID)),
-      senderAppletID(std::move(other.senderAppletID)),
-      senderAppletVersion(std::move(other.senderAppletVersion)),
-      senderAppletInstanceID(std::move(other.senderAppletInstanceID)),
-      extensionText(std::move(other.extensionText)),
-      messageName(std::move(other.messageName)),
-      payload(std::move(other.payload)),
-      async(other.async),
-      hostFlag1(other.hostFlag1),
-      hostFlag2(other.hostFlag2),
-      hostFlag3(other.hostFlag3),
-      hostFlag4(other.hostFlag4),
-      hostFlag5(other.hostFlag5),
-      record(std::exchange(other.record, nullptr)) {}
-
-AppletMessage &AppletMessage::operator=(AppletMessage &&other) noexcept {
-    if (this != &other) {
-        receiverKind = std::move(other.receiverKind);
-        receiverAppletID = std::move(other.receiverAppletID);
-        receiverAppletVersion = std::move(other.receiverAppletVersion);
-        receiverAppletInstanceID = std::move(other.receiverAppletInstanceID);
-        senderAppletID = std::move(other.senderAppletID);
-        senderAppletVersion = std::move(other.senderAppletVersion);
-        senderAppletInstanceID = std::move(other.senderAppletInstanceID);
-        extensionText = std::move(other.extensionText);
-        messageName = std::move(other.messageName);
-        payload = std::move(other.payload);
-        async = other.async;
-        hostFlag1 = other.hostFlag1;
-        hostFlag2 = other.hostFlag2;
-        hostFlag3 = other.hostFlag3;
-        hostFlag4 = other.hostFlag4;
-        hostFlag5 = other.hostFlag5;
-        std::swap(record, other.record);
-    }
-    return *this;
-}
-
-AppletMessage::~AppletMessage() { std::free(record); }
-
 MessageRecord *AppletMessage::toRecord() {
-    if (record == nullptr) {
-        record = allocateRecord();
-    }
-    record->version = 3;
-    record->receiverKind = receiverKind.c_str();
-    record->receiverAppletID = receiverAppletID.c_str();
-    record->receiverAppletVersion = receiverAppletVersion.c_str();
-    record->receiverAppletInstanceID = receiverAppletInstanceID.c_str();
-    record->senderAppletID = senderAppletID.c_str();
-    record->senderAppletVersion = senderAppletVersion.c_str();
-    record->senderAppletInstanceID = senderAppletInstanceID.c_str();
-    record->messageName = messageName.c_str();
-    record->payload = payload.c_str();
-    record->async = async;
-    record->hostFlag1 = hostFlag1;
-    record->hostFlag2 = hostFlag2;
-    record->padding0 = 0;
-    record->extensionText = extensionText.c_str();
-    record->hostFlag3 = hostFlag3;
-    record->hostFlag4 = hostFlag4;
-    record->hostFlag5 = hostFlag5;
-    record->padding1 = 0;
-    return record;
+    MessageRecord *const flat = record.get();
+    flat->version = 3;
+    flat->receiverKind = receiverKind.c_str();
+    flat->receiverAppletID = receiverAppletID.c_str();
+    flat->receiverAppletVersion = receiverAppletVersion.c_str();
+    flat->receiverAppletInstanceID = receiverAppletInstanceID.c_str();
+    flat->senderAppletID = senderAppletID.c_str();
+    flat->senderAppletVersion = senderAppletVersion.c_str();
+    flat->senderAppletInstanceID = senderAppletInstanceID.c_str();
+    flat->messageName = messageName.c_str();
+    flat->payload = payload.c_str();
+    flat->async = async;
+    flat->hostFlag1 = hostFlag1;
+    flat->hostFlag2 = hostFlag2;
+    flat->padding0 = 0;
+    flat->extensionText = extensionText.c_str();
+    flat->hostFlag3 = hostFlag3;
+    flat->hostFlag4 = hostFlag4;
+    flat->hostFlag5 = hostFlag5;
+    flat->padding1 = 0;
+    return flat;
 }
 
 }  // namespace pellar

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "PellarAppBL/PellarAppBL.h"
+#include "entry/RecordBlock.h"
 
 namespace pellar {
 
@@ -16,11 +17,12 @@ public:
     // Copies an inbound record; the record is not referenced afterwards. Fields from
     // extensionText on are read only as far as the record's version says they exist.
     static AppletMessage fromRecord(const MessageRecord &source);
-    AppletMessage(const AppletMessage &other);
+    // A copy has its own record block; a moved-from message gives its block away.
+    AppletMessage(const AppletMessage &other) = default;
     AppletMessage &operator=(const AppletMessage &other);
-    AppletMessage(AppletMessage &&other) noexcept;
-    AppletMessage &operator=(AppletMessage &&other) noexcept;
-    ~AppletMessage();
+    AppletMessage(AppletMessage &&other) noexcept = default;
+    AppletMessage &operator=(AppletMessage &&other) noexcept = default;
+    ~AppletMessage() = default;
 
     // Fills the owned record for sending (version 3). Its text pointers borrow this
     // message's strings: valid until the message is changed or destroyed.
@@ -44,7 +46,7 @@ public:
     std::uint8_t hostFlag5 = 0;
 
 private:
-    MessageRecord *record = nullptr;  // malloc'd, zero-filled, owned
+    RecordBlock record;
 };
 
 }  // namespace pellar
