@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "entry/AppletMessage.h"
+#include "clients/PeerRequest.h"
 
 namespace pellar {
 
@@ -13,17 +13,10 @@ ContainerClient::~ContainerClient() = default;
 
 std::u16string ContainerClient::sendRequest(const std::u16string &messageName, const std::u16string &payload,
                                             std::uint8_t async, std::uint8_t hostFlag2) {
-    AppletMessage message;
-    message.receiverAppletID = config.peerAppletID;
-    message.receiverAppletVersion = config.peerAppletVersion;
-    message.receiverKind = config.extra.empty() ? std::u16string(u"Applet") : config.extra;
-    message.senderAppletID = config.ownAppletID;
-    message.senderAppletVersion = config.ownAppletVersion;
-    message.senderAppletInstanceID = config.ownInstanceID;
+    AppletMessage message =
+        peerRequest(config, config.extra.empty() ? std::u16string(u"Applet") : config.extra, messageName, payload);
     message.async = async;
     message.hostFlag2 = hostFlag2;
-    message.messageName = messageName;
-    message.payload = payload;
     if (hostChannel == nullptr) {
         return {};
     }
@@ -81,12 +74,8 @@ std::int32_t readJumpCode(const std::u16string &answer) {
         }
         magnitude = magnitude * 10 + digit;
     }
-    std::uint64_t bits = 0;
-    if (overflow) {
-        bits = negative ? std::uint64_t{1} << 63 : (std::uint64_t{1} << 63) - 1;
-    } else {
-        bits = negative ? ~magnitude + 1 : magnitude;  // two's complement negation
-    }
+    // An overflow saturates at the limit; otherwise two's complement negation.
+    const std::uint64_t bits = overflow ? limit : (negative ? ~magnitude + 1 : magnitude);
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(bits & 0xFFFFFFFFu));
 }
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "entry/AppletMessage.h"
+#include "clients/PeerRequest.h"
 #include "xml/XMLParser.h"
 
 namespace pellar {
@@ -12,17 +12,8 @@ LocalConfig::LocalConfig(HostChannel *channel, const ServiceClientConfig &client
 
 void LocalConfig::sendRequest(const std::u16string &messageName, const std::u16string &payload,
                               std::u16string &output) {
-    AppletMessage message;
-    message.receiverAppletID = config.peerAppletID;
-    message.receiverAppletVersion = config.peerAppletVersion;
     // Here extra is the application ID, never a receiver kind.
-    message.receiverKind = u"Applet";
-    message.senderAppletID = config.ownAppletID;
-    message.senderAppletVersion = config.ownAppletVersion;
-    message.senderAppletInstanceID = config.ownInstanceID;
-    message.async = 0;
-    message.messageName = messageName;
-    message.payload = payload;
+    AppletMessage message = peerRequest(config, u"Applet", messageName, payload);
     output = hostChannel != nullptr ? hostChannel->send(message) : std::u16string();
 }
 

@@ -13,8 +13,6 @@ std::u16string textOf(const char16_t *text) { return text == nullptr ? std::u16s
 
 }  // namespace
 
-AppletMessage::AppletMessage() { record.get()->version = 1; }
-
 AppletMessage AppletMessage::fromRecord(const MessageRecord &source) {
     AppletMessage message;
     // Field by field: a version-1 record may end right before extensionText, so
@@ -31,7 +29,6 @@ AppletMessage AppletMessage::fromRecord(const MessageRecord &source) {
     message.async = source.async;
     message.hostFlag1 = source.hostFlag1;
     message.hostFlag2 = source.hostFlag2;
-    message.record.get()->version = 0;
     const std::int32_t version = source.version;
     if (version >= 2) {
         message.extensionText = textOf(source.extensionText);

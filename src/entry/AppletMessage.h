@@ -13,7 +13,7 @@ namespace pellar {
 // host. A local object of one exchange; senders set the fields directly.
 class AppletMessage {
 public:
-    AppletMessage();
+    AppletMessage() = default;
     // Copies an inbound record; the record is not referenced afterwards. Fields from
     // extensionText on are read only as far as the record's version says they exist.
     static AppletMessage fromRecord(const MessageRecord &source);

@@ -6,16 +6,12 @@
 
 #include "clients/LocalConfig.h"
 #include "entry/HostLog.h"
+#include "panel/PanelLog.h"
 #include "xml/XMLParser.h"
 
 namespace pellar {
 
 namespace {
-
-constexpr const char16_t *panelComponent = u"PELLAR_PANEL";
-constexpr int detailLevel = 10;
-constexpr int progressLevel = 30;
-constexpr int forwardedLogLevel = 50;
 
 constexpr const char16_t *uiAppletID = u"Pellview_UI";
 constexpr const char16_t *uiAppletVersion = u"1.0";

@@ -9,6 +9,7 @@
 #include "clients/LocalizationClient.h"
 #include "clients/StringFunctions.h"
 #include "entry/HostLog.h"
+#include "panel/PanelLog.h"
 #include "panel/PellarAppBLMessageProcessor.h"
 #include "xml/XMLParser.h"
 
@@ -16,7 +17,6 @@ namespace pellar {
 
 namespace {
 
-constexpr const char16_t *panelComponent = u"PELLAR_PANEL";
 // The panel's application ID: the namespace of its entries in the local configuration.
 constexpr const char16_t *pellarAppID = u"com.zorvex.zhdc.pellar";
 constexpr const char16_t *defaultSearchUrl = PELLAR_WEB_ORIGIN u"/go/search_pellar_panel";
@@ -78,17 +78,18 @@ bool searchEventWanted(XMLParser &payload) {
 HandlerResult actOnJumpAnswer(ContainerClient &container, const std::u16string &answer) {
     if (answer.empty()) {
         // No container, or no way to reach it: nothing was opened.
-        hostLog(30, panelComponent, u"openIDVJumpUrl got no answer");
+        hostLog(progressLevel, panelComponent, u"openIDVJumpUrl got no answer");
         return HandlerResult::of(u"Failure");
     }
     const std::int32_t code = readJumpCode(answer);
     switch (code) {
         case 0:
-            hostLog(10, panelComponent, u"URL Opened successfully");
+            hostLog(detailLevel, panelComponent, u"URL Opened successfully");
             return HandlerResult::of(u"Success");
         case 66:
         case 68: {
-            hostLog(30, panelComponent, u"openIDVJumpUrl returned with error code : %d", static_cast<int>(code));
+            hostLog(progressLevel, panelComponent, u"openIDVJumpUrl returned with error code : %d",
+                    static_cast<int>(code));
             AlertData alert;
             alert.visibilityState = AlertVisibility::NoNetwork;
             alert.showIcon = true;
@@ -100,7 +101,7 @@ HandlerResult actOnJumpAnswer(ContainerClient &container, const std::u16string &
         }
         case 190:
         case 191:
-            hostLog(30, panelComponent, u"Proxy Credentials Required");
+            hostLog(progressLevel, panelComponent, u"Proxy Credentials Required");
             container.showProxyDialog();
             return HandlerResult::of(u"Failure");
         default:
@@ -111,7 +112,7 @@ HandlerResult actOnJumpAnswer(ContainerClient &container, const std::u16string &
 }  // namespace
 
 HandlerResult PellarAppBLMessageProcessor::HandleMessagesFromUI(const std::u16string &payload) {
-    hostLog(30, panelComponent, u"Inside HandleMessagesFromUI");
+    hostLog(progressLevel, panelComponent, u"Inside HandleMessagesFromUI");
     XMLParser parser;
     std::u16string action;
     if (!parser.initWithXMLString(payload) || !parser.stringValueForXQuery(u"//message", action)) {

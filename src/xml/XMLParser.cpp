@@ -86,12 +86,21 @@ std::shared_ptr<xmlservice::NodeList> nonEmptySelection(xmlservice::Document &do
     return selection;
 }
 
-// The common steps of both forms of addChildToNode; output is null for the second form.
-bool appendChildElement(xmlservice::Document &document, const std::u16string &name, const std::u16string &text,
+// The common steps of both forms of addChildToNode; output is null for the second form
+// and receives the new element only once it is appended.
+bool appendChildElement(xmlservice::Document *document, const std::u16string &name, const std::u16string &text,
                         const XmlNode &parent, XmlElement *output, const char16_t *otherFaultText) {
+    if (parent.empty()) {
+        xmlLog(xmlLevelWarning, u"addChildToNode ... node is null!");
+        return false;
+    }
+    if (document == nullptr) {
+        xmlLog(xmlLevelWarning, u"addChildToNode ... XMLParser not Initialized ...");
+        return false;
+    }
     bool appended = false;
     guarded(faultLines(u"Caught exception in ... addChildToNode. com error:%x  system error:%d", otherFaultText), [&] {
-        const auto child = document.createElement(name);
+        const auto child = document->createElement(name);
         need(child)->putText(text);
         need(parent.get())->appendChild(*child);
         if (output != nullptr) {
@@ -327,34 +336,12 @@ bool XMLParser::getRootNode(XmlElement &output) {
 
 bool XMLParser::addChildToNode(const std::u16string &name, const std::u16string &text, const XmlNode &parent,
                                XmlElement &output) {
-    if (parent.empty()) {
-        xmlLog(xmlLevelWarning, u"addChildToNode ... node is null!");
-        return false;
-    }
-    if (document == nullptr) {
-        xmlLog(xmlLevelWarning, u"addChildToNode ... XMLParser not Initialized ...");
-        return false;
-    }
-    // The new element goes to output only once it is appended.
-    XmlElement appended;
-    if (!appendChildElement(*document, name, text, parent, &appended,
-                            u"Caught exception in ... addChildToNode error:%d")) {
-        return false;
-    }
-    output = std::move(appended);
-    return true;
+    return appendChildElement(document.get(), name, text, parent, &output,
+                              u"Caught exception in ... addChildToNode error:%d");
 }
 
 bool XMLParser::addChildToNode(const std::u16string &name, const std::u16string &text, const XmlNode &parent) {
-    if (parent.empty()) {
-        xmlLog(xmlLevelWarning, u"addChildToNode ... node is null!");
-        return false;
-    }
-    if (document == nullptr) {
-        xmlLog(xmlLevelWarning, u"addChildToNode ... XMLParser not Initialized ...");
-        return false;
-    }
-    return appendChildElement(*document, name, text, parent, nullptr,
+    return appendChildElement(document.get(), name, text, parent, nullptr,
                               u"Caught exception in ... addChildToNode. error:%d");
 }
 

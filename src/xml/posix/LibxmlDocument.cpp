@@ -4,6 +4,7 @@
 
 #include "platform/LocalFile.h"
 #include "platform/TextCodec.h"
+#include "xml/TextFileBytes.h"
 #include "xml/posix/DocumentFileDecoding.h"
 #include "xml/posix/DocumentParser.h"
 #include "xml/posix/DocumentState.h"
@@ -13,13 +14,6 @@
 #include "xml/posix/MarkupWriter.h"
 
 namespace pellar::xmlservice {
-
-namespace {
-
-// No file of the applet comes near this; a larger one is not read into memory.
-constexpr std::size_t maxDocumentFileBytes = 64u * 1024u * 1024u;
-
-}  // namespace
 
 // Loading is always synchronous here.
 void LibxmlDocument::setAsync(bool) {}
@@ -38,7 +32,7 @@ bool LibxmlDocument::parse(const std::string &utf8) {
 bool LibxmlDocument::load(const std::u16string &path) {
     std::string bytes;
     std::string utf8;
-    if (!readLocalFile(path, maxDocumentFileBytes, bytes) || !decodeDocumentFile(bytes, utf8)) {
+    if (!readLocalFile(path, maxTextFileBytes, bytes) || !decodeDocumentFile(bytes, utf8)) {
         state.reset();
         return false;
     }

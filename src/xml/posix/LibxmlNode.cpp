@@ -35,10 +35,6 @@ bool isSelfOrAncestor(const xmlNode *ancestor, const xmlNode *node) {
 LibxmlNode::LibxmlNode(std::shared_ptr<DocumentState> documentState, xmlNode *treeNode)
     : state(std::move(documentState)), node(treeNode) {}
 
-bool LibxmlNode::canHaveChildren(const xmlNode *node) {
-    return node->type == XML_ELEMENT_NODE || node->type == XML_DOCUMENT_NODE || node->type == XML_ATTRIBUTE_NODE;
-}
-
 std::u16string LibxmlNode::text() {
     std::u16string text;
     appendTextContent(node, text);
@@ -108,11 +104,8 @@ bool LibxmlNode::addAttributesTo(std::map<std::u16string, std::u16string> &map) 
         return false;
     }
     for (const xmlNs *declaration = node->nsDef; declaration != nullptr; declaration = declaration->next) {
-        std::u16string name = u"xmlns";
-        if (declaration->prefix != nullptr) {
-            name.push_back(u':');
-            appendServiceText(declaration->prefix, name);
-        }
+        std::u16string name;
+        appendDeclarationName(*declaration, name);
         map.try_emplace(std::move(name), fromServiceText(declaration->href));
     }
     for (xmlAttr *attribute = node->properties; attribute != nullptr; attribute = attribute->next) {

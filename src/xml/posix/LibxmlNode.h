@@ -17,10 +17,6 @@ class LibxmlNode : public Node {
 public:
     LibxmlNode(std::shared_ptr<DocumentState> state, xmlNode *node);
 
-    // Elements, the document and attributes keep children in the tree; the document
-    // type declaration's are declarations, not nodes of the document.
-    static bool canHaveChildren(const xmlNode *node);
-
     std::u16string text() override;
     std::u16string nodeName() override;
     std::u16string nodeValue() override;

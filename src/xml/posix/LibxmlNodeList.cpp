@@ -13,11 +13,8 @@ namespace pellar::xmlservice {
 namespace {
 
 std::shared_ptr<Node> namespaceDeclaration(const xmlNs &declaration) {
-    std::u16string name = u"xmlns";
-    if (declaration.prefix != nullptr) {
-        name.push_back(u':');
-        appendServiceText(declaration.prefix, name);
-    }
+    std::u16string name;
+    appendDeclarationName(declaration, name);
     return std::make_shared<NamespaceNode>(std::move(name), fromServiceText(declaration.href));
 }
 
@@ -50,7 +47,7 @@ std::shared_ptr<LibxmlNodeList> LibxmlNodeList::fromNodeSet(const std::shared_pt
 
 std::shared_ptr<LibxmlNodeList> LibxmlNodeList::childrenOf(const std::shared_ptr<DocumentState> &state, xmlNode *node) {
     std::vector<Entry> entries;
-    if (LibxmlNode::canHaveChildren(node)) {
+    if (canHaveChildren(node)) {
         for (xmlNode *child = node->children; child != nullptr; child = child->next) {
             entries.push_back({child, nullptr});
         }

@@ -54,11 +54,19 @@ bool holdsCharacterData(const xmlNode *node) {
     return node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE;
 }
 
-bool hasTreeChildren(const xmlNode *node) {
+}  // namespace
+
+bool canHaveChildren(const xmlNode *node) {
     return node->type == XML_ELEMENT_NODE || node->type == XML_DOCUMENT_NODE || node->type == XML_ATTRIBUTE_NODE;
 }
 
-}  // namespace
+void appendDeclarationName(const xmlNs &declaration, std::u16string &output) {
+    output += u"xmlns";
+    if (declaration.prefix != nullptr) {
+        output.push_back(u':');
+        appendServiceText(declaration.prefix, output);
+    }
+}
 
 void appendTextContent(const xmlNode *node, std::u16string &output) {
     switch (node->type) {
@@ -80,7 +88,7 @@ void appendTextContent(const xmlNode *node, std::u16string &output) {
     while (current != nullptr) {
         if (holdsCharacterData(current)) {
             appendServiceText(current->content, output);
-        } else if (hasTreeChildren(current) && current->children != nullptr) {
+        } else if (canHaveChildren(current) && current->children != nullptr) {
             current = current->children;
             continue;
         }

@@ -29,6 +29,13 @@ bool isXmlName(const std::string &text);
 // The name of an element or attribute as written: "prefix:local" or "local".
 void appendQualifiedName(const xmlNode *node, std::u16string &output);
 
+// The attribute name of a namespace declaration: "xmlns" or "xmlns:prefix".
+void appendDeclarationName(const xmlNs &declaration, std::u16string &output);
+
+// Elements, the document and attributes keep children in the tree; the document type
+// declaration's are declarations, not nodes of the document.
+bool canHaveChildren(const xmlNode *node);
+
 // Appends the text content of node: the character data of the node and of all its
 // descendants in document order (text and CDATA sections; comments and processing
 // instructions count only as themselves).

@@ -80,11 +80,8 @@ void appendStartTag(const xmlNode &element, std::u16string &output) {
     output.push_back(u'<');
     appendQualifiedName(&element, output);
     for (const xmlNs *declaration = element.nsDef; declaration != nullptr; declaration = declaration->next) {
-        output += u" xmlns";
-        if (declaration->prefix != nullptr) {
-            output.push_back(u':');
-            appendServiceText(declaration->prefix, output);
-        }
+        output.push_back(u' ');
+        appendDeclarationName(*declaration, output);
         output += u"=\"";
         appendEscaped(declaration->href, Context::attribute, output);
         output.push_back(u'"');

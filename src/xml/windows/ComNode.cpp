@@ -1,7 +1,9 @@
 #include "xml/windows/ComNode.h"
 
+#include <string_view>
 #include <utility>
 
+#include "platform/TextCodec.h"
 #include "xml/windows/Bstr.h"
 #include "xml/windows/ComAttributeMap.h"
 #include "xml/windows/ComIdentifiers.h"
@@ -91,9 +93,9 @@ void ComNode::putText(const std::u16string &text) {
     // content must be the text exactly as given, character data; where it is not, the
     // element's text is set plainly instead (for an untyped element both calls mean the
     // same, so a faithful service never gets here).
-    const Bstr given(text);
-    if (SysStringLen(given.get()) != 0 && contentText() != given.text()) {
-        raiseIfFailed(node->put_text(given.get()));
+    const std::u16string_view given = upToFirstNul(text);  // what the service was given
+    if (!given.empty() && contentText() != given) {
+        raiseIfFailed(node->put_text(Bstr(text).get()));
     }
 }
 

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "platform/TextCodec.h"
+
 namespace pellar::xmlservice {
 
 namespace {
@@ -25,8 +27,6 @@ bool isNameCharacter(char32_t c) {
 bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
-std::u16string_view upToNul(const std::u16string &text) { return std::u16string_view(text.c_str()); }
-
 // The code point at position (advancing it), or 0 for a surrogate out of its pair.
 char32_t nextCodePoint(std::u16string_view text, std::size_t &position) {
     const char16_t unit = text[position++];
@@ -43,7 +43,7 @@ char32_t nextCodePoint(std::u16string_view text, std::size_t &position) {
 }  // namespace
 
 bool isXmlName(const std::u16string &name) {
-    const std::u16string_view text = upToNul(name);
+    const std::u16string_view text = upToFirstNul(name);
     std::size_t position = 0;
     bool first = true;
     while (position < text.size()) {
@@ -57,7 +57,7 @@ bool isXmlName(const std::u16string &name) {
 }
 
 bool isWellFormedUtf16(const std::u16string &text) {
-    const std::u16string_view whole = upToNul(text);
+    const std::u16string_view whole = upToFirstNul(text);
     std::size_t position = 0;
     while (position < whole.size()) {
         if (nextCodePoint(whole, position) == 0) {
