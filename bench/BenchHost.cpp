@@ -41,15 +41,10 @@ const char16_t *BenchHost::sendMessage(MessageRecord *record, FreeStringCallback
     if (current == nullptr) {
         return nullptr;
     }
-    ++current->sendCount;
     return current->answerFor(record->messageName);
 }
 
 void BenchHost::log(int, const char16_t *, const char16_t *, const char16_t *, const char16_t *, const char16_t *,
-                    ...) {
-    if (current != nullptr) {
-        ++current->logCount;
-    }
-}
+                    ...) {}
 
 }  // namespace pellar::bench

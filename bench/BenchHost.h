@@ -28,9 +28,6 @@ public:
     std::u16string jumpAnswer = u"0";
     std::u16string configPathAnswer;
 
-    std::uint64_t sends() const { return sendCount; }
-    std::uint64_t logLines() const { return logCount; }
-
 private:
     static const char16_t *sendMessage(MessageRecord *record, FreeStringCallback *freeSlot);
     static void log(int level, const char16_t *module, const char16_t *component, const char16_t *text1,
@@ -40,8 +37,6 @@ private:
     static BenchHost *current;
     BenchHost *previous = nullptr;
     HostCallbacks table{};
-    std::uint64_t sendCount = 0;
-    std::uint64_t logCount = 0;
 };
 
 }  // namespace pellar::bench

@@ -38,9 +38,6 @@ public:
     // tables of its entries.
     bool loadConfig(const std::u16string &pathAnswer);
 
-    // The last payload built (for a look at what the floor produces).
-    const std::u16string &lastPayload() const { return output; }
-
 private:
     xmlDoc *parse(const std::u16string &text);
     xmlDoc *parseBytes(const std::string &bytes);

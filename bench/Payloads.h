@@ -37,7 +37,6 @@ public:
     ConfigFile(const ConfigFile &) = delete;
     ConfigFile &operator=(const ConfigFile &) = delete;
 
-    const std::filesystem::path &path() const { return file; }
     // The preferences extension's answer naming this file.
     std::u16string pathAnswer() const;
 

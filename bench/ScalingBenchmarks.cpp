@@ -78,7 +78,7 @@ void localConfigEntries(benchmark::State &state) {
     HeapCounts firstHeap;
     for (auto _ : state) {
         BenchHost host;
-        host.configPathAnswer = config.pathAnswer();
+        host.configPathAnswer = answer;
         const Session session(host);
         if (!session.error().empty()) {
             state.SkipWithError(session.error().c_str());

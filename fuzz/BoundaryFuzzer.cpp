@@ -29,17 +29,16 @@
 #include <charconv>
 #include <climits>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 #include "FuzzHost.h"
 #include "FuzzScript.h"
 #include "PellarAppBL/PellarAppBL.h"
+#include "ScratchFile.h"
 #include "XmlErrorTrap.h"
 #include "entry/FreeString.h"
 #include "entry/HostLog.h"
@@ -65,33 +64,8 @@ int fieldIndex(std::string_view name) {
 }
 
 // The local configuration file of this process, removed at exit.
-class ConfigFile {
-public:
-    ConfigFile() {
-        char pattern[] = "/tmp/pellar-fuzz-config-XXXXXX";
-        const int fd = mkstemp(pattern);
-        check(fd >= 0, "cannot create the configuration file");
-        close(fd);
-        path = pattern;
-    }
-    ~ConfigFile() { unlink(path.c_str()); }
-    ConfigFile(const ConfigFile &) = delete;
-    ConfigFile &operator=(const ConfigFile &) = delete;
-
-    void write(const std::string &bytes) const {
-        std::FILE *file = std::fopen(path.c_str(), "wb");
-        check(file != nullptr, "cannot write the configuration file");
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
-        std::fclose(file);
-    }
-    std::u16string answer() const { return u"<output>" + std::u16string(path.begin(), path.end()) + u"</output>"; }
-
-private:
-    std::string path;
-};
-
-const ConfigFile &configFile() {
-    static const ConfigFile file;
+const ScratchFile &configFile() {
+    static const ScratchFile file("/tmp/pellar-fuzz-config-XXXXXX");
     return file;
 }
 
@@ -151,7 +125,8 @@ private:
             host.script(FuzzScript::text(word), {AnswerKind::null, {}});
         } else if (command == "config") {
             configFile().write(FuzzScript::bytes(line.argument));
-            host.script(u"GetLocalConfigXmlPath", {AnswerKind::freed, configFile().answer()});
+            host.script(u"GetLocalConfigXmlPath",
+                        {AnswerKind::freed, u"<output>" + configFile().path() + u"</output>"});
         } else if (command == "set") {
             if (const int index = fieldIndex(word); index >= 0) {
                 texts[static_cast<std::size_t>(index)] = FuzzScript::text(rest);

@@ -23,14 +23,13 @@
 // few thousand nodes is a finding of libxml2's speed, not of the applet, whose queries
 // are fixed location paths.
 
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 #include "FuzzHost.h"
 #include "FuzzScript.h"
+#include "ScratchFile.h"
 #include "XmlErrorTrap.h"
 #include "xml/DocumentService.h"
 #include "xml/XMLParser.h"
@@ -42,35 +41,8 @@ constexpr std::size_t maxQueryLength = 128;
 constexpr std::int32_t maxNodesVisited = 16;
 
 // The document file of this process, removed at exit.
-class DocumentFile {
-public:
-    DocumentFile() {
-        char pattern[] = "/tmp/pellar-fuzz-document-XXXXXX";
-        const int fd = mkstemp(pattern);
-        check(fd >= 0, "cannot create the document file");
-        close(fd);
-        native = pattern;
-        path = std::u16string(native.begin(), native.end());
-    }
-    ~DocumentFile() { unlink(native.c_str()); }
-    DocumentFile(const DocumentFile &) = delete;
-    DocumentFile &operator=(const DocumentFile &) = delete;
-
-    const std::u16string &write(const std::string &bytes) const {
-        std::FILE *file = std::fopen(native.c_str(), "wb");
-        check(file != nullptr, "cannot write the document file");
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
-        std::fclose(file);
-        return path;
-    }
-
-private:
-    std::string native;
-    std::u16string path;
-};
-
-const DocumentFile &documentFile() {
-    static const DocumentFile file;
+const ScratchFile &documentFile() {
+    static const ScratchFile file("/tmp/pellar-fuzz-document-XXXXXX");
     return file;
 }
 

@@ -17,7 +17,6 @@ public:
     AppletFolder(std::u16string appletDir, std::filesystem::path folder);
 
     const std::u16string &appletDir() const { return appletDir_; }
-    const std::filesystem::path &folder() const { return folder_; }
 
     // The place on disk of a path the applet built below its directory. "\" and "/"
     // both separate, empty and "." steps are dropped, ".." steps are resolved, and the

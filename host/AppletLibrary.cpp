@@ -31,7 +31,6 @@ std::unique_ptr<AppletLibrary> AppletLibrary::load(const std::filesystem::path &
         return nullptr;
     }
     auto applet = std::unique_ptr<AppletLibrary>(new AppletLibrary);
-    applet->file_ = file;
     applet->initialize = reinterpret_cast<InitializeFunction>(library->function("initialize"));
     applet->processMessage = reinterpret_cast<ProcessMessageFunction>(library->function("processMessage"));
     applet->finalize = reinterpret_cast<FinalizeFunction>(library->function("finalize"));

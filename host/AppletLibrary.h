@@ -17,13 +17,11 @@ public:
     // file cannot be loaded, or it lacks an export.
     static std::unique_ptr<AppletLibrary> load(const std::filesystem::path &file, std::string &error);
 
-    const std::filesystem::path &file() const { return file_; }
     InitializeFunction initialize = nullptr;
     ProcessMessageFunction processMessage = nullptr;
     FinalizeFunction finalize = nullptr;
 
 private:
-    std::filesystem::path file_;
     std::unique_ptr<DynamicLibrary> library_;
 };
 

@@ -35,7 +35,7 @@ std::u16string CorePeer::loadApplet(const HostMessage &message, PeerContext &con
         context.trace.note(core, u"has no applet \"" + *id + u"\" to load");
         return u"Failure";
     }
-    ui_.load(version == nullptr ? std::u16string() : *version);
+    ui_.load();
     context.trace.note(core, u"loads " + *id + u" " + (version == nullptr ? u"(no version)" : *version));
     return u"Success";
 }

@@ -2,9 +2,6 @@
 
 #include "Utf.h"
 
-#include <fstream>
-#include <sstream>
-
 namespace pellar::host {
 namespace {
 
@@ -25,15 +22,13 @@ std::filesystem::path Dictionary::fileNameFor(std::u16string_view locale) {
 }
 
 std::optional<Dictionary> Dictionary::load(const std::filesystem::path &file, std::string &error) {
-    std::ifstream in(file, std::ios::binary);
     std::string name = pathToUtf8(file);
-    if (!in) {
+    const auto content = readFileBytes(file);
+    if (!content) {
         error = name + ": cannot be read";
         return std::nullopt;
     }
-    std::ostringstream content;
-    content << in.rdbuf();
-    return parse(content.str(), name, error);
+    return parse(*content, name, error);
 }
 
 std::optional<Dictionary> Dictionary::parse(std::string_view text, const std::string &name, std::string &error) {

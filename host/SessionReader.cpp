@@ -2,9 +2,9 @@
 
 #include "Utf.h"
 
-#include <fstream>
+#include <algorithm>
+#include <iterator>
 #include <map>
-#include <sstream>
 
 namespace pellar::host {
 namespace {
@@ -187,17 +187,15 @@ Expectation expectation(std::string_view rest) {
     return e;
 }
 
+// The settings a session may change (their starting values are PeerSettings').
+constexpr const char *settingNames[] = {"locale",       "jump-code",  "client-id", "local-config",   "target-url",
+                                        "ui-analytics", "applet-dir", "applet-id", "applet-version", "instance-id"};
+
 void setting(Step &step, std::string_view rest) {
     auto args = tokens(rest);
     requireCount(args, 2, 2, "set NAME VALUE");
-    const auto &known = SessionReader::settings();
-    bool found = false;
-    std::vector<std::string> names;
-    for (const auto &[name, value] : known) {
-        names.push_back(name);
-        found = found || name == args[0];
-    }
-    if (!found) {
+    const std::vector<std::string> names(std::begin(settingNames), std::end(settingNames));
+    if (std::find(names.begin(), names.end(), args[0]) == names.end()) {
         throw LineError{"unknown setting '" + args[0] + "' (known: " + knownNames(names) + ")"};
     }
     if (args[0] == "jump-code" && !isInteger(args[1])) {
@@ -363,22 +361,6 @@ private:
 
 } // namespace
 
-const std::vector<std::pair<std::string, std::string>> &SessionReader::settings() {
-    static const std::vector<std::pair<std::string, std::string>> known = {
-        {"locale", "en_US"},
-        {"jump-code", "0"},
-        {"client-id", "PVHOST-CLIENT-01"},
-        {"local-config", "the sample local configuration"},
-        {"target-url", "none"},
-        {"ui-analytics", "none"},
-        {"applet-dir", "C:\\Program Files\\Zorvex\\ZHDC\\Applets\\Pellview"},
-        {"applet-id", "Pellview_BL"},
-        {"applet-version", "1.0"},
-        {"instance-id", "Pellview_BL-1"},
-    };
-    return known;
-}
-
 std::optional<Session> SessionReader::read(std::string_view text, const std::string &file,
                                            std::vector<std::string> &errors) {
     if (text.substr(0, 3) == "\xEF\xBB\xBF") {
@@ -393,14 +375,12 @@ std::optional<Session> SessionReader::read(std::string_view text, const std::str
 
 std::optional<Session> SessionReader::readFile(const std::filesystem::path &file, std::vector<std::string> &errors) {
     std::string name = pathToUtf8(file);
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const auto content = readFileBytes(file);
+    if (!content) {
         errors.push_back(name + ": cannot be read");
         return std::nullopt;
     }
-    std::ostringstream content;
-    content << in.rdbuf();
-    auto session = read(content.str(), name, errors);
+    auto session = read(*content, name, errors);
     if (session) {
         session->name = pathToUtf8(file.filename());
         session->baseDirectory = pathToUtf8(file.parent_path());

@@ -36,9 +36,6 @@ public:
     static std::optional<Session> read(std::string_view text, const std::string &file,
                                        std::vector<std::string> &errors);
     static std::optional<Session> readFile(const std::filesystem::path &file, std::vector<std::string> &errors);
-
-    // Settings a session may change, with the value each starts with.
-    static const std::vector<std::pair<std::string, std::string>> &settings();
 };
 
 } // namespace pellar::host

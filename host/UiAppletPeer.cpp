@@ -7,10 +7,7 @@
 
 namespace pellar::host {
 
-void UiAppletPeer::load(std::u16string version) {
-    loaded_ = true;
-    version_ = std::move(version);
-}
+void UiAppletPeer::load() { loaded_ = true; }
 
 std::u16string UiAppletPeer::answer(const HostMessage &message, PeerContext &context) {
     if (!loaded_) {

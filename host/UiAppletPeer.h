@@ -20,7 +20,7 @@ public:
     std::u16string answer(const HostMessage &message, PeerContext &context) override;
 
     // The core loads the applet.
-    void load(std::u16string version);
+    void load();
 
     // "not-loaded", "hidden" or "visible".
     std::u16string panelState() const;
@@ -36,7 +36,6 @@ private:
     bool loaded_ = false;
     bool initialized_ = false;
     bool visible_ = false;
-    std::u16string version_;
     std::u16string tab_;
     std::vector<std::pair<std::u16string, std::u16string>> texts_;
 

@@ -1,5 +1,8 @@
 #include "Utf.h"
 
+#include <fstream>
+#include <sstream>
+
 namespace pellar::host {
 namespace {
 
@@ -21,16 +24,6 @@ void appendUtf8(std::string &out, char32_t cp) {
         put(0x80u | static_cast<unsigned>((cp >> 12) & 0x3F));
         put(0x80u | static_cast<unsigned>((cp >> 6) & 0x3F));
         put(0x80u | static_cast<unsigned>(cp & 0x3F));
-    }
-}
-
-void appendUtf16(std::u16string &out, char32_t cp) {
-    if (cp < 0x10000) {
-        out.push_back(static_cast<char16_t>(cp));
-    } else {
-        char32_t v = cp - 0x10000;
-        out.push_back(static_cast<char16_t>(0xD800 + (v >> 10)));
-        out.push_back(static_cast<char16_t>(0xDC00 + (v & 0x3FF)));
     }
 }
 
@@ -68,6 +61,16 @@ char32_t decodeUtf8(std::string_view text, std::size_t &i) {
 }
 
 } // namespace
+
+void appendUtf16(std::u16string &out, char32_t cp) {
+    if (cp < 0x10000) {
+        out.push_back(static_cast<char16_t>(cp));
+    } else {
+        char32_t v = cp - 0x10000;
+        out.push_back(static_cast<char16_t>(0xD800 + (v >> 10)));
+        out.push_back(static_cast<char16_t>(0xDC00 + (v & 0x3FF)));
+    }
+}
 
 std::string toUtf8(std::u16string_view text) {
     std::string out;
@@ -131,5 +134,15 @@ std::string pathToUtf8(const std::filesystem::path &path) {
 }
 
 std::u16string pathToUtf16(const std::filesystem::path &path) { return toUtf16(pathToUtf8(path)); }
+
+std::optional<std::string> readFileBytes(const std::filesystem::path &file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
 
 } // namespace pellar::host

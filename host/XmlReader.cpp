@@ -117,13 +117,7 @@ private:
         if (!valid) {
             fail("character reference to a character XML does not allow");
         }
-        if (cp < 0x10000) {
-            out.push_back(static_cast<char16_t>(cp));
-        } else {
-            cp -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-        }
+        appendUtf16(out, static_cast<char32_t>(cp));
     }
 
     void reference(std::u16string &out) {

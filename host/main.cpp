@@ -48,9 +48,6 @@ std::optional<Session> readSession(const HostOptions &options) {
     for (const auto &e : errors) {
         std::cerr << "pellview-host: " << e << '\n';
     }
-    if (session && !options.session) {
-        session->name = "default session";
-    }
     return session;
 }
 

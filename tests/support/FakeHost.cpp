@@ -9,6 +9,9 @@ FakeHost *FakeHost::current = nullptr;
 
 namespace {
 
+// The texts the dispatch warning passes behind its "MethodNotFound" format.
+constexpr int methodNotFoundTrailingTexts = 2;
+
 std::u16string copyText(const char16_t *text, unsigned bit, unsigned &nullTexts) {
     if (text == nullptr) {
         nullTexts |= 1u << bit;
@@ -74,7 +77,6 @@ FakeHost::FakeHost() : previous(current) {
     table.sendMessage = &FakeHost::sendMessageCallback;
     table.log = &FakeHost::logCallback;
     fallbackResponder = [](const SentMessage &) { return Answer::none(); };
-    trailingTextCounts[u"MethodNotFound"] = 2;
     current = this;
 }
 
@@ -109,8 +111,6 @@ std::vector<LogLine> FakeHost::logsAt(int level) const {
                  [&](const LogLine &line) { return line.level == level; });
     return lines;
 }
-
-void FakeHost::expectTrailingTexts(const std::u16string &format, int count) { trailingTextCounts[format] = count; }
 
 void FakeHost::clear() {
     sentMessages.clear();
@@ -207,9 +207,8 @@ std::u16string FakeHost::formatText(const char16_t *format, std::va_list *args) 
 void FakeHost::recordLog(LogLine line, const char16_t *format, std::va_list *args) {
     line.format = orEmpty(format);
     line.text = formatText(format, args);
-    const auto trailing = trailingTextCounts.find(line.format);
-    if (trailing != trailingTextCounts.end()) {
-        for (int i = 0; i < trailing->second; ++i) {
+    if (line.format == u"MethodNotFound") {
+        for (int i = 0; i < methodNotFoundTrailingTexts; ++i) {
             line.trailingTexts.push_back(orEmpty(va_arg(*args, const char16_t *)));
         }
     }

@@ -33,11 +33,10 @@
 // format, text, trailingTexts}. text is the format rendered with its arguments: "%s"
 // takes a const char16_t* (null shows as "(null)"), "%d" an int, "%x" an unsigned
 // (lower-case hex), "%%" a percent sign; any other conversion is copied as written and
-// takes no argument. A call whose format is registered with expectTrailingTexts(format,
-// n) carries n further const char16_t* arguments behind the ones its format uses; they
-// are kept in trailingTexts. "MethodNotFound" is registered with 2 from the start (the
-// dispatch warning passes "MethodNotFound" where the format goes and the readable
-// format and the message name behind it). onLog, when set, sees every line after it
+// takes no argument. A call whose format is "MethodNotFound" carries two further
+// const char16_t* arguments, kept in trailingTexts (the dispatch warning passes
+// "MethodNotFound" where the format goes and the readable format and the message name
+// behind it). onLog, when set, sees every line after it
 // was recorded; it may throw to simulate a failing host.
 //
 // The C callbacks reach the current fake host through a static pointer: the newest live
@@ -131,7 +130,6 @@ public:
 
     const std::vector<LogLine> &logs() const { return logLines; }
     std::vector<LogLine> logsAt(int level) const;
-    void expectTrailingTexts(const std::u16string &format, int count);
     std::function<void(const LogLine &line)> onLog;
 
     // Forgets the recorded messages and log lines (scripts and answers stay).
@@ -164,7 +162,6 @@ private:
     Responder fallbackResponder;
     std::vector<SentMessage> sentMessages;
     std::vector<LogLine> logLines;
-    std::map<std::u16string, int> trailingTextCounts;
     std::map<const char16_t *, std::unique_ptr<char16_t[]>> liveAnswers;  // freed through the slot
     std::vector<std::unique_ptr<char16_t[]>> keptAnswers;                 // owned by the host
     int freeCallCount = 0;
