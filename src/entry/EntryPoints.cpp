@@ -9,12 +9,13 @@
 #include <string>
 
 #include "PellarAppBL/PellarAppBL.h"
-#include "entry/AppletMessage.h"
-#include "entry/FreeString.h"
-#include "entry/HostLog.h"
+#include "boundary/AppletMessage.h"
+#include "boundary/FreeString.h"
+#include "boundary/HostLog.h"
 #include "messaging/HandlerResult.h"
 #include "messaging/ProcessMessageManager.h"
 #include "messaging/Registries.h"
+#include "entry/Processor.h"
 
 namespace pellar {
 namespace {
@@ -111,7 +112,7 @@ const char16_t *toHostAnswer(const HandlerResult &result, FreeStringCallback *fr
 ProcessMessageManager &processorFor(const std::u16string &receiverAppletInstanceID) {
     const auto &registry = processorRegistry();
     const auto entry = registry.find(receiverAppletInstanceID);
-    if (entry != registry.end() && entry->second != nullptr) {
+    if (entry != registry.end() && entry->second) {
         return *entry->second;
     }
     return processor();

@@ -1,6 +1,6 @@
 #include "messaging/ProcessMessageManager.h"
 
-#include "entry/HostLog.h"
+#include "boundary/HostLog.h"
 #include "messaging/Registries.h"
 #include "platform/PathFunctions.h"
 #include "xml/XMLParser.h"
@@ -54,13 +54,10 @@ int ProcessMessageManager::launch(const std::u16string &launchText, const HostCa
 }
 
 int ProcessMessageManager::shutdown(const std::u16string & /*text*/) {
-    ProcessorRegistry &registry = processorRegistry();
-    for (auto &entry : registry) {
-        ProcessMessageManager *listed = entry.second;
-        entry.second = nullptr;
-        delete listed;  // the registry owns its processors
-    }
-    registry.clear();
+    // The listed processors are taken out of the registry before they are destroyed, so
+    // that a destructor reaching the registry finds it already empty.
+    ProcessorRegistry listed;
+    listed.swap(processorRegistry());
     return 0;
 }
 

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "clients/LocalConfig.h"
-#include "entry/HostLog.h"
+#include "boundary/HostLog.h"
 #include "panel/PanelLog.h"
 #include "xml/XMLParser.h"
 
@@ -80,7 +80,7 @@ int PellarAppBLMessageProcessor::launch(const std::u16string &launchText, const 
     // Kept exactly as answered: it goes into search addresses as it is.
     idvClientID = sendToApplet(u"HXContainer_BL", u"1.0", u"getIDVClientID", u"");
 
-    fetchLocale(*this, locale);
+    locale = fetchLocale(*this);
     return 0;
 }
 
@@ -113,8 +113,7 @@ HandlerResult PellarAppBLMessageProcessor::Init(AppletMessage &message) {
         return HandlerResult::of(u"<error/>");
     }
 
-    std::u16string payload;
-    buildInitPayload(payload);
+    const std::u16string payload = buildInitPayload();
     hostLog(progressLevel, panelComponent, u"Sending Init message to UI");
     sendToApplet(uiAppletID, uiAppletVersion, u"INIT", payload);
     uiInitialized = true;
@@ -145,10 +144,9 @@ void PellarAppBLMessageProcessor::initLocalization() {
     }
 }
 
-void PellarAppBLMessageProcessor::buildInitPayload(std::u16string &output) {
-    output = u"<data></data>";
+std::u16string PellarAppBLMessageProcessor::buildInitPayload() {
     XMLParser builder;
-    builder.initWithXMLString(output);
+    builder.initWithXMLString(u"<data></data>");
     XmlElement root;
     builder.getRootNode(root);
     builder.addChildToNode(u"tabDisplayName", tabDisplayName, root);
@@ -160,7 +158,10 @@ void PellarAppBLMessageProcessor::buildInitPayload(std::u16string &output) {
         builder.addChildToNode(u"loc", text, list, entry);
         builder.addAttributeToNode(entry, u"id", name);
     }
+    // Should the payload not serialise, the bare skeleton goes out.
+    std::u16string output = u"<data></data>";
     builder.getXMLString(output);
+    return output;
 }
 
 HandlerResult PellarAppBLMessageProcessor::UserContextData(const std::u16string &payload) {

@@ -8,7 +8,7 @@
 #include "clients/ContainerClient.h"
 #include "clients/LocalizationClient.h"
 #include "clients/StringFunctions.h"
-#include "entry/HostLog.h"
+#include "boundary/HostLog.h"
 #include "panel/PanelLog.h"
 #include "panel/PellarAppBLMessageProcessor.h"
 #include "xml/XMLParser.h"
@@ -159,6 +159,10 @@ std::u16string PellarAppBLMessageProcessor::getConfiguredString(const std::u16st
         keySpecification += defaultText;
     }
     return getLocalizedString(keySpecification);
+}
+
+std::u16string PellarAppBLMessageProcessor::getLocalizedString(const std::u16string &keySpecification) {
+    return localizationClient.localize(keySpecification);
 }
 
 LocalConfig *PellarAppBLMessageProcessor::getLocalConfig() {

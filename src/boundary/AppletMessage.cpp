@@ -1,4 +1,4 @@
-#include "entry/AppletMessage.h"
+#include "boundary/AppletMessage.h"
 
 #include <utility>
 
