@@ -20,9 +20,6 @@
 namespace pellar {
 namespace {
 
-constexpr int faultLevel = 40;
-constexpr int progressLevel = 30;
-
 // A plain-ASCII rendering of an exception's text; anything else becomes "?", since
 // what() carries no promise about its encoding.
 std::u16string widen(const char *text) {
@@ -39,10 +36,10 @@ std::u16string widen(const char *text) {
 void logFault(const char16_t *entryPoint, const char *reason) noexcept {
     try {
         const std::u16string text = widen(reason);
-        hostLog(faultLevel, u"", u"%s failed: %s", entryPoint, text.c_str());
+        hostLog(PELLARAPPBL_LOG_FAULT, u"", u"%s failed: %s", entryPoint, text.c_str());
     } catch (...) {
         try {
-            hostLog(faultLevel, u"", u"%s failed: %s", entryPoint, u"out of memory");
+            hostLog(PELLARAPPBL_LOG_FAULT, u"", u"%s failed: %s", entryPoint, u"out of memory");
         } catch (...) {  // NOLINT(bugprone-empty-catch): the host's own log function failed
         }
     }
@@ -137,7 +134,7 @@ PELLARAPPBL_API int PELLARAPPBL_CALL initialize(const char16_t *launchText, cons
     }
     hostLogFunction = callbacks->log;
     return guarded(u"initialize", 0, [&] {
-        hostLog(progressLevel, u"", u"Initialize called: %s", launchText);
+        hostLog(PELLARAPPBL_LOG_PROGRESS, u"", u"Initialize called: %s", launchText);
         return processor().launch(launchText, callbacks);
     });
 }
@@ -165,7 +162,7 @@ PELLARAPPBL_API int PELLARAPPBL_CALL finalize(const char16_t *text) {
         return 0;
     }
     return guarded(u"finalize", 0, [&] {
-        hostLog(progressLevel, u"", u"Finalize called: %s", text);
+        hostLog(PELLARAPPBL_LOG_PROGRESS, u"", u"Finalize called: %s", text);
         return processor().shutdown(text);
     });
 }

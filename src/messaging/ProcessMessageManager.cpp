@@ -9,8 +9,6 @@ namespace pellar {
 
 namespace {
 
-constexpr int warningLevel = 20;
-
 // An empty sender field takes the applet's own value; one the caller set stays.
 void fillIfEmpty(std::u16string &field, const std::u16string &value) {
     if (field.empty()) {
@@ -81,7 +79,7 @@ bool ProcessMessageManager::dispatch(const std::u16string &messageName, const st
     }
     // The host sees "MethodNotFound" in the format position and the readable line
     // behind it; how it shows that is its own affair.
-    hostLog(warningLevel, u"ProcessMessageManager", u"MethodNotFound", u"WARN: %s message is not defined",
+    hostLog(PELLARAPPBL_LOG_WARNING, u"ProcessMessageManager", u"MethodNotFound", u"WARN: %s message is not defined",
             messageName.c_str());
     return false;
 }

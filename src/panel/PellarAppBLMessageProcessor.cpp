@@ -95,7 +95,7 @@ HandlerResult PellarAppBLMessageProcessor::ShowView(const std::u16string &payloa
 HandlerResult PellarAppBLMessageProcessor::OnUIQuit(AppletMessage & /*message*/) { return HandlerResult::of(u"0"); }
 
 HandlerResult PellarAppBLMessageProcessor::SigningOut(const std::u16string & /*payload*/) {
-    hostLog(progressLevel, panelComponent, u"Inside SigningOut");
+    hostLog(PELLARAPPBL_LOG_PROGRESS, panelComponent, u"Inside SigningOut");
     // The next user's entitlements and a fresh INIT decide what is shown again.
     panelEnabled = false;
     uiInitialized = false;
@@ -103,9 +103,9 @@ HandlerResult PellarAppBLMessageProcessor::SigningOut(const std::u16string & /*p
 }
 
 HandlerResult PellarAppBLMessageProcessor::Init(AppletMessage &message) {
-    hostLog(progressLevel, panelComponent, u"Init message received for Panel");
+    hostLog(PELLARAPPBL_LOG_PROGRESS, panelComponent, u"Init message received for Panel");
     loadUIApplet();
-    hostLog(progressLevel, panelComponent, u"UI Applet loaded");
+    hostLog(PELLARAPPBL_LOG_PROGRESS, panelComponent, u"UI Applet loaded");
     initLocalization();
 
     XMLParser parser;
@@ -114,7 +114,7 @@ HandlerResult PellarAppBLMessageProcessor::Init(AppletMessage &message) {
     }
 
     const std::u16string payload = buildInitPayload();
-    hostLog(progressLevel, panelComponent, u"Sending Init message to UI");
+    hostLog(PELLARAPPBL_LOG_PROGRESS, panelComponent, u"Sending Init message to UI");
     sendToApplet(uiAppletID, uiAppletVersion, u"INIT", payload);
     uiInitialized = true;
     return HandlerResult::of(u"Success");
@@ -136,7 +136,7 @@ void PellarAppBLMessageProcessor::loadUIApplet() {
 }
 
 void PellarAppBLMessageProcessor::initLocalization() {
-    hostLog(detailLevel, panelComponent, u"Inside initLocalization");
+    hostLog(PELLARAPPBL_LOG_DETAILS, panelComponent, u"Inside initLocalization");
     // Copies, so that no reference into the client's cache is held.
     tabDisplayName = localizationClient.localize(u"$$$/ZHDC/Pellview/TabName=Pellar");
     for (const DisplayText &displayText : displayTexts) {
@@ -192,7 +192,7 @@ HandlerResult PellarAppBLMessageProcessor::DumpUILogs(const std::u16string &payl
     std::u16string text;
     parser.stringValueForXQuery(u"/xmldata/logInfo", text);
     // The UI's text is an argument, never the format: a "%" in it is written as it is.
-    hostLog(forwardedLogLevel, panelComponent, u"%s", text.c_str());
+    hostLog(PELLARAPPBL_LOG_BUILD_FAULT, panelComponent, u"%s", text.c_str());
     return HandlerResult{};
 }
 
