@@ -76,8 +76,11 @@ typedef bool(PELLARAPPBL_CALL *FreeStringCallback)(const char16_t *text);
  * version: 1, 2 or 3. The fields from extensionText on are read only when version is at
  * least 2 (extensionText, hostFlag3) or at least 3 (hostFlag4, hostFlag5); the
  * comparison is signed, so 0 and negative values count as 1. A version-1 record may
- * end right before extensionText. Records sent by the library carry version 3.
+ * end right before extensionText. Records sent by the library carry version 3,
+ * PELLARAPPBL_RECORD_VERSION.
  */
+#define PELLARAPPBL_RECORD_VERSION 3
+
 typedef struct MessageRecord {
     int32_t version;                          /*  0 */
     const char16_t *receiverKind;             /*  4 "Core", "Container", "Applet", "CmdCtr" */
@@ -118,9 +121,21 @@ typedef const char16_t *(PELLARAPPBL_CALL *SendMessageCallback)(MessageRecord *r
                                                                  FreeStringCallback *freeSlot);
 
 /*
- * The host's log callback. level: 10 details, 20 warnings, 30 progress, 40 faults,
- * 50 building faults and forwarded UI log text. module and component name the writer;
- * the two further texts are always empty. format is printf-style: "%s" takes a
+ * The levels of the host's log callback. Level 50 serves two purposes by contract: the
+ * XML layer's faults while building a document, and log text forwarded from the UI
+ * applet, whatever that text says.
+ */
+enum {
+    PELLARAPPBL_LOG_DETAILS = 10,
+    PELLARAPPBL_LOG_WARNING = 20,
+    PELLARAPPBL_LOG_PROGRESS = 30,
+    PELLARAPPBL_LOG_FAULT = 40,
+    PELLARAPPBL_LOG_BUILD_FAULT = 50
+};
+
+/*
+ * The host's log callback. level: one of the PELLARAPPBL_LOG_ levels above. module
+ * and component name the writer; the two further texts are always empty. format is printf-style: "%s" takes a
  * const char16_t*, "%d" an int and "%x" an unsigned. Text that came from another
  * component always travels as an argument, never as the format. All texts are valid
  * during the call only.

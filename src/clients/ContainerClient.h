@@ -6,7 +6,7 @@
 #include "clients/AlertData.h"
 #include "clients/JumpUrlData.h"
 #include "clients/ServiceClientConfig.h"
-#include "entry/HostChannel.h"
+#include "boundary/HostChannel.h"
 
 namespace pellar {
 

@@ -10,11 +10,10 @@ namespace pellar {
 LocalConfig::LocalConfig(HostChannel *channel, const ServiceClientConfig &clientConfig)
     : hostChannel(channel), config(clientConfig) {}
 
-void LocalConfig::sendRequest(const std::u16string &messageName, const std::u16string &payload,
-                              std::u16string &output) {
+std::u16string LocalConfig::sendRequest(const std::u16string &messageName, const std::u16string &payload) {
     // Here extra is the application ID, never a receiver kind.
     AppletMessage message = peerRequest(config, u"Applet", messageName, payload);
-    output = hostChannel != nullptr ? hostChannel->send(message) : std::u16string();
+    return hostChannel != nullptr ? hostChannel->send(message) : std::u16string();
 }
 
 bool LocalConfig::requestConfigPath(std::u16string &output) {
@@ -27,7 +26,7 @@ bool LocalConfig::requestConfigPath(std::u16string &output) {
     parser.addChildToNode(u"appID", config.extra, root);
     std::u16string payload;
     parser.getXMLString(payload);
-    sendRequest(u"GetLocalConfigXmlPath", payload, output);
+    output = sendRequest(u"GetLocalConfigXmlPath", payload);
     return true;
 }
 

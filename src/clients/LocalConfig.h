@@ -4,7 +4,7 @@
 #include <string>
 
 #include "clients/ServiceClientConfig.h"
-#include "entry/HostChannel.h"
+#include "boundary/HostChannel.h"
 
 namespace pellar {
 
@@ -14,7 +14,8 @@ class LocalConfig {
 public:
     LocalConfig(HostChannel *hostChannel, const ServiceClientConfig &config);
 
-    void sendRequest(const std::u16string &messageName, const std::u16string &payload, std::u16string &output);
+    // The preferences extension's answer; empty without a host channel.
+    std::u16string sendRequest(const std::u16string &messageName, const std::u16string &payload);
     bool requestConfigPath(std::u16string &output);
     bool load();
     std::u16string getConfigValue(const std::u16string &namespaceName, const std::u16string &entryName) const;

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "clients/StringFunctions.h"
-#include "entry/AppletMessage.h"
+#include "boundary/AppletMessage.h"
 #include "messaging/ProcessMessageManager.h"
 #include "platform/PathFunctions.h"
 #include "xml/XMLParser.h"
@@ -114,11 +114,7 @@ std::u16string LocalizationClient::fetchLocalizedText(const std::u16string &full
     return text;
 }
 
-std::u16string getLocalizedString(const std::u16string &keySpecification) {
-    return panelLocalizationClient().localize(keySpecification);
-}
-
-void fetchLocale(ProcessMessageManager &manager, std::u16string &locale) {
+std::u16string fetchLocale(ProcessMessageManager &manager) {
     std::u16string payload;
     {
         XMLParser builder;
@@ -141,8 +137,7 @@ void fetchLocale(ProcessMessageManager &manager, std::u16string &locale) {
     request.messageName = u"GetLocaleForApplet";
     request.payload = payload;
     std::u16string answer = manager.hostChannel()->send(request);
-
-    locale = answer.empty() ? std::u16string(u"en_US") : std::move(answer);
+    return answer.empty() ? std::u16string(u"en_US") : answer;
 }
 
 }  // namespace pellar

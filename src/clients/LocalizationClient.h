@@ -24,15 +24,8 @@ public:
     std::u16string keyPrefix;
 };
 
-// A copy of the panel processor's localization of the key text.
-std::u16string getLocalizedString(const std::u16string &keySpecification);
-
 // Asks the localization extension under which locale the applet runs and stores the
-// answer, unchanged, in locale; "en_US" when the extension gives no answer.
-void fetchLocale(ProcessMessageManager &manager, std::u16string &locale);
-
-// The panel processor's client. Defined beside the processor, so that this layer does
-// not depend on the panel's class.
-LocalizationClient &panelLocalizationClient();
+// answer, unchanged; "en_US" when the extension gives no answer.
+std::u16string fetchLocale(ProcessMessageManager &manager);
 
 }  // namespace pellar

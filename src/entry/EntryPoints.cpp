@@ -9,18 +9,16 @@
 #include <string>
 
 #include "PellarAppBL/PellarAppBL.h"
-#include "entry/AppletMessage.h"
-#include "entry/FreeString.h"
-#include "entry/HostLog.h"
+#include "boundary/AppletMessage.h"
+#include "boundary/FreeString.h"
+#include "boundary/HostLog.h"
 #include "messaging/HandlerResult.h"
 #include "messaging/ProcessMessageManager.h"
 #include "messaging/Registries.h"
+#include "entry/Processor.h"
 
 namespace pellar {
 namespace {
-
-constexpr int faultLevel = 40;
-constexpr int progressLevel = 30;
 
 // A plain-ASCII rendering of an exception's text; anything else becomes "?", since
 // what() carries no promise about its encoding.
@@ -38,10 +36,10 @@ std::u16string widen(const char *text) {
 void logFault(const char16_t *entryPoint, const char *reason) noexcept {
     try {
         const std::u16string text = widen(reason);
-        hostLog(faultLevel, u"", u"%s failed: %s", entryPoint, text.c_str());
+        hostLog(PELLARAPPBL_LOG_FAULT, u"", u"%s failed: %s", entryPoint, text.c_str());
     } catch (...) {
         try {
-            hostLog(faultLevel, u"", u"%s failed: %s", entryPoint, u"out of memory");
+            hostLog(PELLARAPPBL_LOG_FAULT, u"", u"%s failed: %s", entryPoint, u"out of memory");
         } catch (...) {  // NOLINT(bugprone-empty-catch): the host's own log function failed
         }
     }
@@ -111,7 +109,7 @@ const char16_t *toHostAnswer(const HandlerResult &result, FreeStringCallback *fr
 ProcessMessageManager &processorFor(const std::u16string &receiverAppletInstanceID) {
     const auto &registry = processorRegistry();
     const auto entry = registry.find(receiverAppletInstanceID);
-    if (entry != registry.end() && entry->second != nullptr) {
+    if (entry != registry.end() && entry->second) {
         return *entry->second;
     }
     return processor();
@@ -136,7 +134,7 @@ PELLARAPPBL_API int PELLARAPPBL_CALL initialize(const char16_t *launchText, cons
     }
     hostLogFunction = callbacks->log;
     return guarded(u"initialize", 0, [&] {
-        hostLog(progressLevel, u"", u"Initialize called: %s", launchText);
+        hostLog(PELLARAPPBL_LOG_PROGRESS, u"", u"Initialize called: %s", launchText);
         return processor().launch(launchText, callbacks);
     });
 }
@@ -164,7 +162,7 @@ PELLARAPPBL_API int PELLARAPPBL_CALL finalize(const char16_t *text) {
         return 0;
     }
     return guarded(u"finalize", 0, [&] {
-        hostLog(progressLevel, u"", u"Finalize called: %s", text);
+        hostLog(PELLARAPPBL_LOG_PROGRESS, u"", u"Finalize called: %s", text);
         return processor().shutdown(text);
     });
 }

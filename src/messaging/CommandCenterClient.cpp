@@ -1,6 +1,6 @@
 #include "messaging/CommandCenterClient.h"
 
-#include "entry/AppletMessage.h"
+#include "boundary/AppletMessage.h"
 
 namespace pellar {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "entry/HostChannel.h"
+#include "boundary/HostChannel.h"
 #include "messaging/AppletIdentity.h"
 
 namespace pellar {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "entry/AppletMessage.h"
+#include "boundary/AppletMessage.h"
 #include "messaging/HandlerResult.h"
 
 namespace pellar {

@@ -1,6 +1,6 @@
 #include "messaging/ProcessMessageManager.h"
 
-#include "entry/HostLog.h"
+#include "boundary/HostLog.h"
 #include "messaging/Registries.h"
 #include "platform/PathFunctions.h"
 #include "xml/XMLParser.h"
@@ -8,8 +8,6 @@
 namespace pellar {
 
 namespace {
-
-constexpr int warningLevel = 20;
 
 // An empty sender field takes the applet's own value; one the caller set stays.
 void fillIfEmpty(std::u16string &field, const std::u16string &value) {
@@ -54,13 +52,10 @@ int ProcessMessageManager::launch(const std::u16string &launchText, const HostCa
 }
 
 int ProcessMessageManager::shutdown(const std::u16string & /*text*/) {
-    ProcessorRegistry &registry = processorRegistry();
-    for (auto &entry : registry) {
-        ProcessMessageManager *listed = entry.second;
-        entry.second = nullptr;
-        delete listed;  // the registry owns its processors
-    }
-    registry.clear();
+    // The listed processors are taken out of the registry before they are destroyed, so
+    // that a destructor reaching the registry finds it already empty.
+    ProcessorRegistry listed;
+    listed.swap(processorRegistry());
     return 0;
 }
 
@@ -84,7 +79,7 @@ bool ProcessMessageManager::dispatch(const std::u16string &messageName, const st
     }
     // The host sees "MethodNotFound" in the format position and the readable line
     // behind it; how it shows that is its own affair.
-    hostLog(warningLevel, u"ProcessMessageManager", u"MethodNotFound", u"WARN: %s message is not defined",
+    hostLog(PELLARAPPBL_LOG_WARNING, u"ProcessMessageManager", u"MethodNotFound", u"WARN: %s message is not defined",
             messageName.c_str());
     return false;
 }

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "PellarAppBL/PellarAppBL.h"
-#include "entry/AppletMessage.h"
-#include "entry/HostChannel.h"
+#include "boundary/AppletMessage.h"
+#include "boundary/HostChannel.h"
 #include "messaging/AppletIdentity.h"
 #include "messaging/HandlerEntry.h"
 #include "messaging/HandlerResult.h"

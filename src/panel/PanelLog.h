@@ -1,12 +1,12 @@
 #pragma once
 
+#include "PellarAppBL/PellarAppBL.h"
+
 namespace pellar {
 
-// How the panel's log lines are marked: its component name and the levels it uses
-// (details, progress, and the UI applet's text forwarded as it came).
+// How the panel's log lines are marked; their levels are the public header's
+// PELLARAPPBL_LOG_ levels (details, progress, and the UI applet's text forwarded as it
+// came).
 inline constexpr const char16_t *panelComponent = u"PELLAR_PANEL";
-inline constexpr int detailLevel = 10;
-inline constexpr int progressLevel = 30;
-inline constexpr int forwardedLogLevel = 50;
 
 }  // namespace pellar

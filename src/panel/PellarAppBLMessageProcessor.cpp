@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "clients/LocalConfig.h"
-#include "entry/HostLog.h"
+#include "boundary/HostLog.h"
 #include "panel/PanelLog.h"
 #include "xml/XMLParser.h"
 
@@ -80,7 +80,7 @@ int PellarAppBLMessageProcessor::launch(const std::u16string &launchText, const 
     // Kept exactly as answered: it goes into search addresses as it is.
     idvClientID = sendToApplet(u"HXContainer_BL", u"1.0", u"getIDVClientID", u"");
 
-    fetchLocale(*this, locale);
+    locale = fetchLocale(*this);
     return 0;
 }
 
@@ -95,7 +95,7 @@ HandlerResult PellarAppBLMessageProcessor::ShowView(const std::u16string &payloa
 HandlerResult PellarAppBLMessageProcessor::OnUIQuit(AppletMessage & /*message*/) { return HandlerResult::of(u"0"); }
 
 HandlerResult PellarAppBLMessageProcessor::SigningOut(const std::u16string & /*payload*/) {
-    hostLog(progressLevel, panelComponent, u"Inside SigningOut");
+    hostLog(PELLARAPPBL_LOG_PROGRESS, panelComponent, u"Inside SigningOut");
     // The next user's entitlements and a fresh INIT decide what is shown again.
     panelEnabled = false;
     uiInitialized = false;
@@ -103,9 +103,9 @@ HandlerResult PellarAppBLMessageProcessor::SigningOut(const std::u16string & /*p
 }
 
 HandlerResult PellarAppBLMessageProcessor::Init(AppletMessage &message) {
-    hostLog(progressLevel, panelComponent, u"Init message received for Panel");
+    hostLog(PELLARAPPBL_LOG_PROGRESS, panelComponent, u"Init message received for Panel");
     loadUIApplet();
-    hostLog(progressLevel, panelComponent, u"UI Applet loaded");
+    hostLog(PELLARAPPBL_LOG_PROGRESS, panelComponent, u"UI Applet loaded");
     initLocalization();
 
     XMLParser parser;
@@ -113,9 +113,8 @@ HandlerResult PellarAppBLMessageProcessor::Init(AppletMessage &message) {
         return HandlerResult::of(u"<error/>");
     }
 
-    std::u16string payload;
-    buildInitPayload(payload);
-    hostLog(progressLevel, panelComponent, u"Sending Init message to UI");
+    const std::u16string payload = buildInitPayload();
+    hostLog(PELLARAPPBL_LOG_PROGRESS, panelComponent, u"Sending Init message to UI");
     sendToApplet(uiAppletID, uiAppletVersion, u"INIT", payload);
     uiInitialized = true;
     return HandlerResult::of(u"Success");
@@ -137,7 +136,7 @@ void PellarAppBLMessageProcessor::loadUIApplet() {
 }
 
 void PellarAppBLMessageProcessor::initLocalization() {
-    hostLog(detailLevel, panelComponent, u"Inside initLocalization");
+    hostLog(PELLARAPPBL_LOG_DETAILS, panelComponent, u"Inside initLocalization");
     // Copies, so that no reference into the client's cache is held.
     tabDisplayName = localizationClient.localize(u"$$$/ZHDC/Pellview/TabName=Pellar");
     for (const DisplayText &displayText : displayTexts) {
@@ -145,10 +144,9 @@ void PellarAppBLMessageProcessor::initLocalization() {
     }
 }
 
-void PellarAppBLMessageProcessor::buildInitPayload(std::u16string &output) {
-    output = u"<data></data>";
+std::u16string PellarAppBLMessageProcessor::buildInitPayload() {
     XMLParser builder;
-    builder.initWithXMLString(output);
+    builder.initWithXMLString(u"<data></data>");
     XmlElement root;
     builder.getRootNode(root);
     builder.addChildToNode(u"tabDisplayName", tabDisplayName, root);
@@ -160,7 +158,10 @@ void PellarAppBLMessageProcessor::buildInitPayload(std::u16string &output) {
         builder.addChildToNode(u"loc", text, list, entry);
         builder.addAttributeToNode(entry, u"id", name);
     }
+    // Should the payload not serialise, the bare skeleton goes out.
+    std::u16string output = u"<data></data>";
     builder.getXMLString(output);
+    return output;
 }
 
 HandlerResult PellarAppBLMessageProcessor::UserContextData(const std::u16string &payload) {
@@ -191,7 +192,7 @@ HandlerResult PellarAppBLMessageProcessor::DumpUILogs(const std::u16string &payl
     std::u16string text;
     parser.stringValueForXQuery(u"/xmldata/logInfo", text);
     // The UI's text is an argument, never the format: a "%" in it is written as it is.
-    hostLog(forwardedLogLevel, panelComponent, u"%s", text.c_str());
+    hostLog(PELLARAPPBL_LOG_BUILD_FAULT, panelComponent, u"%s", text.c_str());
     return HandlerResult{};
 }
 

@@ -30,7 +30,7 @@ public:
     HandlerResult Init(AppletMessage &message);
     void loadUIApplet();
     void initLocalization();
-    void buildInitPayload(std::u16string &output);
+    std::u16string buildInitPayload();
 
     // Visibility and UI log forwarding.
     HandlerResult UserContextData(const std::u16string &payload);
@@ -39,6 +39,9 @@ public:
     // The UI's search and learn-more actions.
     HandlerResult HandleMessagesFromUI(const std::u16string &payload);
     std::u16string getConfiguredString(const std::u16string &key, const char16_t *defaultText);
+    // A copy of the localization of a key text ("key=default text"), so that callers hold
+    // no reference into the cache.
+    std::u16string getLocalizedString(const std::u16string &keySpecification);
     LocalConfig *getLocalConfig();
     std::u16string sendAnalyticsEvent(const AnalyticsEvent &event);
 

@@ -8,7 +8,7 @@
 #include "clients/ContainerClient.h"
 #include "clients/LocalizationClient.h"
 #include "clients/StringFunctions.h"
-#include "entry/HostLog.h"
+#include "boundary/HostLog.h"
 #include "panel/PanelLog.h"
 #include "panel/PellarAppBLMessageProcessor.h"
 #include "xml/XMLParser.h"
@@ -78,17 +78,17 @@ bool searchEventWanted(XMLParser &payload) {
 HandlerResult actOnJumpAnswer(ContainerClient &container, const std::u16string &answer) {
     if (answer.empty()) {
         // No container, or no way to reach it: nothing was opened.
-        hostLog(progressLevel, panelComponent, u"openIDVJumpUrl got no answer");
+        hostLog(PELLARAPPBL_LOG_PROGRESS, panelComponent, u"openIDVJumpUrl got no answer");
         return HandlerResult::of(u"Failure");
     }
     const std::int32_t code = readJumpCode(answer);
     switch (code) {
         case 0:
-            hostLog(detailLevel, panelComponent, u"URL Opened successfully");
+            hostLog(PELLARAPPBL_LOG_DETAILS, panelComponent, u"URL Opened successfully");
             return HandlerResult::of(u"Success");
         case 66:
         case 68: {
-            hostLog(progressLevel, panelComponent, u"openIDVJumpUrl returned with error code : %d",
+            hostLog(PELLARAPPBL_LOG_PROGRESS, panelComponent, u"openIDVJumpUrl returned with error code : %d",
                     static_cast<int>(code));
             AlertData alert;
             alert.visibilityState = AlertVisibility::NoNetwork;
@@ -101,7 +101,7 @@ HandlerResult actOnJumpAnswer(ContainerClient &container, const std::u16string &
         }
         case 190:
         case 191:
-            hostLog(progressLevel, panelComponent, u"Proxy Credentials Required");
+            hostLog(PELLARAPPBL_LOG_PROGRESS, panelComponent, u"Proxy Credentials Required");
             container.showProxyDialog();
             return HandlerResult::of(u"Failure");
         default:
@@ -112,7 +112,7 @@ HandlerResult actOnJumpAnswer(ContainerClient &container, const std::u16string &
 }  // namespace
 
 HandlerResult PellarAppBLMessageProcessor::HandleMessagesFromUI(const std::u16string &payload) {
-    hostLog(progressLevel, panelComponent, u"Inside HandleMessagesFromUI");
+    hostLog(PELLARAPPBL_LOG_PROGRESS, panelComponent, u"Inside HandleMessagesFromUI");
     XMLParser parser;
     std::u16string action;
     if (!parser.initWithXMLString(payload) || !parser.stringValueForXQuery(u"//message", action)) {
@@ -159,6 +159,10 @@ std::u16string PellarAppBLMessageProcessor::getConfiguredString(const std::u16st
         keySpecification += defaultText;
     }
     return getLocalizedString(keySpecification);
+}
+
+std::u16string PellarAppBLMessageProcessor::getLocalizedString(const std::u16string &keySpecification) {
+    return localizationClient.localize(keySpecification);
 }
 
 LocalConfig *PellarAppBLMessageProcessor::getLocalConfig() {

@@ -23,7 +23,7 @@ struct FaultLines {
 };
 
 constexpr FaultLines faultLines(const char16_t *serviceText, const char16_t *otherText) {
-    return {xmlLevelFault, serviceText, xmlLevelFault, otherText};
+    return {PELLARAPPBL_LOG_FAULT, serviceText, PELLARAPPBL_LOG_FAULT, otherText};
 }
 
 // Runs work on the document service; a fault ends it and is logged, never passed on.
@@ -61,7 +61,7 @@ std::shared_ptr<xmlservice::Document> createDocument(xmlservice::DocumentClass d
         }
         document = xmlservice::createDocument(documentClass);
         if (document == nullptr) {
-            xmlLog(xmlLevelFault, u"Failed in MSXML create instance error:%d", lastSystemError());
+            xmlLog(PELLARAPPBL_LOG_FAULT, u"Failed in MSXML create instance error:%d", lastSystemError());
             return nullptr;
         }
     }
@@ -91,11 +91,11 @@ std::shared_ptr<xmlservice::NodeList> nonEmptySelection(xmlservice::Document &do
 bool appendChildElement(xmlservice::Document *document, const std::u16string &name, const std::u16string &text,
                         const XmlNode &parent, XmlElement *output, const char16_t *otherFaultText) {
     if (parent.empty()) {
-        xmlLog(xmlLevelWarning, u"addChildToNode ... node is null!");
+        xmlLog(PELLARAPPBL_LOG_WARNING, u"addChildToNode ... node is null!");
         return false;
     }
     if (document == nullptr) {
-        xmlLog(xmlLevelWarning, u"addChildToNode ... XMLParser not Initialized ...");
+        xmlLog(PELLARAPPBL_LOG_WARNING, u"addChildToNode ... XMLParser not Initialized ...");
         return false;
     }
     bool appended = false;
@@ -141,7 +141,7 @@ bool XMLParser::initWithXMLPath(const std::u16string &path) {
                     parsed = readTextFile(path, text) && candidate->loadXML(text);
                 }
                 if (!parsed) {
-                    xmlLog(xmlLevelFault, u"Failed to load xml %s. system error:%d", path.c_str(), lastSystemError());
+                    xmlLog(PELLARAPPBL_LOG_FAULT, u"Failed to load xml %s. system error:%d", path.c_str(), lastSystemError());
                     return;
                 }
                 document = candidate;
@@ -171,7 +171,7 @@ bool XMLParser::nodeExistsXQuery(const std::u16string &query) {
 
 bool XMLParser::stringValueForXQuery(const std::u16string &query, std::u16string &output) {
     if (document == nullptr) {
-        xmlLog(xmlLevelWarning, u"stringValueForXQuery ... XMLParser not Initialized ...");
+        xmlLog(PELLARAPPBL_LOG_WARNING, u"stringValueForXQuery ... XMLParser not Initialized ...");
         return false;
     }
     const auto selection = nonEmptySelection(*document, query);
@@ -179,9 +179,9 @@ bool XMLParser::stringValueForXQuery(const std::u16string &query, std::u16string
         return false;
     }
     bool found = false;
-    const FaultLines lines{xmlLevelWarning,
+    const FaultLines lines{PELLARAPPBL_LOG_WARNING,
                            u"Caught exception in ... stringValueForXQuery. com error:%x  system error:%d",
-                           xmlLevelFault, u"Caught exception in ... stringValueForXQuery. error:%d"};
+                           PELLARAPPBL_LOG_FAULT, u"Caught exception in ... stringValueForXQuery. error:%d"};
     guarded(lines, [&] {
         const auto first = selection->item(0);
         if (first == nullptr) {
@@ -198,7 +198,7 @@ XmlNodeList XMLParser::getNodeListForXQuery(const std::u16string &query, std::in
         *count = 0;
     }
     if (document == nullptr) {
-        xmlLog(xmlLevelWarning, u"getNodeListForXQuery ... XMLParser not Initialized ...");
+        xmlLog(PELLARAPPBL_LOG_WARNING, u"getNodeListForXQuery ... XMLParser not Initialized ...");
         return {};
     }
     const auto selection = nonEmptySelection(*document, query);
@@ -220,11 +220,11 @@ XmlNodeList XMLParser::getNodeListForXQuery(const std::u16string &query, std::in
 
 XmlElement XMLParser::getNodeAtIndexFromNodeList(const XmlNodeList &list, std::int32_t index) {
     if (list.empty()) {
-        xmlLog(xmlLevelWarning, u"getNodeAtIndexFromNodeList ... NodeList is null.");
+        xmlLog(PELLARAPPBL_LOG_WARNING, u"getNodeAtIndexFromNodeList ... NodeList is null.");
         return {};
     }
     if (document == nullptr) {
-        xmlLog(xmlLevelWarning, u"getNodeListForXQuery ... XMLParser not Initialized ...");
+        xmlLog(PELLARAPPBL_LOG_WARNING, u"getNodeListForXQuery ... XMLParser not Initialized ...");
         return {};
     }
     XmlElement element;
@@ -258,11 +258,11 @@ XmlNodeList XMLParser::getChildNodeList(const XmlNode &node, std::int32_t *count
 
 StringMap XMLParser::getMapFromNode(const XmlNode &node) {
     if (node.empty()) {
-        xmlLog(xmlLevelWarning, u"getMapFromNode ... Node is null.");
+        xmlLog(PELLARAPPBL_LOG_WARNING, u"getMapFromNode ... Node is null.");
         return {};
     }
     if (document == nullptr) {
-        xmlLog(xmlLevelWarning, u"getMapFromNode ... XMLParser not Initialized ...");
+        xmlLog(PELLARAPPBL_LOG_WARNING, u"getMapFromNode ... XMLParser not Initialized ...");
         return {};
     }
     StringMap map;
@@ -289,11 +289,11 @@ StringMap XMLParser::getMapFromNode(const XmlNode &node) {
 
 StringMap XMLParser::getAttrsMapOfNode(const XmlNode &node) {
     if (node.empty()) {
-        xmlLog(xmlLevelWarning, u"getMapFromNode ... Node is null.");
+        xmlLog(PELLARAPPBL_LOG_WARNING, u"getMapFromNode ... Node is null.");
         return {};
     }
     if (document == nullptr) {
-        xmlLog(xmlLevelWarning, u"getAttrsMapOfNode ... XMLParser not Initialized ...");
+        xmlLog(PELLARAPPBL_LOG_WARNING, u"getAttrsMapOfNode ... XMLParser not Initialized ...");
         return {};
     }
     StringMap map;
@@ -306,13 +306,13 @@ StringMap XMLParser::getAttrsMapOfNode(const XmlNode &node) {
                 }
                 std::shared_ptr<xmlservice::AttributeMap> attributes;
                 if (!node.get()->attributes(attributes)) {
-                    xmlLog(xmlLevelWarning, u"Failed to get Attributes from the Node :%d", lastSystemError());
+                    xmlLog(PELLARAPPBL_LOG_WARNING, u"Failed to get Attributes from the Node :%d", lastSystemError());
                     return;
                 }
                 // A node without an attribute collection (not an element) is a missing handle.
                 std::int32_t length = 0;
                 if (!need(attributes)->length(length)) {
-                    xmlLog(xmlLevelWarning, u"Failed to number of Attributes for the Node :%d", lastSystemError());
+                    xmlLog(PELLARAPPBL_LOG_WARNING, u"Failed to number of Attributes for the Node :%d", lastSystemError());
                     return;
                 }
                 for (std::int32_t index = 0; index < length; ++index) {
@@ -327,7 +327,7 @@ StringMap XMLParser::getAttrsMapOfNode(const XmlNode &node) {
 // No fault handler: a fault of the service passes to the caller.
 bool XMLParser::getRootNode(XmlElement &output) {
     if (document == nullptr) {
-        xmlLog(xmlLevelWarning, u"getRootNode ... XMLParser not Initialized ...");
+        xmlLog(PELLARAPPBL_LOG_WARNING, u"getRootNode ... XMLParser not Initialized ...");
         return false;
     }
     output = XmlElement(document->documentElement());
@@ -348,14 +348,14 @@ bool XMLParser::addChildToNode(const std::u16string &name, const std::u16string 
 // Only a fault of the service is handled here; any other fault passes to the caller.
 bool XMLParser::addAttributeToNode(const XmlElement &element, const std::u16string &name, const std::u16string &value) {
     if (document == nullptr) {
-        xmlLog(xmlLevelBuildFault, u"xmldoc not initialized");
+        xmlLog(PELLARAPPBL_LOG_BUILD_FAULT, u"xmldoc not initialized");
         return false;
     }
     try {
         need(element.get())->setAttribute(name, value);
         return true;
     } catch (const XmlServiceFault &fault) {
-        xmlLog(xmlLevelBuildFault, u"Error Occured. com error:%x system error:%d\n",
+        xmlLog(PELLARAPPBL_LOG_BUILD_FAULT, u"Error Occured. com error:%x system error:%d\n",
                static_cast<unsigned int>(fault.status), fault.systemError);
         return false;
     }
@@ -363,11 +363,11 @@ bool XMLParser::addAttributeToNode(const XmlElement &element, const std::u16stri
 
 bool XMLParser::getNodeXMLString(const XmlNode &node, std::u16string &output) {
     if (node.empty()) {
-        xmlLog(xmlLevelWarning, u"getNodeXMLString ... node is null!");
+        xmlLog(PELLARAPPBL_LOG_WARNING, u"getNodeXMLString ... node is null!");
         return false;
     }
     if (document == nullptr) {
-        xmlLog(xmlLevelWarning, u"getNodeXMLString ... XMLParser not Initialized ...");
+        xmlLog(PELLARAPPBL_LOG_WARNING, u"getNodeXMLString ... XMLParser not Initialized ...");
         return false;
     }
     bool serialised = false;
@@ -389,7 +389,7 @@ bool XMLParser::getNodeXMLString(const XmlNode &node, std::u16string &output) {
 
 bool XMLParser::getXMLString(std::u16string &output) {
     if (document == nullptr) {
-        xmlLog(xmlLevelWarning, u"getXMLString ... XMLParser not Initialized ...");
+        xmlLog(PELLARAPPBL_LOG_WARNING, u"getXMLString ... XMLParser not Initialized ...");
         return false;
     }
     bool serialised = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 
 namespace pellar {
 
@@ -10,44 +11,29 @@ class NodeList;  // an ordered list of nodes of such a document
 }  // namespace xmlservice
 
 // Small value-type handles given out by XMLParser. Each may be empty; copying shares
-// the node. A handle keeps its document alive, so it stays safe to use or drop after
+// the item. A handle keeps its document alive, so it stays safe to use or drop after
 // the parser that gave it out is gone.
-class XmlNode {
+template <typename Item>
+class XmlHandle {
 public:
-    XmlNode() = default;
-    explicit XmlNode(std::shared_ptr<xmlservice::Node> node) : node_(std::move(node)) {}
-    bool empty() const { return node_ == nullptr; }
-    explicit operator bool() const { return node_ != nullptr; }
-    const std::shared_ptr<xmlservice::Node> &get() const { return node_; }
+    XmlHandle() = default;
+    explicit XmlHandle(std::shared_ptr<Item> item) : item_(std::move(item)) {}
+    bool empty() const { return item_ == nullptr; }
+    explicit operator bool() const { return item_ != nullptr; }
+    const std::shared_ptr<Item> &get() const { return item_; }
 
 private:
-    std::shared_ptr<xmlservice::Node> node_;
+    std::shared_ptr<Item> item_;
 };
 
-// A handle to an element node; converts to XmlNode.
-class XmlElement {
+using XmlNode = XmlHandle<xmlservice::Node>;
+using XmlNodeList = XmlHandle<xmlservice::NodeList>;
+
+// A handle to an element node: a node handle of its own type, so that an operation
+// that needs an element cannot be given any node; it converts to XmlNode.
+class XmlElement : public XmlNode {
 public:
-    XmlElement() = default;
-    explicit XmlElement(std::shared_ptr<xmlservice::Node> element) : node_(std::move(element)) {}
-    bool empty() const { return node_ == nullptr; }
-    explicit operator bool() const { return node_ != nullptr; }
-    operator XmlNode() const { return XmlNode(node_); }  // NOLINT(google-explicit-constructor)
-    const std::shared_ptr<xmlservice::Node> &get() const { return node_; }
-
-private:
-    std::shared_ptr<xmlservice::Node> node_;
-};
-
-class XmlNodeList {
-public:
-    XmlNodeList() = default;
-    explicit XmlNodeList(std::shared_ptr<xmlservice::NodeList> list) : list_(std::move(list)) {}
-    bool empty() const { return list_ == nullptr; }
-    explicit operator bool() const { return list_ != nullptr; }
-    const std::shared_ptr<xmlservice::NodeList> &get() const { return list_; }
-
-private:
-    std::shared_ptr<xmlservice::NodeList> list_;
+    using XmlNode::XmlNode;
 };
 
 }  // namespace pellar

@@ -4,11 +4,6 @@
 
 namespace pellar {
 
-// Log levels of the XML layer's lines.
-inline constexpr int xmlLevelWarning = 20;
-inline constexpr int xmlLevelFault = 40;
-inline constexpr int xmlLevelBuildFault = 50;
-
 // Writes one line through xmlLogFunction with module "DADEVezar", component "XMLParser"
 // and the two further texts empty; skipped while no log function is installed. Text
 // from outside (a path, a name) goes in args, never in format. Argument types follow

@@ -7,7 +7,6 @@
 #include "InboundMessage.h"
 #include "clients/LocalizationClient.h"
 #include "messaging/ProcessMessageManager.h"
-#include "messaging/Registries.h"
 #include "xml/XMLParser.h"
 
 namespace pellar {
@@ -41,7 +40,7 @@ TEST_F(LocaleQueryTest, SendsTheFixedQueryAndKeepsTheAnswerUnchanged) {
     launch(u"C:\\Apps\\Pellview");
     answerLocale(Answer::of(u" fr_FR"));
 
-    fetchLocale(manager, locale);
+    locale = fetchLocale(manager);
 
     EXPECT_EQ(locale, u" fr_FR");
     ASSERT_EQ(host.sent().size(), 1u);
@@ -63,7 +62,7 @@ TEST_F(LocaleQueryTest, SendsTheFixedQueryAndKeepsTheAnswerUnchanged) {
 
 TEST_F(LocaleQueryTest, JoinsThePathAsPlainTextSoATrailingBackslashDoubles) {
     launch(u"C:\\Apps\\Pellview\\");
-    fetchLocale(manager, locale);
+    locale = fetchLocale(manager);
     ASSERT_EQ(host.sent().size(), 1u);
     EXPECT_EQ(valueAt(host.sent().front().payload, u"/localize/path"), u"C:\\Apps\\Pellview\\\\resource\\Dictionary");
 }
@@ -73,23 +72,9 @@ TEST_F(LocaleQueryTest, FallsBackToEnglishWithoutAnAnswer) {
     for (const Answer &answer : {Answer::of(u""), Answer::none(), Answer::unfreed(u"")}) {
         locale = u"de_DE";
         answerLocale(answer);
-        fetchLocale(manager, locale);
+        locale = fetchLocale(manager);
         EXPECT_EQ(locale, u"en_US");
     }
-}
-
-TEST(PanelLocalizationTest, GetLocalizedStringUsesThePanelProcessorsCache) {
-    test::FakeHost host;
-    ProcessMessageManager &panel = processor();
-    panel.host.sendMessage = host.callbacks().sendMessage;
-    panel.appletDIR = u"C:\\Apps\\Pellview";
-
-    EXPECT_EQ(getLocalizedString(u"$$$/ZHDC/Pellview/TabName=Pellar"), u"Pellar");
-    EXPECT_EQ(getLocalizedString(u"$$$/ZHDC/Pellview/TabName=Pellar"), u"Pellar");
-
-    EXPECT_EQ(host.sentNamed(u"LocalizeData").size(), 1u);
-    EXPECT_EQ(panelLocalizationClient().cache.count(u"$$$/ZHDC/Pellview/TabName"), 1u);
-    panel.host = HostChannel{};
 }
 
 }  // namespace

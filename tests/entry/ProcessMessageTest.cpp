@@ -4,17 +4,19 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
 #include "FakeHost.h"
 #include "InboundMessage.h"
 #include "PellarAppBL/PellarAppBL.h"
-#include "entry/FreeString.h"
-#include "entry/HostLog.h"
+#include "boundary/FreeString.h"
+#include "boundary/HostLog.h"
 #include "messaging/ProcessMessageManager.h"
 #include "messaging/Registries.h"
 
@@ -196,8 +198,9 @@ TEST_F(ProcessMessageTest, FailingHandlerGivesEmptyAnswerAndOneFaultLine) {
 }
 
 TEST_F(ProcessMessageTest, ReceiverInstanceListedInTheRegistryPicksItsProcessor) {
-    ListedProcessor listed;
-    processorRegistry()[u"instance-2"] = &listed;
+    auto owned = std::make_unique<ListedProcessor>();
+    const ListedProcessor &listed = *owned;
+    processorRegistry()[u"instance-2"] = std::move(owned);
     processorRegistry()[u"instance-null"] = nullptr;
 
     InboundMessage toListed(u"test.literal");

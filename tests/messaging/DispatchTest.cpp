@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -6,7 +7,7 @@
 
 #include "FakeHost.h"
 #include "Text.h"
-#include "entry/HostLog.h"
+#include "boundary/HostLog.h"
 #include "messaging/ProcessMessageManager.h"
 #include "messaging/Registries.h"
 
@@ -146,9 +147,9 @@ public:
 
 TEST(ProcessMessageManagerShutdown, DestroysListedProcessorsAndEmptiesTheRegistry) {
     int destroyed = 0;
-    processorRegistry()[u"a"] = new Listed(destroyed);
+    processorRegistry()[u"a"] = std::make_unique<Listed>(destroyed);
     processorRegistry()[u"b"] = nullptr;
-    processorRegistry()[u"c"] = new Listed(destroyed);
+    processorRegistry()[u"c"] = std::make_unique<Listed>(destroyed);
     ProcessMessageManager manager;
     EXPECT_EQ(manager.shutdown(u"bye"), 0);
     EXPECT_EQ(destroyed, 2);

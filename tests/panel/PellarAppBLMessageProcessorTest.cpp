@@ -1,3 +1,4 @@
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,6 +43,17 @@ TEST_F(PanelProcessorTest, LaunchKeepsTheClientIDAndLocaleExactlyAsAnswered) {
     EXPECT_EQ(panel.locale, u"en_US");
 }
 
+TEST_F(PanelProcessorTest, GetLocalizedStringUsesTheProcessorsCache) {
+    launch();
+    const std::size_t askedAtLaunch = host.sentNamed(u"LocalizeData").size();
+
+    EXPECT_EQ(panel.getLocalizedString(u"$$$/ZHDC/Pellview/TabName=Pellar"), u"Pellar");
+    EXPECT_EQ(panel.getLocalizedString(u"$$$/ZHDC/Pellview/TabName=Pellar"), u"Pellar");
+
+    EXPECT_EQ(host.sentNamed(u"LocalizeData").size(), askedAtLaunch + 1);
+    EXPECT_EQ(panel.localizationClient.cache.count(u"$$$/ZHDC/Pellview/TabName"), 1u);
+}
+
 struct LocEntry {
     std::u16string id;
     std::u16string text;
@@ -81,8 +93,7 @@ TEST_F(PanelProcessorTest, InitPayloadListsTextsByNameAndEscapesMarkup) {
     panel.panelEnabled = true;
     panel.localizedStrings = {{u"subHeading", u"a < b && c"}, {u"additionalString", u"plain"}, {u"goString", u"Go"}};
 
-    std::u16string payload;
-    panel.buildInitPayload(payload);
+    const std::u16string payload = panel.buildInitPayload();
 
     EXPECT_NE(payload.find(u"Fish &amp; Chips &lt;Tab"), std::u16string::npos);
     const InitPayload read = readInitPayload(payload);
@@ -97,8 +108,7 @@ TEST_F(PanelProcessorTest, InitPayloadListsTextsByNameAndEscapesMarkup) {
 }
 
 TEST_F(PanelProcessorTest, InitPayloadWithoutTextsStillCarriesTheFlag) {
-    std::u16string payload;
-    panel.buildInitPayload(payload);
+    const std::u16string payload = panel.buildInitPayload();
     const InitPayload read = readInitPayload(payload);
     EXPECT_EQ(read.tabDisplayName, u"");
     EXPECT_EQ(read.enabled, u"false");

@@ -1,4 +1,4 @@
-#include "entry/FreeString.h"
+#include "boundary/FreeString.h"
 
 #include <cstdlib>
 

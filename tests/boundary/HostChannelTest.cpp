@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeHost.h"
-#include "entry/HostChannel.h"
+#include "boundary/HostChannel.h"
 
 namespace pellar {
 namespace {

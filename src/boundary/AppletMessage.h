@@ -4,7 +4,7 @@
 #include <string>
 
 #include "PellarAppBL/PellarAppBL.h"
-#include "entry/RecordBlock.h"
+#include "boundary/RecordBlock.h"
 
 namespace pellar {
 

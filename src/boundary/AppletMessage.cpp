@@ -1,4 +1,4 @@
-#include "entry/AppletMessage.h"
+#include "boundary/AppletMessage.h"
 
 #include <utility>
 
@@ -51,7 +51,7 @@ AppletMessage &AppletMessage::operator=(const AppletMessage &other) {
 
 MessageRecord *AppletMessage::toRecord() {
     MessageRecord *const flat = record.get();
-    flat->version = 3;
+    flat->version = PELLARAPPBL_RECORD_VERSION;
     flat->receiverKind = receiverKind.c_str();
     flat->receiverAppletID = receiverAppletID.c_str();
     flat->receiverAppletVersion = receiverAppletVersion.c_str();

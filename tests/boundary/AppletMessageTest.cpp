@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "entry/AppletMessage.h"
+#include "boundary/AppletMessage.h"
 
 namespace pellar {
 namespace {

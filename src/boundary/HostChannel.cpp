@@ -1,4 +1,4 @@
-#include "entry/HostChannel.h"
+#include "boundary/HostChannel.h"
 
 namespace pellar {
 

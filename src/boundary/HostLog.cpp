@@ -1,4 +1,4 @@
-#include "entry/HostLog.h"
+#include "boundary/HostLog.h"
 
 namespace pellar {
 

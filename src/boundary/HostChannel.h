@@ -3,7 +3,7 @@
 #include <string>
 
 #include "PellarAppBL/PellarAppBL.h"
-#include "entry/AppletMessage.h"
+#include "boundary/AppletMessage.h"
 
 namespace pellar {
 

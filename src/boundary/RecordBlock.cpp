@@ -1,4 +1,4 @@
-#include "entry/RecordBlock.h"
+#include "boundary/RecordBlock.h"
 
 #include <cstdlib>
 #include <new>
