@@ -4,9 +4,10 @@
 #include <cstdint>
 #include <utility>
 
-#include "clients/LocalConfig.h"
 #include "boundary/HostLog.h"
+#include "clients/LocalConfig.h"
 #include "panel/PanelLog.h"
+#include "xml/DirectMarkup.h"
 #include "xml/XMLParser.h"
 
 namespace pellar {
@@ -145,12 +146,25 @@ void PellarAppBLMessageProcessor::initLocalization() {
 }
 
 std::u16string PellarAppBLMessageProcessor::buildInitPayload() {
+    const char16_t *enabledText = panelEnabled ? u"true" : u"false";
+    DirectMarkup markup(u"data");
+    markup.addElement(u"tabDisplayName", tabDisplayName);
+    markup.addElement(u"isPellviewEnabled", enabledText);
+    markup.openElement(u"localizedStrings");
+    for (const auto &[name, text] : localizedStrings) {
+        markup.addElement(u"loc", text, u"id", name);
+    }
+    markup.closeElement();
+    std::u16string written;
+    if (markup.finish(written)) {
+        return written;
+    }
     XMLParser builder;
     builder.initWithXMLString(u"<data></data>");
     XmlElement root;
     builder.getRootNode(root);
     builder.addChildToNode(u"tabDisplayName", tabDisplayName, root);
-    builder.addChildToNode(u"isPellviewEnabled", panelEnabled ? u"true" : u"false", root);
+    builder.addChildToNode(u"isPellviewEnabled", enabledText, root);
     XmlElement list;
     builder.addChildToNode(u"localizedStrings", u"", root, list);
     for (const auto &[name, text] : localizedStrings) {

@@ -153,6 +153,12 @@ public:
 // Null when creation failed; never raises.
 std::shared_ptr<Document> createDocument(DocumentClass documentClass);
 
+// Whether a document that XMLParser builds from a one-element skeleton serialises
+// (getXMLString) exactly as DirectMarkup writes the same elements: true for libxml2,
+// whose serialisation is this layer's own; false for the COM service, whose writer is
+// not, so that its payloads keep going through it.
+bool serialisesAsDirectMarkup();
+
 // CoInitialize for the calling thread. True once the service is initialised for it
 // (always true where the service needs no per-thread set-up).
 bool initialiseThread();
