@@ -52,6 +52,8 @@ public:
     std::map<std::u16string, std::u16string> localizedStrings;
     LocalizationClient localizationClient{this};
     std::unique_ptr<LocalConfig> localConfig;
+    // The texts that the loaded configuration's entries stand for, by entry name.
+    std::map<std::u16string, std::u16string> configuredTexts;
     std::u16string idvClientID;
     std::u16string locale;
 };
