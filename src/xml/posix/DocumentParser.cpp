@@ -171,7 +171,21 @@ ParserContextPointer &sharedContext() {
 // ever new names cannot make it grow without end.
 constexpr int maxDictionaryNames = 4096;
 
-// The shared context, reset, with text as its only input; null when memory ran out.
+// Up to this many bytes the parser reads the text where it lies; a larger text is copied
+// into the parser's own buffer first. libxml2 2.9 asks a copied memory input to grow at
+// almost every token near its end, which is all of a small payload, while from about a
+// kilobyte on its reading of a fixed block is the slower one (bench/README.md).
+constexpr std::size_t maxTextReadInPlace = 900;
+
+xmlParserInputBuffer *inputFor(std::string_view text) {
+    if (text.size() <= maxTextReadInPlace) {
+        return xmlParserInputBufferCreateStatic(text.data(), static_cast<int>(text.size()), XML_CHAR_ENCODING_NONE);
+    }
+    return xmlParserInputBufferCreateMem(text.data(), static_cast<int>(text.size()), XML_CHAR_ENCODING_NONE);
+}
+
+// The shared context, reset, with text as its only input (read while the parse runs);
+// null when memory ran out.
 xmlParserCtxt *contextFor(std::string_view text) {
     ParserContextPointer &shared = sharedContext();
     if (shared != nullptr && xmlDictSize(shared->dict) > maxDictionaryNames) {
@@ -186,8 +200,7 @@ xmlParserCtxt *contextFor(std::string_view text) {
     }
     xmlParserCtxt *context = shared.get();
     xmlCtxtReset(context);
-    xmlParserInputBuffer *buffer =
-        xmlParserInputBufferCreateMem(text.data(), static_cast<int>(text.size()), XML_CHAR_ENCODING_NONE);
+    xmlParserInputBuffer *buffer = inputFor(text);
     if (buffer == nullptr) {
         return nullptr;
     }
