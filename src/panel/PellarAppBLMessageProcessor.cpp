@@ -41,11 +41,6 @@ constexpr std::array<DisplayText, 6> displayTexts{{
     {u"goString", u"$$$/ZHDC/Pellview/GoString=Go"},
 }};
 
-std::u16string attributeOrEmpty(const StringMap &attributes, const char16_t *name) {
-    const auto found = attributes.find(name);
-    return found == attributes.end() ? std::u16string() : found->second;
-}
-
 }  // namespace
 
 PellarAppBLMessageProcessor::PellarAppBLMessageProcessor() = default;
@@ -187,12 +182,12 @@ HandlerResult PellarAppBLMessageProcessor::UserContextData(const std::u16string 
     const XmlNodeList entries = parser.getNodeListForXQuery(u"//feature-response/feature-entry", &count);
     for (std::int32_t index = 0; index < count; ++index) {
         const XmlElement entry = parser.getNodeAtIndexFromNodeList(entries, index);
-        const StringMap attributes = parser.getAttrsMapOfNode(entry);
-        if (attributeOrEmpty(attributes, u"id") != panelFeatureID) {
+        const AttributeTexts attributes = parser.getAttributeTextsOfNode(entry);
+        if (!attributes.is(u"id", panelFeatureID)) {
             continue;
         }
         // Only an explicit "false" hides the panel.
-        panelEnabled = attributeOrEmpty(attributes, u"state") != u"false";
+        panelEnabled = !attributes.is(u"state", u"false");
         if (uiInitialized) {
             sendToApplet(uiAppletID, uiAppletVersion, panelEnabled ? u"ShowPanel" : u"HidePanel", u"<data/>");
         }

@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/LastError.h"
 
@@ -112,6 +113,13 @@ public:
     // this without making an object per attribute does so and returns true; false (map
     // untouched) sends the caller through the collection. Raises as those calls do.
     virtual bool addAttributesTo(std::map<std::u16string, std::u16string> & /*map*/) { return false; }
+    // Whether the node compares its attributes with texts in place (attributeIs): true
+    // where the backend can for this node; false sends the caller through the collection.
+    virtual bool comparesAttributesInPlace() { return false; }
+    // Whether the collection, read as addAttributesTo reads it, maps name to value (a name
+    // it does not hold counting as the empty text), decided without copying a text. Only
+    // for a node whose comparesAttributesInPlace() is true. Throws nothing.
+    virtual bool attributeIs(std::u16string_view /*name*/, std::u16string_view /*value*/) { return false; }
     // QueryInterface for IXMLDOMElement: false for a node that is not an element
     // (E_NOINTERFACE). Raises on any other failure status.
     virtual bool isElement() = 0;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "PellarAppBL/PellarAppBL.h"
+#include "xml/AttributeTexts.h"
 #include "xml/XmlHandles.h"
 
 namespace pellar {
@@ -41,13 +42,15 @@ public:
     XmlNodeList getChildNodeList(const XmlNode &node, std::int32_t *count);
     StringMap getMapFromNode(const XmlNode &node);
     StringMap getAttrsMapOfNode(const XmlNode &node);
+    // The attributes of getAttrsMapOfNode(node) for comparing with texts; with that
+    // call's log lines where they are read through the map.
+    AttributeTexts getAttributeTextsOfNode(const XmlNode &node);
     bool getRootNode(XmlElement &output);
 
     bool addChildToNode(const std::u16string &name, const std::u16string &text, const XmlNode &parent,
                         XmlElement &output);
     bool addChildToNode(const std::u16string &name, const std::u16string &text, const XmlNode &parent);
-    bool addAttributeToNode(const XmlElement &element, const std::u16string &name,
-                            const std::u16string &value);
+    bool addAttributeToNode(const XmlElement &element, const std::u16string &name, const std::u16string &value);
     bool getNodeXMLString(const XmlNode &node, std::u16string &output);
     bool getXMLString(std::u16string &output);
 
