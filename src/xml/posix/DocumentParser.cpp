@@ -262,13 +262,17 @@ constexpr int parseOptions = XML_PARSE_NONET | XML_PARSE_IGNORE_ENC | XML_PARSE_
 }  // namespace
 
 XmlDocPointer parseDocument(std::string_view text) {
-    if (text.empty() || text.size() > static_cast<std::size_t>(INT_MAX)) {
-        return nullptr;
-    }
     // U+0000 cannot occur in XML. Zero bytes at the start would also make libxml2 take
     // the text for UTF-16 or UCS-4 and report the failed conversion through its
     // process-wide error handler (the host's stderr).
     if (text.find('\0') != std::string_view::npos) {
+        return nullptr;
+    }
+    return parseDocumentWithoutNul(text);
+}
+
+XmlDocPointer parseDocumentWithoutNul(std::string_view text) {
+    if (text.empty() || text.size() > static_cast<std::size_t>(INT_MAX)) {
         return nullptr;
     }
     xmlParserCtxt *context = contextFor(text);

@@ -24,5 +24,8 @@ inline constexpr std::size_t maxDocumentNodes = 1000000;  // elements, attribute
 // outside text is read and nothing is reported anywhere. White-space-only text nodes
 // are removed from the result.
 XmlDocPointer parseDocument(std::string_view text);
+// The same for a text known to hold no NUL character (converted from UTF-16 up to its
+// first NUL): it is not looked through for one again.
+XmlDocPointer parseDocumentWithoutNul(std::string_view text);
 
 }  // namespace pellar::xmlservice
