@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "PellarAppBL/PellarAppBL.h"
 #include "xml/AttributeTexts.h"
@@ -33,7 +34,7 @@ public:
     XMLParser &operator=(const XMLParser &) = delete;
 
     bool initWithXMLPath(const std::u16string &path);
-    bool initWithXMLString(const std::u16string &text);
+    bool initWithXMLString(std::u16string_view text);
 
     bool nodeExistsXQuery(const std::u16string &query);
     bool stringValueForXQuery(const std::u16string &query, std::u16string &output);
