@@ -254,6 +254,17 @@ void Libxml2Floor::serialise(xmlDoc *document) {
     appendUtf16(xmlBufferContent(buffer), static_cast<std::size_t>(xmlBufferLength(buffer)), output);
 }
 
+void Libxml2Floor::releaseBuffers() {
+    for (std::string *text : {&utf8, &fileBytes}) {
+        std::string().swap(*text);
+    }
+    for (std::u16string *text : {&output, &action, &searchQuery, &scratch}) {
+        std::u16string().swap(*text);
+    }
+    xmlBufferFree(buffer);
+    buffer = xmlBufferCreate();
+}
+
 bool Libxml2Floor::showView(const std::u16string &payload) {
     const Document document(parse(payload));
     return document != nullptr;

@@ -43,6 +43,11 @@ public:
     // tables of its entries.
     bool loadConfig(const std::u16string &pathAnswer);
 
+    // Frees the texts and buffers that the floor reuses from one message to the next, so
+    // that the peak of the heap during the next message counts them, as the applet's
+    // peak counts the texts it makes for each message.
+    void releaseBuffers();
+
 private:
     xmlDoc *parse(const std::u16string &text);
     xmlDoc *parseBytes(const std::string &bytes);

@@ -109,6 +109,7 @@ void runFloor(benchmark::State &state, const MessageCase &messageCase) {
         benchmark::DoNotOptimize(messageCase.floor(floor, messageCase.payload));
     }
     reportHeap(state, heapCounts() - before);
+    floor.releaseBuffers();
     reportPeak(state, "peak_KiB", heapPeakOf([&] { messageCase.floor(floor, messageCase.payload); }));
 }
 

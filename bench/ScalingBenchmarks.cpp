@@ -49,6 +49,7 @@ void runRepeated(benchmark::State &state, const InboundMessage &message, const c
     state.counters[std::string("loose_floor_ns_per_") + perUnit] = measured.looseFloorSeconds * 1e9 / units;
     state.counters["x_loose"] = measured.looseRatio;
     reportPeak(state, "peak_KiB", heapPeakOf([&] { applet.session.deliver(message); }));
+    tight.releaseBuffers();
     reportPeak(state, "floor_peak_KiB", heapPeakOf([&] { floor(tight); }));
 }
 
