@@ -50,7 +50,9 @@ void runRepeated(benchmark::State &state, const InboundMessage &message, const c
     state.counters["x_loose"] = measured.looseRatio;
     reportPeak(state, "peak_KiB", heapPeakOf([&] { applet.session.deliver(message); }));
     tight.releaseBuffers();
+    const HeapCounts floorBefore = heapCounts();
     reportPeak(state, "floor_peak_KiB", heapPeakOf([&] { floor(tight); }));
+    state.counters["floor_allocs"] = static_cast<double>((heapCounts() - floorBefore).allocations);
 }
 
 InboundMessage userContextMessage(std::size_t entries) {

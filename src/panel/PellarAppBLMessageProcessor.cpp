@@ -181,8 +181,7 @@ HandlerResult PellarAppBLMessageProcessor::UserContextData(std::u16string_view p
     std::int32_t count = 0;
     const XmlNodeList entries = parser.getNodeListForXQuery(u"//feature-response/feature-entry", &count);
     for (std::int32_t index = 0; index < count; ++index) {
-        const XmlElement entry = parser.getNodeAtIndexFromNodeList(entries, index);
-        const AttributeTexts attributes = parser.getAttributeTextsOfNode(entry);
+        const AttributeTexts attributes = parser.getAttributeTextsAt(entries, index);
         if (!attributes.is(u"id", panelFeatureID)) {
             continue;
         }

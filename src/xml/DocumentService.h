@@ -145,6 +145,13 @@ public:
     // IXMLDOMNodeList::get_item; null for an index outside 0 to length-1 and on
     // failure.
     virtual std::shared_ptr<Node> item(std::int32_t index) = 0;
+    // What Node::comparesAttributesInPlace and Node::attributeIs give for item(index)
+    // when that is an element, without making its node object. False from the first
+    // for anything else, which sends the caller through item().
+    virtual bool comparesItemAttributesInPlace(std::int32_t /*index*/) { return false; }
+    virtual bool itemAttributeIs(std::int32_t /*index*/, std::u16string_view /*name*/, std::u16string_view /*value*/) {
+        return false;
+    }
 };
 
 class AttributeMap {

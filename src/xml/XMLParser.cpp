@@ -334,6 +334,13 @@ AttributeTexts XMLParser::getAttributeTextsOfNode(const XmlNode &node) {
     return AttributeTexts(getAttrsMapOfNode(node));
 }
 
+AttributeTexts XMLParser::getAttributeTextsAt(const XmlNodeList &list, std::int32_t index) {
+    if (!list.empty() && document != nullptr && list.get()->comparesItemAttributesInPlace(index)) {
+        return AttributeTexts(list.get(), index);
+    }
+    return getAttributeTextsOfNode(getNodeAtIndexFromNodeList(list, index));
+}
+
 // No fault handler: a fault of the service passes to the caller.
 bool XMLParser::getRootNode(XmlElement &output) {
     if (document == nullptr) {

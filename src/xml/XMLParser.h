@@ -46,6 +46,9 @@ public:
     // The attributes of getAttrsMapOfNode(node) for comparing with texts; with that
     // call's log lines where they are read through the map.
     AttributeTexts getAttributeTextsOfNode(const XmlNode &node);
+    // The same for getNodeAtIndexFromNodeList(list, index), without the node object
+    // where the service compares in the list; else with both calls' log lines.
+    AttributeTexts getAttributeTextsAt(const XmlNodeList &list, std::int32_t index);
     bool getRootNode(XmlElement &output);
 
     bool addChildToNode(const std::u16string &name, const std::u16string &text, const XmlNode &parent,

@@ -31,7 +31,8 @@ TEST(AttributeTextsTest, ComparesAsTheAttributeMapReads) {
     for (std::int32_t index = 0; index < count; ++index) {
         const XmlElement element = parser.getNodeAtIndexFromNodeList(entries, index);
         const StringMap map = parser.getAttrsMapOfNode(element);
-        const AttributeTexts texts = parser.getAttributeTextsOfNode(element);
+        const AttributeTexts ofNode = parser.getAttributeTextsOfNode(element);
+        const AttributeTexts inList = parser.getAttributeTextsAt(entries, index);
         for (const std::u16string &name : names) {
             const auto found = map.find(name);
             const std::u16string mapped = found == map.end() ? u"" : found->second;
@@ -41,19 +42,26 @@ TEST(AttributeTextsTest, ComparesAsTheAttributeMapReads) {
                 values.insert(mapped.substr(0, mapped.size() - 1));
             }
             for (const std::u16string &value : values) {
-                EXPECT_EQ(texts.is(name, value), mapped == value)
-                    << "element " << index << ", " << test::toUtf8(name) << "=\"" << test::toUtf8(value) << "\"";
+                for (const AttributeTexts *texts : {&ofNode, &inList}) {
+                    EXPECT_EQ(texts->is(name, value), mapped == value)
+                        << "element " << index << ", " << test::toUtf8(name) << "=\"" << test::toUtf8(value) << "\"";
+                }
             }
         }
     }
 }
 
-TEST(AttributeTextsTest, AnEmptyNodeReadsAsNoAttributes) {
+TEST(AttributeTextsTest, AnEmptyNodeOrAnIndexOutsideTheListReadsAsNoAttributes) {
     XMLParser parser;
-    ASSERT_TRUE(parser.initWithXMLString(u"<root/>"));
-    const AttributeTexts texts = parser.getAttributeTextsOfNode(XmlNode());
-    EXPECT_TRUE(texts.is(u"id", u""));
-    EXPECT_FALSE(texts.is(u"id", u"x"));
+    ASSERT_TRUE(parser.initWithXMLString(u"<root id=\"x\"/>"));
+    std::int32_t count = 0;
+    const XmlNodeList roots = parser.getNodeListForXQuery(u"/root", &count);
+    ASSERT_EQ(count, 1);
+    for (const AttributeTexts &texts : {parser.getAttributeTextsOfNode(XmlNode()), parser.getAttributeTextsAt(roots, 1),
+                                        parser.getAttributeTextsAt(roots, -1), parser.getAttributeTextsAt({}, 0)}) {
+        EXPECT_TRUE(texts.is(u"id", u""));
+        EXPECT_FALSE(texts.is(u"id", u"x"));
+    }
 }
 
 }  // namespace

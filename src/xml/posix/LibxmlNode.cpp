@@ -121,28 +121,8 @@ bool LibxmlNode::addAttributesTo(std::map<std::u16string, std::u16string> &map) 
 
 bool LibxmlNode::comparesAttributesInPlace() { return node->type == XML_ELEMENT_NODE; }
 
-// The entry that addAttributesTo would map name to (the first of that name, declarations
-// before attributes), compared with value where it lies.
 bool LibxmlNode::attributeIs(std::u16string_view name, std::u16string_view value) {
-    for (const xmlNs *declaration = node->nsDef; declaration != nullptr; declaration = declaration->next) {
-        if (isDeclarationName(*declaration, name)) {
-            return isServiceText(declaration->href, value);
-        }
-    }
-    for (const xmlAttr *attribute = node->properties; attribute != nullptr; attribute = attribute->next) {
-        const auto *attributeNode = reinterpret_cast<const xmlNode *>(attribute);
-        if (isQualifiedName(attributeNode, name)) {
-            std::u16string_view rest = value;
-            for (const xmlNode *child = attribute->children; child != nullptr; child = child->next) {
-                if ((child->type == XML_TEXT_NODE || child->type == XML_CDATA_SECTION_NODE) &&
-                    !consumeServiceText(child->content, rest)) {
-                    return false;
-                }
-            }
-            return rest.empty();
-        }
-    }
-    return value.empty();
+    return elementAttributeIs(node, name, value);
 }
 
 bool LibxmlNode::isElement() { return node->type == XML_ELEMENT_NODE; }

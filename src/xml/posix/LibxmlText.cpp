@@ -94,6 +94,28 @@ bool isDeclarationName(const xmlNs &declaration, std::u16string_view name) {
     return name.starts_with(u':') && isServiceText(declaration.prefix, name.substr(1));
 }
 
+bool elementAttributeIs(const xmlNode *node, std::u16string_view name, std::u16string_view value) {
+    for (const xmlNs *declaration = node->nsDef; declaration != nullptr; declaration = declaration->next) {
+        if (isDeclarationName(*declaration, name)) {
+            return isServiceText(declaration->href, value);
+        }
+    }
+    for (const xmlAttr *attribute = node->properties; attribute != nullptr; attribute = attribute->next) {
+        const auto *attributeNode = reinterpret_cast<const xmlNode *>(attribute);
+        if (isQualifiedName(attributeNode, name)) {
+            std::u16string_view rest = value;
+            for (const xmlNode *child = attribute->children; child != nullptr; child = child->next) {
+                if ((child->type == XML_TEXT_NODE || child->type == XML_CDATA_SECTION_NODE) &&
+                    !consumeServiceText(child->content, rest)) {
+                    return false;
+                }
+            }
+            return rest.empty();
+        }
+    }
+    return value.empty();
+}
+
 bool holdsNonCharacter(const std::string &text) {
     // Below U+0080 libxml2's checks stay quiet; above it these two are all there is.
     return text.find("\xEF\xBF\xBE") != std::string::npos || text.find("\xEF\xBF\xBF") != std::string::npos;

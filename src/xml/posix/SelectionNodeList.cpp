@@ -31,4 +31,12 @@ std::shared_ptr<Node> SelectionNodeList::item(std::int32_t index) {
     return std::make_shared<LibxmlNode>(state, node);
 }
 
+bool SelectionNodeList::comparesItemAttributesInPlace(std::int32_t index) {
+    return index >= 0 && index < length() && result->nodesetval->nodeTab[index]->type == XML_ELEMENT_NODE;
+}
+
+bool SelectionNodeList::itemAttributeIs(std::int32_t index, std::u16string_view name, std::u16string_view value) {
+    return elementAttributeIs(result->nodesetval->nodeTab[index], name, value);
+}
+
 }  // namespace pellar::xmlservice

@@ -19,6 +19,8 @@ public:
 
     std::int32_t length() override;
     std::shared_ptr<Node> item(std::int32_t index) override;
+    bool comparesItemAttributesInPlace(std::int32_t index) override;
+    bool itemAttributeIs(std::int32_t index, std::u16string_view name, std::u16string_view value) override;
 
 private:
     std::shared_ptr<DocumentState> state;
