@@ -12,10 +12,10 @@
 #include "boundary/AppletMessage.h"
 #include "boundary/FreeString.h"
 #include "boundary/HostLog.h"
-#include "entry/Processor.h"
 #include "messaging/HandlerResult.h"
 #include "messaging/ProcessMessageManager.h"
 #include "messaging/Registries.h"
+#include "entry/Processor.h"
 
 namespace pellar {
 namespace {
@@ -116,11 +116,9 @@ ProcessMessageManager &processorFor(const std::u16string &receiverAppletInstance
 }
 
 const char16_t *processOne(const MessageRecord &record, FreeStringCallback *freeSlot) {
-    // The payload is read where the host holds it, valid for this call: a payload handler
-    // needs no copy of it (dispatch gives a message handler one).
-    AppletMessage message = AppletMessage::fromRecordLeavingPayload(record);
+    AppletMessage message = AppletMessage::fromRecord(record);
     HandlerResult result;
-    processorFor(message.receiverAppletInstanceID).dispatch(message.messageName, record.payload, result, message);
+    processorFor(message.receiverAppletInstanceID).dispatch(message.messageName, message.payload, result, message);
     return toHostAnswer(result, freeSlot);
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "boundary/AppletMessage.h"
 #include "messaging/HandlerResult.h"
@@ -12,7 +11,7 @@ class ProcessMessageManager;
 
 // A handler that takes the whole message, and one that takes the payload only.
 using MessageHandler = HandlerResult (ProcessMessageManager::*)(AppletMessage &message);
-using PayloadHandler = HandlerResult (ProcessMessageManager::*)(std::u16string_view payload);
+using PayloadHandler = HandlerResult (ProcessMessageManager::*)(const std::u16string &payload);
 
 template <typename Handler>
 struct HandlerEntry {

@@ -83,14 +83,14 @@ int PellarAppBLMessageProcessor::launch(const std::u16string &launchText, const 
 // Handlers stay registered: the host may still send messages after finalize.
 int PellarAppBLMessageProcessor::shutdown(const std::u16string & /*text*/) { return 1; }
 
-HandlerResult PellarAppBLMessageProcessor::ShowView(std::u16string_view payload) {
+HandlerResult PellarAppBLMessageProcessor::ShowView(const std::u16string &payload) {
     XMLParser parser;
     return HandlerResult::of(parser.initWithXMLString(payload) ? u"Success" : u"<error/>");
 }
 
 HandlerResult PellarAppBLMessageProcessor::OnUIQuit(AppletMessage & /*message*/) { return HandlerResult::of(u"0"); }
 
-HandlerResult PellarAppBLMessageProcessor::SigningOut(std::u16string_view /*payload*/) {
+HandlerResult PellarAppBLMessageProcessor::SigningOut(const std::u16string & /*payload*/) {
     hostLog(PELLARAPPBL_LOG_PROGRESS, panelComponent, u"Inside SigningOut");
     // The next user's entitlements and a fresh INIT decide what is shown again.
     panelEnabled = false;
@@ -173,7 +173,7 @@ std::u16string PellarAppBLMessageProcessor::buildInitPayload() {
     return output;
 }
 
-HandlerResult PellarAppBLMessageProcessor::UserContextData(std::u16string_view payload) {
+HandlerResult PellarAppBLMessageProcessor::UserContextData(const std::u16string &payload) {
     XMLParser parser;
     if (!parser.initWithXMLString(payload)) {
         return HandlerResult::of(u"Failure");
@@ -194,7 +194,7 @@ HandlerResult PellarAppBLMessageProcessor::UserContextData(std::u16string_view p
     return HandlerResult::of(u"Success");
 }
 
-HandlerResult PellarAppBLMessageProcessor::DumpUILogs(std::u16string_view payload) {
+HandlerResult PellarAppBLMessageProcessor::DumpUILogs(const std::u16string &payload) {
     XMLParser parser;
     parser.initWithXMLString(payload);
     std::u16string text;

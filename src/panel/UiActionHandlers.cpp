@@ -109,7 +109,7 @@ HandlerResult actOnJumpAnswer(ContainerClient &container, const std::u16string &
 
 }  // namespace
 
-HandlerResult PellarAppBLMessageProcessor::HandleMessagesFromUI(std::u16string_view payload) {
+HandlerResult PellarAppBLMessageProcessor::HandleMessagesFromUI(const std::u16string &payload) {
     hostLog(PELLARAPPBL_LOG_PROGRESS, panelComponent, u"Inside HandleMessagesFromUI");
     XMLParser parser;
     std::u16string action;

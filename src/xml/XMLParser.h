@@ -4,7 +4,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <string_view>
 
 #include "PellarAppBL/PellarAppBL.h"
 #include "xml/AttributeTexts.h"
@@ -34,7 +33,7 @@ public:
     XMLParser &operator=(const XMLParser &) = delete;
 
     bool initWithXMLPath(const std::u16string &path);
-    bool initWithXMLString(std::u16string_view text);
+    bool initWithXMLString(const std::u16string &text);
 
     bool nodeExistsXQuery(const std::u16string &query);
     bool stringValueForXQuery(const std::u16string &query, std::u16string &output);

@@ -1,7 +1,6 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -20,12 +19,12 @@ using test::FakeHost;
 // A processor with handlers that say who ran and with what.
 class Probe : public ProcessMessageManager {
 public:
-    HandlerResult onPayload(std::u16string_view payload) {
-        calls.push_back(u"payload:" + std::u16string(payload));
+    HandlerResult onPayload(const std::u16string &payload) {
+        calls.push_back(u"payload:" + payload);
         return HandlerResult{u"from payload handler", nullptr};
     }
-    HandlerResult onPayloadLater(std::u16string_view payload) {
-        calls.push_back(u"later:" + std::u16string(payload));
+    HandlerResult onPayloadLater(const std::u16string &payload) {
+        calls.push_back(u"later:" + payload);
         return HandlerResult::of(u"later");
     }
     HandlerResult onMessage(AppletMessage &message) {
@@ -35,7 +34,7 @@ public:
     std::vector<std::u16string> calls;
 };
 
-PayloadHandler payloadHandler(HandlerResult (Probe::*handler)(std::u16string_view)) {
+PayloadHandler payloadHandler(HandlerResult (Probe::*handler)(const std::u16string &)) {
     return static_cast<PayloadHandler>(handler);
 }
 MessageHandler messageHandler(HandlerResult (Probe::*handler)(AppletMessage &)) {
