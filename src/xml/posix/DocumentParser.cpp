@@ -261,23 +261,20 @@ constexpr int parseOptions = XML_PARSE_NONET | XML_PARSE_IGNORE_ENC | XML_PARSE_
 
 }  // namespace
 
-XmlDocPointer parseDocument(std::string_view text) {
-    // U+0000 cannot occur in XML. Zero bytes at the start would also make libxml2 take
-    // the text for UTF-16 or UCS-4 and report the failed conversion through its
-    // process-wide error handler (the host's stderr).
-    if (text.find('\0') != std::string_view::npos) {
-        return nullptr;
-    }
-    return parseDocumentWithoutNul(text);
-}
+namespace {
 
-XmlDocPointer parseDocumentWithoutNul(std::string_view text) {
+// The parse itself; owner, when given, holds text and is emptied once the parser has
+// its own copy of it.
+XmlDocPointer parseText(std::string_view text, std::string *owner) {
     if (text.empty() || text.size() > static_cast<std::size_t>(INT_MAX)) {
         return nullptr;
     }
     xmlParserCtxt *context = contextFor(text);
     if (context == nullptr) {
         return nullptr;
+    }
+    if (owner != nullptr && text.size() > maxTextReadInPlace) {
+        std::string().swap(*owner);
     }
     ParseGuard guard;
     xmlCtxtUseOptions(context, parseOptions);
@@ -297,5 +294,19 @@ XmlDocPointer parseDocumentWithoutNul(std::string_view text) {
     removeWhiteSpaceText(*document);
     return document;
 }
+
+}  // namespace
+
+XmlDocPointer parseDocument(std::string_view text) {
+    // U+0000 cannot occur in XML. Zero bytes at the start would also make libxml2 take
+    // the text for UTF-16 or UCS-4 and report the failed conversion through its
+    // process-wide error handler (the host's stderr).
+    if (text.find('\0') != std::string_view::npos) {
+        return nullptr;
+    }
+    return parseText(text, nullptr);
+}
+
+XmlDocPointer parseDocumentWithoutNul(std::string text) { return parseText(text, &text); }
 
 }  // namespace pellar::xmlservice

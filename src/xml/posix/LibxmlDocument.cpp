@@ -1,6 +1,7 @@
 #include "xml/posix/LibxmlDocument.h"
 
 #include <libxml/parser.h>
+#include <utility>
 
 #include "platform/LocalFile.h"
 #include "platform/TextCodec.h"
@@ -46,7 +47,7 @@ bool LibxmlDocument::loadXML(const std::u16string &text) {
         state.reset();
         return false;
     }
-    return keep(parseDocumentWithoutNul(utf8));
+    return keep(parseDocumentWithoutNul(std::move(utf8)));
 }
 
 DocumentState &LibxmlDocument::current() {
