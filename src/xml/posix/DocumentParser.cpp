@@ -14,6 +14,9 @@ namespace {
 struct ParseGuard {
     bool refused = false;
     std::size_t nodes = 0;
+    // Some character data came in a piece of white space only; without one no text node
+    // can be white space only, and the tree needs no walk to remove such nodes.
+    bool blankText = false;
 };
 
 xmlParserCtxt *contextOf(void *userData) { return static_cast<xmlParserCtxt *>(userData); }
@@ -88,7 +91,17 @@ void onStartElement(void *userData, const xmlChar *localName, const xmlChar *pre
                           attributes);
 }
 
+bool isWhiteSpace(xmlChar c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
 void onCharacters(void *userData, const xmlChar *text, int length) {
+    ParseGuard &guard = guardOf(userData);
+    if (!guard.blankText) {
+        int index = 0;
+        while (index < length && isWhiteSpace(text[index])) {
+            ++index;
+        }
+        guard.blankText = index == length;
+    }
     // Consecutive pieces of character data join the text node before them.
     const xmlNode *parent = contextOf(userData)->node;
     const bool joins = parent != nullptr && parent->last != nullptr && parent->last->type == XML_TEXT_NODE;
@@ -219,7 +232,7 @@ bool isWhiteSpaceOnly(const xmlChar *text) {
         return true;
     }
     for (; *text != 0; ++text) {
-        if (*text != ' ' && *text != '\t' && *text != '\n' && *text != '\r') {
+        if (!isWhiteSpace(*text)) {
             return false;
         }
     }
@@ -291,7 +304,9 @@ XmlDocPointer parseText(std::string_view text, std::string *owner) {
     if (!accepted || document == nullptr || xmlDocGetRootElement(document.get()) == nullptr) {
         return nullptr;
     }
-    removeWhiteSpaceText(*document);
+    if (guard.blankText) {
+        removeWhiteSpaceText(*document);
+    }
     return document;
 }
 
