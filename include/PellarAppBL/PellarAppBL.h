@@ -81,6 +81,7 @@ typedef bool(PELLARAPPBL_CALL *FreeStringCallback)(const char16_t *text);
  */
 #define PELLARAPPBL_RECORD_VERSION 3
 
+/* clang-format off: the offsets line up beside the fields */
 typedef struct MessageRecord {
     int32_t version;                          /*  0 */
     const char16_t *receiverKind;             /*  4 "Core", "Container", "Applet", "CmdCtr" */
@@ -92,16 +93,17 @@ typedef struct MessageRecord {
     const char16_t *senderAppletInstanceID;   /* 28 */
     const char16_t *messageName;              /* 32 the dispatch key */
     const char16_t *payload;                  /* 36 XML text, may be empty */
-    uint8_t async;                            /* 40 1 on asynchronous sends; the answer is still synchronous */
-    uint8_t hostFlag1;                        /* 41 1 unless set otherwise; carried unchanged */
-    uint8_t hostFlag2;                        /* 42 0 unless set otherwise; carried unchanged */
-    uint8_t padding0;                         /* 43 always 0 */
-    const char16_t *extensionText;            /* 44 version >= 2; a null one reads as empty */
-    uint8_t hostFlag3;                        /* 48 version >= 2 */
-    uint8_t hostFlag4;                        /* 49 version 3 */
-    uint8_t hostFlag5;                        /* 50 version 3 */
-    uint8_t padding1;                         /* 51 always 0 */
+    uint8_t async;                 /* 40 1 on asynchronous sends; the answer is still synchronous */
+    uint8_t hostFlag1;             /* 41 1 unless set otherwise; carried unchanged */
+    uint8_t hostFlag2;             /* 42 0 unless set otherwise; carried unchanged */
+    uint8_t padding0;              /* 43 always 0 */
+    const char16_t *extensionText; /* 44 version >= 2; a null one reads as empty */
+    uint8_t hostFlag3;             /* 48 version >= 2 */
+    uint8_t hostFlag4;             /* 49 version 3 */
+    uint8_t hostFlag5;             /* 50 version 3 */
+    uint8_t padding1;              /* 51 always 0 */
 } MessageRecord;
+/* clang-format on */
 
 /*
  * The host's send callback. Called by the library on the thread that is inside one of
@@ -118,7 +120,7 @@ typedef struct MessageRecord {
 #undef SendMessageCallback
 #endif
 typedef const char16_t *(PELLARAPPBL_CALL *SendMessageCallback)(MessageRecord *record,
-                                                                 FreeStringCallback *freeSlot);
+                                                                FreeStringCallback *freeSlot);
 
 /*
  * The levels of the host's log callback. Level 50 serves two purposes by contract: the
@@ -135,8 +137,8 @@ enum {
 
 /*
  * The host's log callback. level: one of the PELLARAPPBL_LOG_ levels above. module
- * and component name the writer; the two further texts are always empty. format is printf-style: "%s" takes a
- * const char16_t*, "%d" an int and "%x" an unsigned. Text that came from another
+ * and component name the writer; the two further texts are always empty. format is printf-style:
+ * "%s" takes a const char16_t*, "%d" an int and "%x" an unsigned. Text that came from another
  * component always travels as an argument, never as the format. All texts are valid
  * during the call only.
  */
@@ -191,7 +193,7 @@ PELLARAPPBL_API int PELLARAPPBL_CALL finalize(const char16_t *text);
 /* Function pointer types for hosts that load the library at run time. */
 typedef int(PELLARAPPBL_CALL *InitializeFunction)(const char16_t *, const HostCallbacks *);
 typedef const char16_t *(PELLARAPPBL_CALL *ProcessMessageFunction)(const MessageRecord *,
-                                                                    FreeStringCallback *);
+                                                                   FreeStringCallback *);
 typedef int(PELLARAPPBL_CALL *FinalizeFunction)(const char16_t *);
 
 #ifdef __cplusplus
@@ -206,14 +208,19 @@ typedef int(PELLARAPPBL_CALL *FinalizeFunction)(const char16_t *);
 #define PELLARAPPBL_STATIC_ASSERT _Static_assert
 #endif
 PELLARAPPBL_STATIC_ASSERT(sizeof(MessageRecord) == 52, "MessageRecord is 52 bytes");
+/* clang-format off: one line per offset */
 PELLARAPPBL_STATIC_ASSERT(offsetof(MessageRecord, version) == 0, "version at 0");
 PELLARAPPBL_STATIC_ASSERT(offsetof(MessageRecord, receiverKind) == 4, "receiverKind at 4");
 PELLARAPPBL_STATIC_ASSERT(offsetof(MessageRecord, receiverAppletID) == 8, "receiverAppletID at 8");
-PELLARAPPBL_STATIC_ASSERT(offsetof(MessageRecord, receiverAppletVersion) == 12, "receiverAppletVersion at 12");
-PELLARAPPBL_STATIC_ASSERT(offsetof(MessageRecord, receiverAppletInstanceID) == 16, "receiverAppletInstanceID at 16");
+PELLARAPPBL_STATIC_ASSERT(offsetof(MessageRecord, receiverAppletVersion) == 12,
+                          "receiverAppletVersion at 12");
+PELLARAPPBL_STATIC_ASSERT(offsetof(MessageRecord, receiverAppletInstanceID) == 16,
+                          "receiverAppletInstanceID at 16");
 PELLARAPPBL_STATIC_ASSERT(offsetof(MessageRecord, senderAppletID) == 20, "senderAppletID at 20");
-PELLARAPPBL_STATIC_ASSERT(offsetof(MessageRecord, senderAppletVersion) == 24, "senderAppletVersion at 24");
-PELLARAPPBL_STATIC_ASSERT(offsetof(MessageRecord, senderAppletInstanceID) == 28, "senderAppletInstanceID at 28");
+PELLARAPPBL_STATIC_ASSERT(offsetof(MessageRecord, senderAppletVersion) == 24,
+                          "senderAppletVersion at 24");
+PELLARAPPBL_STATIC_ASSERT(offsetof(MessageRecord, senderAppletInstanceID) == 28,
+                          "senderAppletInstanceID at 28");
 PELLARAPPBL_STATIC_ASSERT(offsetof(MessageRecord, messageName) == 32, "messageName at 32");
 PELLARAPPBL_STATIC_ASSERT(offsetof(MessageRecord, payload) == 36, "payload at 36");
 PELLARAPPBL_STATIC_ASSERT(offsetof(MessageRecord, async) == 40, "async at 40");
@@ -228,6 +235,7 @@ PELLARAPPBL_STATIC_ASSERT(offsetof(HostCallbacks, sendMessage) == 4, "sendMessag
 PELLARAPPBL_STATIC_ASSERT(offsetof(HostCallbacks, log) == 8, "log at 8");
 PELLARAPPBL_STATIC_ASSERT(offsetof(HostCallbacks, reserved1) == 12, "reserved1 at 12");
 PELLARAPPBL_STATIC_ASSERT(offsetof(HostCallbacks, reserved2) == 16, "reserved2 at 16");
+/* clang-format on */
 #undef PELLARAPPBL_STATIC_ASSERT
 #endif
 

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <string>
 
+#include "boundary/HostChannel.h"
 #include "clients/AlertData.h"
 #include "clients/JumpUrlData.h"
 #include "clients/ServiceClientConfig.h"
-#include "boundary/HostChannel.h"
 
 namespace pellar {
 

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "clients/StringFunctions.h"
 #include "boundary/AppletMessage.h"
+#include "clients/StringFunctions.h"
 #include "messaging/ProcessMessageManager.h"
 #include "platform/PathFunctions.h"
 #include "xml/XMLParser.h"

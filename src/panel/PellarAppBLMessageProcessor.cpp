@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <utility>
 
-#include "clients/LocalConfig.h"
 #include "boundary/HostLog.h"
+#include "clients/LocalConfig.h"
 #include "panel/PanelLog.h"
 #include "xml/XMLParser.h"
 

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <string>
 
+#include "boundary/HostLog.h"
 #include "clients/ContainerClient.h"
 #include "clients/LocalizationClient.h"
 #include "clients/StringFunctions.h"
-#include "boundary/HostLog.h"
 #include "panel/PanelLog.h"
 #include "panel/PellarAppBLMessageProcessor.h"
 #include "xml/XMLParser.h"

@@ -141,7 +141,8 @@ bool XMLParser::initWithXMLPath(const std::u16string &path) {
                     parsed = readTextFile(path, text) && candidate->loadXML(text);
                 }
                 if (!parsed) {
-                    xmlLog(PELLARAPPBL_LOG_FAULT, u"Failed to load xml %s. system error:%d", path.c_str(), lastSystemError());
+                    xmlLog(PELLARAPPBL_LOG_FAULT, u"Failed to load xml %s. system error:%d", path.c_str(),
+                           lastSystemError());
                     return;
                 }
                 document = candidate;
@@ -312,7 +313,8 @@ StringMap XMLParser::getAttrsMapOfNode(const XmlNode &node) {
                 // A node without an attribute collection (not an element) is a missing handle.
                 std::int32_t length = 0;
                 if (!need(attributes)->length(length)) {
-                    xmlLog(PELLARAPPBL_LOG_WARNING, u"Failed to number of Attributes for the Node :%d", lastSystemError());
+                    xmlLog(PELLARAPPBL_LOG_WARNING, u"Failed to number of Attributes for the Node :%d",
+                           lastSystemError());
                     return;
                 }
                 for (std::int32_t index = 0; index < length; ++index) {

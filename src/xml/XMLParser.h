@@ -46,8 +46,7 @@ public:
     bool addChildToNode(const std::u16string &name, const std::u16string &text, const XmlNode &parent,
                         XmlElement &output);
     bool addChildToNode(const std::u16string &name, const std::u16string &text, const XmlNode &parent);
-    bool addAttributeToNode(const XmlElement &element, const std::u16string &name,
-                            const std::u16string &value);
+    bool addAttributeToNode(const XmlElement &element, const std::u16string &name, const std::u16string &value);
     bool getNodeXMLString(const XmlNode &node, std::u16string &output);
     bool getXMLString(std::u16string &output);
 
