@@ -6,13 +6,9 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 need_packages cmake make gcc g++ pkg-config libxml2-dev libgtest-dev libgmock-dev
 
-cd "$PELLAR_ROOT"
-say "configure dev"
-cmake --preset dev -DPELLAR_WERROR=ON
-say "build pellview-host"
-cmake --build --preset dev --target pellview-host -j "$PELLAR_JOBS"
+build_preset ci pellview-host
 
-host="$PELLAR_ROOT/build/dev/host/pellview-host"
+host="$PELLAR_ROOT/build/ci/host/pellview-host"
 passed=0
 failed=0
 session() {
@@ -25,7 +21,7 @@ session() {
 }
 session
 # The diagram of the default session must come out too; its outcome goes to stderr.
-diagram="$PELLAR_ROOT/build/dev/default-session.mmd"
+diagram="$PELLAR_ROOT/build/ci/default-session.mmd"
 session --format mermaid --output "$diagram"
 if ! head -n 1 "$diagram" | grep -qx sequenceDiagram; then
     failed=$((failed + 1))

@@ -24,6 +24,12 @@ TEST_F(BuildTest, SkeletonWithChildrenSerialisesInCallOrder) {
         structureOf(markupOf(builder)),
         structureOf(u"<AlertData><showIcon>true</showIcon><title>T\u00EFtle \U0001F600</title><empty/></AlertData>"));
     expectNoLines();
+#ifndef _WIN32
+    // Byte for byte on Linux, where the markup is our own: an empty text leaves the
+    // element without content, one empty-element tag (re-parsing would hide "<empty></empty>").
+    EXPECT_EQ(markupOf(builder),
+              u"<AlertData><showIcon>true</showIcon><title>T\u00EFtle \U0001F600</title><empty/></AlertData>");
+#endif
 }
 
 // A declaration kept from the skeleton is layout: the document is the same.
