@@ -14,7 +14,9 @@ namespace pellar {
 
 // Base of every message processor: the applet's identity, the host channel, dispatch
 // of inbound messages by name and the outbound send operations. The virtual operations
-// keep a fixed slot order (destructor first, reservedHook last).
+// keep a fixed slot order (destructor first, reservedHook last): the contract numbers
+// the slots, so none is reordered, removed or added in between, and reservedHook stays
+// although nothing calls it.
 class ProcessMessageManager {
 public:
     ProcessMessageManager() = default;

@@ -49,11 +49,7 @@ std::u16string attributeOrEmpty(const StringMap &attributes, const char16_t *nam
 
 PellarAppBLMessageProcessor::PellarAppBLMessageProcessor() = default;
 
-PellarAppBLMessageProcessor::~PellarAppBLMessageProcessor() {
-    // The owned clients go first, before the texts and the localization cache.
-    localConfig.reset();
-    commandCenterClient.reset();
-}
+PellarAppBLMessageProcessor::~PellarAppBLMessageProcessor() = default;
 
 int PellarAppBLMessageProcessor::launch(const std::u16string &launchText, const HostCallbacks *callbacks) {
     if (ProcessMessageManager::launch(launchText, callbacks) == 0) {

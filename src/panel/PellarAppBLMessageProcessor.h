@@ -45,15 +45,17 @@ public:
     LocalConfig *getLocalConfig();
     std::u16string sendAnalyticsEvent(const AnalyticsEvent &event);
 
-    std::unique_ptr<CommandCenterClient> commandCenterClient;
     bool panelEnabled = false;
     bool uiInitialized = false;
     std::u16string tabDisplayName;
     std::map<std::u16string, std::u16string> localizedStrings;
     LocalizationClient localizationClient{this};
-    std::unique_ptr<LocalConfig> localConfig;
     std::u16string idvClientID;
     std::u16string locale;
+    // Declared last, so destroyed first: the owned clients go before the texts and the
+    // localization cache.
+    std::unique_ptr<CommandCenterClient> commandCenterClient;
+    std::unique_ptr<LocalConfig> localConfig;
 };
 
 }  // namespace pellar
