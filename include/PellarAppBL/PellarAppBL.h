@@ -79,7 +79,7 @@ typedef bool(PELLARAPPBL_CALL *FreeStringCallback)(const char16_t *text);
  * end right before extensionText. Records sent by the library carry version 3,
  * PELLARAPPBL_RECORD_VERSION.
  */
-#define PELLARAPPBL_RECORD_VERSION 3
+enum { PELLARAPPBL_RECORD_VERSION = 3 };
 
 /* clang-format off: the offsets line up beside the fields */
 typedef struct MessageRecord {

@@ -17,7 +17,7 @@ namespace pellar {
 class PellarAppBLMessageProcessor : public ProcessMessageManager {
 public:
     PellarAppBLMessageProcessor();
-    ~PellarAppBLMessageProcessor() override;
+    ~PellarAppBLMessageProcessor() override = default;
     int launch(const std::u16string &launchText, const HostCallbacks *callbacks) override;
     int shutdown(const std::u16string &text) override;
 
