@@ -30,6 +30,27 @@ std::u16string textOf(const test::LogLine &line) {
     return text;
 }
 
+// The COM service of the Windows build may write a line break (CR LF) and tabs
+// between the elements of a payload it serialises; peers read payloads as XML, where
+// that white space between elements carries nothing, so it is not compared.
+std::u16string withoutIndentation(const std::u16string &payload) {
+#ifdef _WIN32
+    std::u16string text;
+    for (std::size_t i = 0; i < payload.size(); ++i) {
+        if (payload[i] == u'\r' && i + 1 < payload.size() && payload[i + 1] == u'\n') {
+            for (i += 2; i < payload.size() && payload[i] == u'\t'; ++i) {
+            }
+            --i;
+            continue;
+        }
+        text += payload[i];
+    }
+    return text;
+#else
+    return payload;
+#endif
+}
+
 OutboundStep outboundOf(const test::SentMessage &sent, const std::optional<std::u16string> &reply) {
     OutboundStep out;
     out.name = sent.messageName;
@@ -40,7 +61,7 @@ OutboundStep outboundOf(const test::SentMessage &sent, const std::optional<std::
     out.senderAppletVersion = sent.senderAppletVersion;
     out.senderAppletInstanceID = sent.senderAppletInstanceID;
     out.async = sent.async != 0;
-    out.payload = sent.payload;
+    out.payload = withoutIndentation(sent.payload);
     out.reply = reply;
     return out;
 }
