@@ -102,11 +102,8 @@ Exchange ExchangeRunner::expanded(const Exchange &exchange) const {
 
 Outcome ExchangeRunner::run(const Exchange &setup, const Exchange &exchange) {
     setUp(setup, exchange);
+    host.clear();  // what the set-up did is not part of the exchange
     Outcome outcome;
-    for (const test::SentMessage &sent : host.sent()) {
-        outcome.setupNames.push_back(sent.messageName);
-    }
-    host.clear();
     scriptAnswers(setup, exchange);
     host.onLog = [this](const test::LogLine &) { logPositions.push_back(host.sent().size()); };
     outcome.answer = handOver(InboundStep{exchange.in.name, expand(exchange.in.payload)});

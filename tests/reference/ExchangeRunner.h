@@ -20,7 +20,6 @@ namespace pellar::reference {
 struct Outcome {
     std::vector<Step> steps;
     std::u16string answer;
-    std::vector<std::u16string> setupNames;  // the names it sent during the set-up
 };
 
 // The library's entry points as the test reaches them (a LibraryTest fixture).
