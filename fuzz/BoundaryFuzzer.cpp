@@ -42,6 +42,7 @@
 #include "XmlErrorTrap.h"
 #include "boundary/FreeString.h"
 #include "boundary/HostLog.h"
+#include "entry/Processor.h"
 #include "messaging/Registries.h"
 #include "panel/PellarAppBLMessageProcessor.h"
 #include "xml/XMLParser.h"
