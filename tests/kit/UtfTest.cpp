@@ -11,14 +11,14 @@
 namespace pellar::kit {
 namespace {
 
-struct WellFormed {
+struct Conversion {
     const char *name;
     std::string utf8;
     std::u16string utf16;
 };
 
 TEST(Utf, WellFormedTextConvertsBothWaysUnchanged) {
-    const WellFormed cases[] = {
+    const Conversion cases[] = {
         {"empty", "", u""},
         {"ascii", "plain <xml/>", u"plain <xml/>"},
         {"two bytes", "f\xC3\xBCr", u"f\u00FCr"},
@@ -27,21 +27,15 @@ TEST(Utf, WellFormedTextConvertsBothWaysUnchanged) {
         {"the last code point", "\xF4\x8F\xBF\xBF", u"\U0010FFFF"},
         {"an inner NUL", std::string("a\0b", 3), std::u16string(u"a\0b", 3)},
     };
-    for (const WellFormed &c : cases) {
+    for (const Conversion &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(toUtf16(c.utf8), c.utf16);
         EXPECT_EQ(toUtf8(c.utf16), c.utf8);
     }
 }
 
-struct IllFormed {
-    const char *name;
-    std::string utf8;
-    std::u16string utf16;
-};
-
 TEST(Utf, EachIllFormedPartOfUtf8BecomesOneReplacement) {
-    const IllFormed cases[] = {
+    const Conversion cases[] = {
         {"lead byte before a non-continuation", "a\xC3(b", u"a\uFFFD(b"},
         {"byte that never starts a sequence", "\xFF\x80", u"\uFFFD\uFFFD"},
         {"overlong two-byte form", "\xC0\xAF", u"\uFFFD\uFFFD"},
@@ -51,7 +45,7 @@ TEST(Utf, EachIllFormedPartOfUtf8BecomesOneReplacement) {
         {"sequence cut short by text", "\xF0\x9F\x98x", u"\uFFFDx"},
         {"sequence cut short by the end", "ok\xE4\xB8", u"ok\uFFFD"},
     };
-    for (const IllFormed &c : cases) {
+    for (const Conversion &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(toUtf16(c.utf8), c.utf16);
     }
