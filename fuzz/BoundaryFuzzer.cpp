@@ -25,6 +25,7 @@
 // it is put back to what a freshly loaded library has after each input, so that every
 // input replays alone.
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <climits>
@@ -127,9 +128,7 @@ private:
         } else if (command == "version") {
             std::int64_t value = 0;
             std::from_chars(line.argument.data(), line.argument.data() + line.argument.size(), value);
-            shape.version = static_cast<std::int32_t>(value < INT32_MIN   ? INT32_MIN
-                                                      : value > INT32_MAX ? INT32_MAX
-                                                                          : value);
+            shape.version = static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
         } else if (command == "flags") {
             for (std::size_t i = 0; i < flagBytes.size() && 2 * i + 1 < line.argument.size(); ++i) {
                 unsigned value = 0;
