@@ -57,7 +57,7 @@ void runMessage(benchmark::State &state, const MessageCase &messageCase) {
         return;
     }
     applet.host.jumpAnswer = messageCase.jumpAnswer;
-    const InboundMessage message(messageCase.messageName, messageCase.payload);
+    kit::OwnedRecord message = uiMessage(messageCase.messageName, messageCase.payload);
     for (int warm = 0; warm < 10; ++warm) {
         applet.session.deliver(message);
     }
@@ -72,7 +72,7 @@ void runMessage(benchmark::State &state, const MessageCase &messageCase) {
         Libxml2Floor floor;
         const FloorRatio measured = measureAgainstFloor(
             state.iterations(), [&] { applet.session.deliver(message); },
-            [&] { benchmark::DoNotOptimize(messageCase.floor(floor, message.payload())); });
+            [&] { benchmark::DoNotOptimize(messageCase.floor(floor, message.payload)); });
         state.counters["floor_us"] = measured.floorSeconds * 1e6;
         state.counters["x_floor"] = measured.ratio;
     }

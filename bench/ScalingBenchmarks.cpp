@@ -19,8 +19,7 @@ namespace {
 
 // A started, warmed-up applet and one message that it is sent again and again.
 template <typename Floor>
-void runRepeated(benchmark::State &state, const InboundMessage &message, const char *perUnit, double units,
-                 Floor &&floor) {
+void runRepeated(benchmark::State &state, kit::OwnedRecord &message, const char *perUnit, double units, Floor &&floor) {
     WarmApplet applet(state);
     if (!applet.ready()) {
         return;
@@ -44,17 +43,17 @@ void runRepeated(benchmark::State &state, const InboundMessage &message, const c
 
 void userContextEntries(benchmark::State &state) {
     const auto entries = static_cast<std::size_t>(state.range(0));
-    const InboundMessage message(u"UserContextData", userContextPayload(entries));
+    kit::OwnedRecord message = uiMessage(u"UserContextData", userContextPayload(entries));
     Libxml2Floor floor;
     runRepeated(state, message, "entry", static_cast<double>(entries),
-                [&] { benchmark::DoNotOptimize(floor.userContext(message.payload())); });
+                [&] { benchmark::DoNotOptimize(floor.userContext(message.payload)); });
 }
 
 void dumpUILogsBytes(benchmark::State &state) {
-    const InboundMessage message(u"DumpUILogs", dumpUILogsPayload(static_cast<std::size_t>(state.range(0))));
+    kit::OwnedRecord message = uiMessage(u"DumpUILogs", dumpUILogsPayload(static_cast<std::size_t>(state.range(0))));
     Libxml2Floor floor;
-    runRepeated(state, message, "byte", static_cast<double>(message.payloadUnits()),
-                [&] { benchmark::DoNotOptimize(floor.dumpUILogs(message.payload())); });
+    runRepeated(state, message, "byte", static_cast<double>(message.payload.size()),
+                [&] { benchmark::DoNotOptimize(floor.dumpUILogs(message.payload)); });
 }
 
 // The first configured lookup of a freshly loaded applet loads the whole configuration
@@ -65,7 +64,7 @@ void dumpUILogsBytes(benchmark::State &state) {
 void localConfigEntries(benchmark::State &state) {
     const auto entries = static_cast<std::size_t>(state.range(0));
     const ConfigFile config(entries);
-    const InboundMessage learnMore(u"HandleMessageFromUI", learnMorePayload());
+    kit::OwnedRecord learnMore = uiMessage(u"HandleMessageFromUI", learnMorePayload());
     const std::u16string answer = config.pathAnswer();
     Libxml2Floor floor;
     if (!floor.loadConfig(answer)) {

@@ -85,7 +85,7 @@ TEST_F(BoundaryEntryTest, InvalidRecordsGetTheStaticInvalidArgumentsLiteral) {
     EXPECT_EQ(std::u16string(invalid), u"InvalidArguments");
     EXPECT_EQ(library.processMessage(nullptr, nullptr), invalid);
 
-    InboundMessage message(u"ShowView", u"<view/>");
+    auto message = kit::OwnedRecord::toApplet(u"ShowView", u"<view/>");
     MessageRecord record = *message.record();
     record.payload = nullptr;
     slot = &notAFreeFunction;
@@ -114,7 +114,7 @@ TEST_F(BoundaryEntryTest, StaticAnswersComeWithoutAFreeFunction) {
 TEST_F(BoundaryEntryTest, UnservedNameWritesOneWarning) {
     initialize(launchText);
     host.clear();
-    InboundMessage blank(u"");
+    auto blank = kit::OwnedRecord::toApplet(u"");
     blank.receiverKind = u"";
     EXPECT_EQ(process(blank).text, u"") << "a record of empty texts is valid";
     EXPECT_EQ(process(u"Init ").text, u"");
@@ -137,7 +137,7 @@ TEST_F(BoundaryEntryTest, UnservedNameWritesOneWarning) {
 // the sanitizer build catches any read past its end.
 TEST_F(BoundaryEntryTest, Version1RecordIsReadOnlyUpToItsEnd) {
     initialize(launchText);
-    InboundMessage message(u"ShowView", u"<view/>");
+    auto message = kit::OwnedRecord::toApplet(u"ShowView", u"<view/>");
     message.version = 1;
     constexpr std::size_t version1Size = offsetof(MessageRecord, extensionText);
     void *block = std::malloc(version1Size);
@@ -199,7 +199,7 @@ TEST_F(BoundaryEntryTest, NoExceptionLeavesAnEntryPoint) {
     EXPECT_EQ(host.logsAt(40).back().module, u"PellarAppBL");
 
     host.clear();
-    InboundMessage message(u"Init");
+    auto message = kit::OwnedRecord::toApplet(u"Init");
     message.payload = std::move(huge);
     const Reply reply = process(message);
     EXPECT_EQ(reply.text, u"");

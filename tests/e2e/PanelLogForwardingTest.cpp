@@ -24,7 +24,7 @@ TEST_F(PanelLogForwardingTest, WritesTheUIsTextAsOneLineAndAnswersEmpty) {
         {u"", u""},
     };
     for (const auto &[payload, expected] : rows) {
-        SCOPED_TRACE(toUtf8(payload));
+        SCOPED_TRACE(kit::toUtf8(payload));
         host.clear();
         const Reply reply = process(u"DumpUILogs", payload);
         EXPECT_NE(reply.pointer, nullptr);

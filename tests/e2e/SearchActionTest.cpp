@@ -41,7 +41,7 @@ TEST_F(SearchActionTest, SearchOpensTheDefaultPageThenReportsTheSearch) {
               u"ZorvexID,openid,halvion,read_organizations,gnav,additional_info.address.mail_to,sao.pellar");
     EXPECT_EQ(elementText(jump.payload, u"responseType"), u"token");
     for (const char16_t *empty : {u"proxyUserName", u"proxyPassword", u"errorHandlingEnabled"}) {
-        EXPECT_EQ(elementText(jump.payload, empty), u"") << toUtf8(empty);
+        EXPECT_EQ(elementText(jump.payload, empty), u"") << kit::toUtf8(empty);
     }
 
     const SentMessage event = host.sentNamed(u"zhdc.analytics.ets.sendEvent").at(0);
@@ -54,7 +54,7 @@ TEST_F(SearchActionTest, SearchOpensTheDefaultPageThenReportsTheSearch) {
     EXPECT_EQ(attributeOf(event.payload, u"eventParam", u"name"), u"ZHDC_PELLAR_SEARCH_PVALUE");
     EXPECT_EQ(elementText(event.payload, u"eventParam"), u"cats");
     for (const char16_t *absent : {u"eventSubCode", u"userGuid", u"eventReqActionCode", u"userTID", u"blob"}) {
-        EXPECT_FALSE(elementText(event.payload, absent).has_value()) << toUtf8(absent);
+        EXPECT_FALSE(elementText(event.payload, absent).has_value()) << kit::toUtf8(absent);
     }
 
     EXPECT_EQ(panelLines(), (Lines{{30, u"Inside HandleMessagesFromUI"}, {10, u"URL Opened successfully"}}));
@@ -125,9 +125,10 @@ TEST_F(SearchActionTest, OnlyTheExactTextFalseStopsTheSearchEvent) {
     start();
     for (const auto &c : cases) {
         host.clear();
-        EXPECT_EQ(fromUI(search(u"cats", c.element)).text, u"Success") << toUtf8(c.element);
-        EXPECT_EQ(host.sentNamed(u"OpenIDVJumpURL").size(), 1u) << toUtf8(c.element);
-        EXPECT_EQ(host.sentNamed(u"zhdc.analytics.ets.sendEvent").size(), c.reported ? 1u : 0u) << toUtf8(c.element);
+        EXPECT_EQ(fromUI(search(u"cats", c.element)).text, u"Success") << kit::toUtf8(c.element);
+        EXPECT_EQ(host.sentNamed(u"OpenIDVJumpURL").size(), 1u) << kit::toUtf8(c.element);
+        EXPECT_EQ(host.sentNamed(u"zhdc.analytics.ets.sendEvent").size(), c.reported ? 1u : 0u)
+            << kit::toUtf8(c.element);
     }
 }
 
@@ -171,13 +172,13 @@ TEST_F(SearchActionTest, CodesOfTheJumpDecideLineAlertDialogAndAnswer) {
     for (const auto &c : cases) {
         host.answer(u"HXContainer_BL", u"OpenIDVJumpURL", Answer::of(c.answer));
         host.clear();
-        EXPECT_EQ(fromUI(search(u"cats", u"<targetURL>T</targetURL>")).text, c.reply) << toUtf8(c.answer);
+        EXPECT_EQ(fromUI(search(u"cats", u"<targetURL>T</targetURL>")).text, c.reply) << kit::toUtf8(c.answer);
         Lines expectedLines{{30, u"Inside HandleMessagesFromUI"}};
         expectedLines.insert(expectedLines.end(), c.lines.begin(), c.lines.end());
-        EXPECT_EQ(panelLines(), expectedLines) << toUtf8(c.answer);
+        EXPECT_EQ(panelLines(), expectedLines) << kit::toUtf8(c.answer);
         Names expectedNames{u"OpenIDVJumpURL", u"zhdc.analytics.ets.sendEvent"};
         expectedNames.insert(expectedNames.end(), c.requests.begin(), c.requests.end());
-        EXPECT_EQ(sentNames(), expectedNames) << toUtf8(c.answer);
+        EXPECT_EQ(sentNames(), expectedNames) << kit::toUtf8(c.answer);
     }
 }
 
@@ -220,7 +221,7 @@ TEST_F(SearchActionTest, NoNetworkComesInOrderEventLineThenAlert) {
         {u"instanceId", u"inst-1"},
     };
     for (const auto &[element, text] : fields) {
-        EXPECT_EQ(elementText(alert.payload, element), text) << toUtf8(element);
+        EXPECT_EQ(elementText(alert.payload, element), text) << kit::toUtf8(element);
     }
 }
 

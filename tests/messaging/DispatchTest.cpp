@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "FakeHost.h"
-#include "Text.h"
 #include "boundary/HostLog.h"
+#include "kit/Utf.h"
 #include "messaging/ProcessMessageManager.h"
 #include "messaging/Registries.h"
 
@@ -112,7 +112,7 @@ TEST_F(DispatchTest, UnservedNameWarnsAndLeavesTheResult) {
 
     for (const std::u16string name :
          {u"showview", u"ShowView ", u" ShowView", u"", u"Bound", u"Null", u"NullPayload"}) {
-        SCOPED_TRACE("name [" + test::toUtf8(name) + "]");
+        SCOPED_TRACE("name [" + kit::toUtf8(name) + "]");
         host.clear();
         result = HandlerResult{u"kept", nullptr};
         EXPECT_FALSE(dispatch(name));

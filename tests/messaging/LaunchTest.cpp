@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeHost.h"
-#include "InboundMessage.h"
+#include "LaunchArguments.h"
 #include "messaging/ProcessMessageManager.h"
 #include "xml/XMLParser.h"
 

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "Text.h"
+#include "kit/Utf.h"
 
 namespace pellar::reference {
 
@@ -33,9 +33,9 @@ bool splitTriple(const std::string &text, std::u16string &a, std::u16string &b, 
     if (second == std::string::npos || text.find(':', second + 1) != std::string::npos) {
         return false;
     }
-    a = test::fromUtf8(text.substr(0, first));
-    b = test::fromUtf8(text.substr(first + 1, second - first - 1));
-    c = test::fromUtf8(text.substr(second + 1));
+    a = kit::toUtf16(text.substr(0, first));
+    b = kit::toUtf16(text.substr(first + 1, second - first - 1));
+    c = kit::toUtf16(text.substr(second + 1));
     return true;
 }
 
@@ -67,7 +67,7 @@ void ExchangeParser::readLine(const std::string &line) {
             fail("a continuation line with nothing to continue");
             return;
         }
-        *continued += test::fromUtf8(trimmed(line));
+        *continued += kit::toUtf16(trimmed(line));
         return;
     }
     const auto [keyword, rest] = splitWord(line);
@@ -78,13 +78,13 @@ void ExchangeParser::readLine(const std::string &line) {
 void ExchangeParser::readKeyword(const std::string &keyword, const std::string &rest) {
     if (keyword == "launch" || keyword == "config") {
         auto &text = keyword == "launch" ? exchange.launch : exchange.config;
-        text = test::fromUtf8(rest);
+        text = kit::toUtf16(rest);
         continued = &*text;
     } else if (keyword == "given") {
         readGiven(rest);
     } else if (keyword == "first" || keyword == "in") {
         const auto [name, payload] = splitWord(rest);
-        InboundStep step{test::fromUtf8(name), test::fromUtf8(payload)};
+        InboundStep step{kit::toUtf16(name), kit::toUtf16(payload)};
         if (keyword == "in") {
             exchange.in = step;
             continued = &exchange.in.payload;
@@ -100,12 +100,12 @@ void ExchangeParser::readKeyword(const std::string &keyword, const std::string &
             return;
         }
         auto &reply = exchange.steps.back().out->reply;
-        reply = test::fromUtf8(rest);
+        reply = kit::toUtf16(rest);
         continued = &*reply;
     } else if (keyword == "log") {
         readLog(rest);
     } else if (keyword == "answer") {
-        exchange.answer = test::fromUtf8(rest);
+        exchange.answer = kit::toUtf16(rest);
         continued = &exchange.answer;
     } else {
         fail("unknown keyword \"" + keyword + "\"");
@@ -118,7 +118,7 @@ void ExchangeParser::readOutbound(const std::string &rest) {
     std::string name, to, receiver, from, sender, flag, extra;
     words >> name >> to >> receiver >> from >> sender >> flag >> extra;
     OutboundStep out;
-    out.name = test::fromUtf8(name);
+    out.name = kit::toUtf16(name);
     out.async = flag == "async";
     if (to != "to" || from != "from" || !(flag.empty() || out.async) || !extra.empty() ||
         !splitTriple(receiver, out.receiverKind, out.receiverAppletID, out.receiverAppletVersion) ||
@@ -138,14 +138,14 @@ void ExchangeParser::readGiven(const std::string &rest) {
         fail("\"given\" takes RECEIVER NAME [<< TEXT]");
         return;
     }
-    GivenAnswer given{test::fromUtf8(receiver), test::fromUtf8(name), std::nullopt};
+    GivenAnswer given{kit::toUtf16(receiver), kit::toUtf16(name), std::nullopt};
     if (!answer.empty()) {
         const auto [arrow, text] = splitWord(answer);
         if (arrow != "<<") {
             fail("\"given\" takes RECEIVER NAME [<< TEXT]");
             return;
         }
-        given.text = test::fromUtf8(text);
+        given.text = kit::toUtf16(text);
     }
     exchange.given.push_back(given);
     continued = given.text ? &*exchange.given.back().text : nullptr;
@@ -159,8 +159,7 @@ void ExchangeParser::readLog(const std::string &rest) {
         fail("\"log\" takes LEVEL MODULE[/COMPONENT] TEXT");
         return;
     }
-    exchange.steps.push_back(
-        Step{std::nullopt, LogStep{std::stoi(level), test::fromUtf8(source), test::fromUtf8(text)}});
+    exchange.steps.push_back(Step{std::nullopt, LogStep{std::stoi(level), kit::toUtf16(source), kit::toUtf16(text)}});
     continued = &exchange.steps.back().log->text;
 }
 

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "ExchangeText.h"
-#include "Text.h"
+#include "kit/Utf.h"
 
 namespace pellar::reference {
 
@@ -80,7 +80,7 @@ ExchangeRunner::~ExchangeRunner() {
 }
 
 std::u16string ExchangeRunner::expand(const std::u16string &text) const {
-    return expandText(text, test::fromUtf8(configFile.string()));
+    return expandText(text, kit::toUtf16(configFile.string()));
 }
 
 Exchange ExchangeRunner::expanded(const Exchange &exchange) const {
@@ -116,7 +116,7 @@ void ExchangeRunner::setUp(const Exchange &setup, const Exchange &exchange) {
     if (exchange.config) {
         configFile = std::filesystem::temp_directory_path() /
                      ("pellar-reference-" + std::to_string(std::random_device{}()) + ".xml");
-        std::ofstream(configFile, std::ios::binary) << test::toUtf8(expand(*exchange.config));
+        std::ofstream(configFile, std::ios::binary) << kit::toUtf8(expand(*exchange.config));
     }
     for (const Exchange *source : {&setup, &exchange}) {
         for (const GivenAnswer &given : source->given) {
@@ -170,10 +170,10 @@ void ExchangeRunner::scriptAnswers(const Exchange &setup, const Exchange &exchan
 
 std::u16string ExchangeRunner::handOver(const InboundStep &in) {
     if (in.name == u"initialize") {
-        return test::fromUtf8(std::to_string(entry.initialize(in.payload)));
+        return kit::toUtf16(std::to_string(entry.initialize(in.payload)));
     }
     if (in.name == u"finalize") {
-        return test::fromUtf8(std::to_string(entry.finalize(in.payload)));
+        return kit::toUtf16(std::to_string(entry.finalize(in.payload)));
     }
     return entry.process(in.name, in.payload);
 }

@@ -1,6 +1,6 @@
 #include "ExchangeText.h"
 
-#include "Text.h"
+#include "kit/Utf.h"
 
 namespace pellar::reference {
 
@@ -19,14 +19,14 @@ void expandTabs(std::u16string &text) {
     const std::u16string marker = u"{tabs:";
     for (auto at = text.find(marker); at != std::u16string::npos; at = text.find(marker, at)) {
         const auto close = text.find(u'}', at);
-        const std::string digits = test::toUtf8(text.substr(at + marker.size(), close - at - marker.size()));
+        const std::string digits = kit::toUtf8(text.substr(at + marker.size(), close - at - marker.size()));
         const std::size_t count = digits.empty() ? 0 : std::stoul(digits);
         text.replace(at, close - at + 1, std::u16string(count, u'\t'));
     }
 }
 
 std::string triple(const std::u16string &a, const std::u16string &b, const std::u16string &c) {
-    return test::toUtf8(a) + ":" + test::toUtf8(b) + ":" + test::toUtf8(c);
+    return kit::toUtf8(a) + ":" + kit::toUtf8(b) + ":" + kit::toUtf8(c);
 }
 
 }  // namespace
@@ -35,23 +35,23 @@ std::string renderSteps(const std::vector<Step> &steps, const std::u16string &an
     std::string text;
     for (const Step &step : steps) {
         if (step.log) {
-            text += "log " + std::to_string(step.log->level) + " " + test::toUtf8(step.log->source) + " " +
-                    test::toUtf8(step.log->text) + "\n";
+            text += "log " + std::to_string(step.log->level) + " " + kit::toUtf8(step.log->source) + " " +
+                    kit::toUtf8(step.log->text) + "\n";
             continue;
         }
         const OutboundStep &out = *step.out;
-        text += "out " + test::toUtf8(out.name) + " to " +
+        text += "out " + kit::toUtf8(out.name) + " to " +
                 triple(out.receiverKind, out.receiverAppletID, out.receiverAppletVersion) + " from " +
                 triple(out.senderAppletID, out.senderAppletVersion, out.senderAppletInstanceID) +
                 (out.async ? " async" : "") + "\n";
         if (!out.payload.empty()) {
-            text += "    " + test::toUtf8(out.payload) + "\n";
+            text += "    " + kit::toUtf8(out.payload) + "\n";
         }
         if (out.reply) {
-            text += "<< " + test::toUtf8(*out.reply) + "\n";
+            text += "<< " + kit::toUtf8(*out.reply) + "\n";
         }
     }
-    return text + "answer " + test::toUtf8(answer) + "\n";
+    return text + "answer " + kit::toUtf8(answer) + "\n";
 }
 
 std::u16string expandText(const std::u16string &text, const std::u16string &configPath) {

@@ -10,7 +10,7 @@
 #include "ReferenceDocument.h"
 #include "ReferenceTest.h"
 #include "SourceNames.h"
-#include "Text.h"
+#include "kit/Utf.h"
 
 namespace pellar::reference {
 namespace {
@@ -20,7 +20,7 @@ using Names = std::set<std::u16string>;
 std::string listed(const Names &names) {
     std::string text;
     for (const std::u16string &name : names) {
-        text += " " + test::toUtf8(name);
+        text += " " + kit::toUtf8(name);
     }
     return text.empty() ? " (none)" : text;
 }
@@ -112,10 +112,10 @@ TEST_F(InboundNameTest, TheLibraryServesEveryInboundEntryAndNoOtherName) {
         return true;
     };
     for (const std::u16string &name : ReferenceDocument::namesOf(document.inbound())) {
-        EXPECT_TRUE(served(name)) << test::toUtf8(name);
+        EXPECT_TRUE(served(name)) << kit::toUtf8(name);
     }
     for (const char16_t *other : {u"init", u"Init ", u"INIT", u"ShowPanel", u"LocalizeData", u""}) {
-        EXPECT_FALSE(served(other)) << test::toUtf8(other);
+        EXPECT_FALSE(served(other)) << kit::toUtf8(other);
     }
 }
 

@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "ExchangeParser.h"
-#include "Text.h"
+#include "kit/Utf.h"
 
 namespace pellar::reference {
 
@@ -65,7 +65,7 @@ void ReferenceDocument::readHeading(const std::string &line) {
     const auto close = open == std::string::npos ? open : line.find('`', open + 1);
     if (close != std::string::npos) {
         section->push_back(
-            {test::fromUtf8(line.substr(open + 1, close - open - 1)), line.find("no caller") == std::string::npos});
+            {kit::toUtf16(line.substr(open + 1, close - open - 1)), line.find("no caller") == std::string::npos});
     }
 }
 

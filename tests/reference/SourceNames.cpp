@@ -5,7 +5,7 @@
 #include <iterator>
 #include <vector>
 
-#include "Text.h"
+#include "kit/Utf.h"
 
 namespace pellar::reference {
 
@@ -64,7 +64,7 @@ std::vector<std::u16string> literalsIn(const std::string &code) {
         }
         const std::size_t end = literalEnd(code, at);
         if (at > 0 && code[at - 1] == 'u') {
-            literals.push_back(test::fromUtf8(code.substr(at + 1, end - at - 1)));
+            literals.push_back(kit::toUtf16(code.substr(at + 1, end - at - 1)));
         }
         at = end;
     }

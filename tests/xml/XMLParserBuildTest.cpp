@@ -183,8 +183,9 @@ TEST_F(BuildTest, DocumentMarkupKeepsCommentsInstructionsAndTheDocumentType) {
 #else
     ASSERT_TRUE(parser.initWithXMLString(u"<!DOCTYPE r [<!ELEMENT r ANY>]><!--c--><r><?pi x?><![CDATA[a<b]]></r>"));
     const std::u16string markup = markupOf(parser);
-    EXPECT_EQ(markup.rfind(u"<!DOCTYPE r [", 0), 0u) << toUtf8(markup);
-    EXPECT_NE(markup.find(u"]>\n<!--c-->\n<r><?pi x?><![CDATA[a<b]]></r>"), std::u16string::npos) << toUtf8(markup);
+    EXPECT_EQ(markup.rfind(u"<!DOCTYPE r [", 0), 0u) << kit::toUtf8(markup);
+    EXPECT_NE(markup.find(u"]>\n<!--c-->\n<r><?pi x?><![CDATA[a<b]]></r>"), std::u16string::npos)
+        << kit::toUtf8(markup);
     XMLParser reader;
     EXPECT_TRUE(reader.initWithXMLString(markup));
 #endif

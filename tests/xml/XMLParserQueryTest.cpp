@@ -143,7 +143,8 @@ TEST_F(QueryTest, TextIsParsedAsAlreadyDecodedWhateverItsDeclarationSays) {
             continue;
         }
 #endif
-        ASSERT_TRUE(parser.initWithXMLString(declaration + u"<a>\u00E9\u4E2D\U0001F600</a>")) << toUtf8(declaration);
+        ASSERT_TRUE(parser.initWithXMLString(declaration + u"<a>\u00E9\u4E2D\U0001F600</a>"))
+            << kit::toUtf8(declaration);
         std::u16string value;
         EXPECT_TRUE(parser.stringValueForXQuery(u"/a", value));
         EXPECT_EQ(value, u"\u00E9\u4E2D\U0001F600");
@@ -162,8 +163,8 @@ TEST_F(QueryTest, TextOfASelectionIsTheTextContentOfItsFirstNodeInDocumentOrder)
          {Case{u"//c", u"yz<w>"}, Case{u"/a/*", u"x"}, Case{u"//c | //b", u"x"}, Case{u"//e/text()", u"z"},
           Case{u"/", u"xyz<w>"}, Case{u"//f", u""}, Case{u"//comment()", u"no"}}) {
         std::u16string value = u"old";
-        EXPECT_TRUE(parser.stringValueForXQuery(c.query, value)) << toUtf8(c.query);
-        EXPECT_EQ(value, c.text) << toUtf8(c.query);
+        EXPECT_TRUE(parser.stringValueForXQuery(c.query, value)) << kit::toUtf8(c.query);
+        EXPECT_EQ(value, c.text) << kit::toUtf8(c.query);
     }
     std::u16string untouched = u"old";
     EXPECT_FALSE(parser.stringValueForXQuery(u"//none", untouched));
@@ -224,7 +225,7 @@ TEST_F(QueryTest, RejectedQueryLogsTheFaultOnceAndFailsTheQueriesBuiltOnIt) {
         EXPECT_TRUE(parser.getNodeListForXQuery(query, &count).empty());
         EXPECT_EQ(count, 0);
         // Each of the three logs the fault of its own nodeExistsXQuery step, nothing more.
-        ASSERT_EQ(lines().size(), 3u) << toUtf8(query) << "\n" << linesForHumans();
+        ASSERT_EQ(lines().size(), 3u) << kit::toUtf8(query) << "\n" << linesForHumans();
         for (const LogLine &line : lines()) {
             EXPECT_EQ(line.level, 40);
             EXPECT_EQ(line.format, u"Caught exception in ... nodeExistsXQuery. com error:%x  system error:%d");

@@ -1,14 +1,17 @@
-#include "LibraryLoader.h"
+#include "kit/PrivateAppletCopy.h"
 
+#include <cstdint>
 #include <random>
 #include <system_error>
 
-namespace pellar::test {
+#include "kit/DynamicLibrary.h"
+
+namespace pellar::kit {
 
 namespace {
 
 // A new file in the temporary folder with the library's own extension (the platform
-// loaders look at it), named so that parallel test programs never collide.
+// loaders look at it), named so that parallel programs never collide.
 std::filesystem::path makePrivateCopy(const std::filesystem::path &library, std::string &error) {
     std::error_code status;
     const std::filesystem::path folder = std::filesystem::temp_directory_path(status);
@@ -21,7 +24,7 @@ std::filesystem::path makePrivateCopy(const std::filesystem::path &library, std:
     for (int attempt = 0; attempt < 16; ++attempt) {
         const std::filesystem::path candidate =
             folder / ("pellar-test-" + std::to_string(generator()) + library.extension().string());
-        // Fails when the name exists already, so two loaders never share a copy.
+        // Fails when the name exists already, so two copies never share a file.
         if (std::filesystem::copy_file(library, candidate, std::filesystem::copy_options::none, status)) {
             return candidate;
         }
@@ -36,31 +39,26 @@ std::filesystem::path makePrivateCopy(const std::filesystem::path &library, std:
 
 }  // namespace
 
-LibraryLoader::LibraryLoader(const std::filesystem::path &library) {
+PrivateAppletCopy::PrivateAppletCopy(const std::filesystem::path &library) {
     copy = makePrivateCopy(library, failure);
     if (copy.empty()) {
         return;
     }
-    handle = loader::openLibrary(copy, failure);
-    if (handle == nullptr) {
-        return;
-    }
-    initialize = reinterpret_cast<InitializeFunction>(loader::findSymbol(handle, "initialize"));
-    processMessage = reinterpret_cast<ProcessMessageFunction>(loader::findSymbol(handle, "processMessage"));
-    finalize = reinterpret_cast<FinalizeFunction>(loader::findSymbol(handle, "finalize"));
-    if (!loaded()) {
-        failure = "the library lacks one of initialize, processMessage, finalize";
+    applet = AppletLibrary::load(copy, failure);
+    if (applet != nullptr) {
+        initialize = applet->initialize;
+        processMessage = applet->processMessage;
+        finalize = applet->finalize;
     }
 }
 
-LibraryLoader::~LibraryLoader() { unload(); }
+PrivateAppletCopy::~PrivateAppletCopy() { unload(); }
 
-bool LibraryLoader::unload() {
+bool PrivateAppletCopy::unload() {
     bool gone = true;
-    if (handle != nullptr) {
-        loader::closeLibrary(handle);
-        handle = nullptr;
-        gone = !loader::isLoaded(copy);
+    if (applet != nullptr) {
+        applet.reset();
+        gone = !DynamicLibrary::isLoaded(copy);
     }
     initialize = nullptr;
     processMessage = nullptr;
@@ -73,4 +71,4 @@ bool LibraryLoader::unload() {
     return gone;
 }
 
-}  // namespace pellar::test
+}  // namespace pellar::kit
