@@ -313,7 +313,7 @@ TEST_P(HostileTextTest, InEveryInboundPayloadGetsTheAnswerForUnusableInput) {
         EXPECT_EQ(reply.freeFunction, nullptr);
         expectWithinBounds(probe);
         if (std::u16string(message.name) == u"DumpUILogs") {
-            const auto lines = host.logsAt(50);
+            const auto lines = host.logsAt(PELLARAPPBL_LOG_BUILD_FAULT);
             ASSERT_EQ(lines.size(), 1u);
             // Compared without printing: the text may be 50 MB.
             EXPECT_TRUE(lines[0].text == (loads ? repeated(GetParam().logged, GetParam().loggedTimes) : u""))
@@ -469,8 +469,8 @@ TEST_F(HostileInputTest, EmptyTextsInEveryFieldAreDispatchedAndFindNoHandler) {
     const Reply reply = process(message);
     EXPECT_EQ(reply.text, u"");
     EXPECT_EQ(reply.freeFunction, nullptr);
-    ASSERT_EQ(host.logsAt(20).size(), 1u);
-    EXPECT_EQ(host.logsAt(20)[0].trailingTexts.back(), u"");
+    ASSERT_EQ(host.logsAt(PELLARAPPBL_LOG_WARNING).size(), 1u);
+    EXPECT_EQ(host.logsAt(PELLARAPPBL_LOG_WARNING)[0].trailingTexts.back(), u"");
     // Empty payloads of the handlers are unusable documents.
     for (const PayloadMessage &payloadMessage : payloadMessages) {
         EXPECT_EQ(process(payloadMessage.name, u"").text, payloadMessage.refused) << kit::toUtf8(payloadMessage.name);
@@ -491,8 +491,8 @@ TEST_F(HostileInputTest, FormatConversionsInEveryRecordTextAndLaunchValueStayTex
         message.*field.inOwned = conversions;
     }
     EXPECT_EQ(process(message).text, u"");
-    ASSERT_EQ(host.logsAt(20).size(), 1u);
-    EXPECT_EQ(host.logsAt(20)[0].trailingTexts.back(), conversions);
+    ASSERT_EQ(host.logsAt(PELLARAPPBL_LOG_WARNING).size(), 1u);
+    EXPECT_EQ(host.logsAt(PELLARAPPBL_LOG_WARNING)[0].trailingTexts.back(), conversions);
     EXPECT_EQ(finalize(conversions), 1);
     EXPECT_TRUE(holds(host.logs().back().text, conversions));
 }

@@ -78,7 +78,7 @@ TEST_F(LaunchIdentityTest, TextThatIsNotXmlKeepsTheIdentityAndTheSetUpGoesOn) {
     EXPECT_EQ(host.logs()[0].text, u"Initialize called: appletID=Pellview_BL");
     for (std::size_t index = 1; index <= 4; ++index) {
         const LogLine &line = host.logs()[index];
-        EXPECT_EQ(line.level, 20);
+        EXPECT_EQ(line.level, PELLARAPPBL_LOG_WARNING);
         EXPECT_EQ(line.module, u"DADEVezar");
         EXPECT_EQ(line.component, u"XMLParser");
         EXPECT_EQ(line.text, u"stringValueForXQuery ... XMLParser not Initialized ...");

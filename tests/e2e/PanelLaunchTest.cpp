@@ -122,7 +122,7 @@ TEST_F(PanelLaunchTest, SigningOutWritesOneProgressLine) {
     EXPECT_EQ(process(u"SigningOut", u"<anything/>").text, u"Success");
     const std::vector<LogLine> lines = panelLines();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].level, 30);
+    EXPECT_EQ(lines[0].level, PELLARAPPBL_LOG_PROGRESS);
     EXPECT_EQ(lines[0].text, u"Inside SigningOut");
     EXPECT_TRUE(lines[0].text1.empty());
     EXPECT_TRUE(lines[0].text2.empty());

@@ -57,7 +57,8 @@ TEST_F(SearchActionTest, SearchOpensTheDefaultPageThenReportsTheSearch) {
         EXPECT_FALSE(elementText(event.payload, absent).has_value()) << kit::toUtf8(absent);
     }
 
-    EXPECT_EQ(panelLines(), (Lines{{30, u"Inside HandleMessagesFromUI"}, {10, u"URL Opened successfully"}}));
+    EXPECT_EQ(panelLines(), (Lines{{PELLARAPPBL_LOG_PROGRESS, u"Inside HandleMessagesFromUI"},
+                                   {PELLARAPPBL_LOG_DETAILS, u"URL Opened successfully"}}));
     EXPECT_EQ(host.unfreedAnswers(), 0u);
     EXPECT_EQ(host.unknownFrees(), 0);
 }
@@ -156,24 +157,36 @@ TEST_F(SearchActionTest, CodesOfTheJumpDecideLineAlertDialogAndAnswer) {
         Lines lines;     // after the opening line
         Names requests;  // after the jump and the event
     } cases[] = {
-        {u"0", u"Success", {{10, u"URL Opened successfully"}}, {}},
-        {u"66", u"Failure", {{30, u"openIDVJumpUrl returned with error code : 66"}}, {u"ShowAlert"}},
-        {u"68", u"Failure", {{30, u"openIDVJumpUrl returned with error code : 68"}}, {u"ShowAlert"}},
-        {u" 68 offline", u"Failure", {{30, u"openIDVJumpUrl returned with error code : 68"}}, {u"ShowAlert"}},
-        {u"4294967362", u"Failure", {{30, u"openIDVJumpUrl returned with error code : 66"}}, {u"ShowAlert"}},
-        {u"190", u"Failure", {{30, u"Proxy Credentials Required"}}, {u"ShowProxyDialog"}},
-        {u"191", u"Failure", {{30, u"Proxy Credentials Required"}}, {u"ShowProxyDialog"}},
+        {u"0", u"Success", {{PELLARAPPBL_LOG_DETAILS, u"URL Opened successfully"}}, {}},
+        {u"66",
+         u"Failure",
+         {{PELLARAPPBL_LOG_PROGRESS, u"openIDVJumpUrl returned with error code : 66"}},
+         {u"ShowAlert"}},
+        {u"68",
+         u"Failure",
+         {{PELLARAPPBL_LOG_PROGRESS, u"openIDVJumpUrl returned with error code : 68"}},
+         {u"ShowAlert"}},
+        {u" 68 offline",
+         u"Failure",
+         {{PELLARAPPBL_LOG_PROGRESS, u"openIDVJumpUrl returned with error code : 68"}},
+         {u"ShowAlert"}},
+        {u"4294967362",
+         u"Failure",
+         {{PELLARAPPBL_LOG_PROGRESS, u"openIDVJumpUrl returned with error code : 66"}},
+         {u"ShowAlert"}},
+        {u"190", u"Failure", {{PELLARAPPBL_LOG_PROGRESS, u"Proxy Credentials Required"}}, {u"ShowProxyDialog"}},
+        {u"191", u"Failure", {{PELLARAPPBL_LOG_PROGRESS, u"Proxy Credentials Required"}}, {u"ShowProxyDialog"}},
         {u"67", u"Success", {}, {}},
         {u"5", u"Success", {}, {}},
         {u"-1", u"Success", {}, {}},
-        {u"opened", u"Success", {{10, u"URL Opened successfully"}}, {}},
+        {u"opened", u"Success", {{PELLARAPPBL_LOG_DETAILS, u"URL Opened successfully"}}, {}},
     };
     start();
     for (const auto &c : cases) {
         host.answer(u"HXContainer_BL", u"OpenIDVJumpURL", Answer::of(c.answer));
         host.clear();
         EXPECT_EQ(fromUI(search(u"cats", u"<targetURL>T</targetURL>")).text, c.reply) << kit::toUtf8(c.answer);
-        Lines expectedLines{{30, u"Inside HandleMessagesFromUI"}};
+        Lines expectedLines{{PELLARAPPBL_LOG_PROGRESS, u"Inside HandleMessagesFromUI"}};
         expectedLines.insert(expectedLines.end(), c.lines.begin(), c.lines.end());
         EXPECT_EQ(panelLines(), expectedLines) << kit::toUtf8(c.answer);
         Names expectedNames{u"OpenIDVJumpURL", u"zhdc.analytics.ets.sendEvent"};
@@ -197,7 +210,7 @@ TEST_F(SearchActionTest, NoNetworkComesInOrderEventLineThenAlert) {
     EXPECT_EQ(sentAtErrorLine, (Names{u"OpenIDVJumpURL", u"zhdc.analytics.ets.sendEvent"}));
     EXPECT_EQ(sentNames(), (Names{u"OpenIDVJumpURL", u"zhdc.analytics.ets.sendEvent", u"ShowAlert"}));
 
-    const auto lines = host.logsAt(30);
+    const auto lines = host.logsAt(PELLARAPPBL_LOG_PROGRESS);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back().format, u"openIDVJumpUrl returned with error code : %d");
     EXPECT_EQ(lines.back().module, u"PellarAppBL");
@@ -243,7 +256,8 @@ TEST_F(SearchActionTest, JumpWithoutAnAnswerFailsButIsStillReported) {
         start();
         EXPECT_EQ(fromUI(search(u"cats", u"<targetURL>T</targetURL>")).text, u"Failure");
         EXPECT_EQ(sentNames(), (Names{u"OpenIDVJumpURL", u"zhdc.analytics.ets.sendEvent"}));
-        EXPECT_EQ(panelLines(), (Lines{{30, u"Inside HandleMessagesFromUI"}, {30, u"openIDVJumpUrl got no answer"}}));
+        EXPECT_EQ(panelLines(), (Lines{{PELLARAPPBL_LOG_PROGRESS, u"Inside HandleMessagesFromUI"},
+                                       {PELLARAPPBL_LOG_PROGRESS, u"openIDVJumpUrl got no answer"}}));
     }
 }
 
@@ -252,7 +266,8 @@ TEST_F(SearchActionTest, HostWithoutSendCallbackGetsFailure) {
     start();
     EXPECT_EQ(fromUI(search(u"cats")).text, u"Failure");
     EXPECT_TRUE(host.sent().empty());
-    EXPECT_EQ(panelLines(), (Lines{{30, u"Inside HandleMessagesFromUI"}, {30, u"openIDVJumpUrl got no answer"}}));
+    EXPECT_EQ(panelLines(), (Lines{{PELLARAPPBL_LOG_PROGRESS, u"Inside HandleMessagesFromUI"},
+                                   {PELLARAPPBL_LOG_PROGRESS, u"openIDVJumpUrl got no answer"}}));
 }
 
 TEST_F(SearchActionTest, LocalConfigurationIsFetchedOnceAndOnlyWhenNeeded) {
@@ -318,7 +333,7 @@ TEST_F(SearchActionTest, SearchWithoutSearchTextElementDoesNothing) {
         host.clear();
         EXPECT_EQ(fromUI(payload).text, u"Failure");
         EXPECT_TRUE(host.sent().empty());
-        EXPECT_EQ(panelLines(), (Lines{{30, u"Inside HandleMessagesFromUI"}}));
+        EXPECT_EQ(panelLines(), (Lines{{PELLARAPPBL_LOG_PROGRESS, u"Inside HandleMessagesFromUI"}}));
     }
 }
 

@@ -39,7 +39,8 @@ TEST_F(UiActionE2ETest, LearnMoreOpensTheDefaultPageAndIsAlwaysReported) {
 
     const SentMessage lookup = host.sentNamed(u"LocalizeData").at(0);
     EXPECT_EQ(elementText(lookup.payload, u"data"), u"$$$/ZHDC/Pellview/LearnMoreUrl");
-    EXPECT_EQ(panelLines(), (Lines{{30, u"Inside HandleMessagesFromUI"}, {10, u"URL Opened successfully"}}));
+    EXPECT_EQ(panelLines(), (Lines{{PELLARAPPBL_LOG_PROGRESS, u"Inside HandleMessagesFromUI"},
+                                   {PELLARAPPBL_LOG_DETAILS, u"URL Opened successfully"}}));
 }
 
 TEST_F(UiActionE2ETest, LearnMoreTakesTheConfiguredPage) {
@@ -81,7 +82,8 @@ TEST_F(UiActionE2ETest, OtherActionsAreAnsweredSuccessAndDoNothing) {
                   u"Success")
             << kit::toUtf8(action);
         EXPECT_TRUE(host.sent().empty()) << kit::toUtf8(action);
-        EXPECT_EQ(panelLines(), (Lines{{30, u"Inside HandleMessagesFromUI"}})) << kit::toUtf8(action);
+        EXPECT_EQ(panelLines(), (Lines{{PELLARAPPBL_LOG_PROGRESS, u"Inside HandleMessagesFromUI"}}))
+            << kit::toUtf8(action);
     }
 }
 
@@ -92,7 +94,8 @@ TEST_F(UiActionE2ETest, PayloadsWithoutAnActionFail) {
         host.clear();
         EXPECT_EQ(fromUI(payload).text, u"Failure") << kit::toUtf8(payload);
         EXPECT_TRUE(host.sent().empty()) << kit::toUtf8(payload);
-        EXPECT_EQ(panelLines(), (Lines{{30, u"Inside HandleMessagesFromUI"}})) << kit::toUtf8(payload);
+        EXPECT_EQ(panelLines(), (Lines{{PELLARAPPBL_LOG_PROGRESS, u"Inside HandleMessagesFromUI"}}))
+            << kit::toUtf8(payload);
     }
 }
 

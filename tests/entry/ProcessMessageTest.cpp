@@ -180,7 +180,7 @@ TEST_F(ProcessMessageTest, FailingHandlerGivesEmptyAnswerAndOneFaultLine) {
         EXPECT_EQ(processMessage(message.record(), &slot), emptyAnswer);
         EXPECT_EQ(slot, nullptr);
         ASSERT_EQ(host.logs().size(), 1u);
-        EXPECT_EQ(host.logs()[0].level, 40);
+        EXPECT_EQ(host.logs()[0].level, PELLARAPPBL_LOG_FAULT);
         EXPECT_EQ(host.logs()[0].module, u"PellarAppBL");
         EXPECT_EQ(host.logs()[0].component, u"");
         EXPECT_EQ(host.logs()[0].text, failure.line);

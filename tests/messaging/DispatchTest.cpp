@@ -120,7 +120,7 @@ TEST_F(DispatchTest, UnservedNameWarnsAndLeavesTheResult) {
         EXPECT_EQ(result.literal, nullptr);
         ASSERT_EQ(host.logs().size(), 1u);
         const test::LogLine &line = host.logs()[0];
-        EXPECT_EQ(line.level, 20);
+        EXPECT_EQ(line.level, PELLARAPPBL_LOG_WARNING);
         EXPECT_EQ(line.module, u"PellarAppBL");
         EXPECT_EQ(line.component, u"ProcessMessageManager");
         EXPECT_EQ(line.text1, u"");

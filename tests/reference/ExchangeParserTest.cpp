@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "ExchangeParser.h"
+#include "PellarAppBL/PellarAppBL.h"
 
 namespace pellar::reference {
 namespace {
@@ -48,7 +49,7 @@ TEST(ExchangeParserTest, ReadsEveryKindOfLine) {
     EXPECT_EQ(exchange.in.payload, u"<data><message>openSearchURL</message></data>");
     ASSERT_EQ(exchange.steps.size(), 3u);
     ASSERT_TRUE(exchange.steps[0].log.has_value());
-    EXPECT_EQ(exchange.steps[0].log->level, 30);
+    EXPECT_EQ(exchange.steps[0].log->level, PELLARAPPBL_LOG_PROGRESS);
     EXPECT_EQ(exchange.steps[0].log->source, u"PellarAppBL/PELLAR_PANEL");
     EXPECT_EQ(exchange.steps[0].log->text, u"Inside HandleMessagesFromUI");
     const OutboundStep &registration = *exchange.steps[1].out;

@@ -113,7 +113,7 @@ TEST_F(BuildTest, EmptyParentIsReportedFirstWhetherOrNotThereIsADocument) {
     EXPECT_FALSE(loaded.addChildToNode(u"x", u"1", XmlNode()));
     ASSERT_EQ(lines().size(), 4u);
     for (const LogLine &line : lines()) {
-        expectLine(line, 20, u"addChildToNode ... node is null!");
+        expectLine(line, PELLARAPPBL_LOG_WARNING, u"addChildToNode ... node is null!");
     }
     EXPECT_TRUE(output.empty());
     EXPECT_EQ(structureOf(markupOf(loaded)), structureOf(u"<r/>"));
@@ -134,11 +134,11 @@ TEST_F(BuildTest, OperationsWithoutDocumentWriteTheirLine) {
     EXPECT_FALSE(parser.getXMLString(output));
     EXPECT_EQ(output, u"kept");
     ASSERT_EQ(lines().size(), 5u) << linesForHumans();
-    expectLine(lines()[0], 20, u"addChildToNode ... XMLParser not Initialized ...");
-    expectLine(lines()[1], 50, u"xmldoc not initialized");
-    expectLine(lines()[2], 50, u"xmldoc not initialized");
-    expectLine(lines()[3], 20, u"getNodeXMLString ... XMLParser not Initialized ...");
-    expectLine(lines()[4], 20, u"getXMLString ... XMLParser not Initialized ...");
+    expectLine(lines()[0], PELLARAPPBL_LOG_WARNING, u"addChildToNode ... XMLParser not Initialized ...");
+    expectLine(lines()[1], PELLARAPPBL_LOG_BUILD_FAULT, u"xmldoc not initialized");
+    expectLine(lines()[2], PELLARAPPBL_LOG_BUILD_FAULT, u"xmldoc not initialized");
+    expectLine(lines()[3], PELLARAPPBL_LOG_WARNING, u"getNodeXMLString ... XMLParser not Initialized ...");
+    expectLine(lines()[4], PELLARAPPBL_LOG_WARNING, u"getXMLString ... XMLParser not Initialized ...");
     // Nothing was added to the other parser's document.
     EXPECT_EQ(structureOf(markupOf(other)), structureOf(u"<r><c/></r>"));
 }

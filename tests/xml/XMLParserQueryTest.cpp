@@ -63,7 +63,7 @@ TEST_F(QueryTest, ParserWithoutDocumentAnswersEveryQueryWithItsWarningOrSilently
     };
     ASSERT_EQ(lines().size(), expected.size()) << linesForHumans();
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        expectLine(lines()[i], 20, expected[i]);
+        expectLine(lines()[i], PELLARAPPBL_LOG_WARNING, expected[i]);
     }
 }
 
@@ -73,9 +73,10 @@ TEST_F(QueryTest, EmptyHandlesAreReportedBeforeAMissingDocument) {
     EXPECT_TRUE(parser.getMapFromNode(XmlNode()).empty());
     EXPECT_TRUE(parser.getAttrsMapOfNode(XmlNode()).empty());
     ASSERT_EQ(lines().size(), 3u);
-    expectLine(lines()[0], 20, u"getNodeAtIndexFromNodeList ... NodeList is null.");
-    expectLine(lines()[1], 20, u"getMapFromNode ... Node is null.");
-    expectLine(lines()[2], 20, u"getMapFromNode ... Node is null.");  // shared by getAttrsMapOfNode
+    expectLine(lines()[0], PELLARAPPBL_LOG_WARNING, u"getNodeAtIndexFromNodeList ... NodeList is null.");
+    expectLine(lines()[1], PELLARAPPBL_LOG_WARNING, u"getMapFromNode ... Node is null.");
+    expectLine(lines()[2], PELLARAPPBL_LOG_WARNING,
+               u"getMapFromNode ... Node is null.");  // shared by getAttrsMapOfNode
 }
 
 struct TextThatDoesNotParse {
@@ -227,7 +228,7 @@ TEST_F(QueryTest, RejectedQueryLogsTheFaultOnceAndFailsTheQueriesBuiltOnIt) {
         // Each of the three logs the fault of its own nodeExistsXQuery step, nothing more.
         ASSERT_EQ(lines().size(), 3u) << kit::toUtf8(query) << "\n" << linesForHumans();
         for (const LogLine &line : lines()) {
-            EXPECT_EQ(line.level, 40);
+            EXPECT_EQ(line.level, PELLARAPPBL_LOG_FAULT);
             EXPECT_EQ(line.format, u"Caught exception in ... nodeExistsXQuery. com error:%x  system error:%d");
             EXPECT_EQ(line.text.find(u"com error:0 "), std::u16string::npos) << "a status code is given";
         }
