@@ -15,7 +15,7 @@ namespace pellar {
 // handler run; every request blocks until the host has returned the peer's answer.
 class ContainerClient {
 public:
-    ContainerClient(const ServiceClientConfig &config, HostChannel *hostChannel);
+    ContainerClient(ServiceClientConfig config, HostChannel *hostChannel);
     ContainerClient(const ContainerClient &) = delete;
     ContainerClient &operator=(const ContainerClient &) = delete;
     ContainerClient(ContainerClient &&) = delete;
