@@ -38,9 +38,12 @@ public:
     // for callers that must tell "no answer" apart from the code 0.
     std::u16string requestIDVJump(const JumpUrlData &jump);
 
+    // Whether showAlert writes this client's identity into the alert (a setting).
+    bool stampsReceiverInfo = true;
+
+private:
     ServiceClientConfig config;
     HostChannel *hostChannel;
-    bool stampsReceiverInfo = true;
 };
 
 // Reads a jump answer as the C library's base-10 wide-string conversion does: leading
