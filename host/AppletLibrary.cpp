@@ -13,8 +13,11 @@ std::unique_ptr<AppletLibrary> AppletLibrary::load(const std::filesystem::path &
         error = "cannot load the applet library " + shown + ": no such file";
         return nullptr;
     }
+    // A name without a folder would send the system loader searching its own paths
+    // for a library of that name; the host loads the file it was given.
+    std::filesystem::path absolute = std::filesystem::absolute(file, ec);
     std::string reason;
-    auto library = DynamicLibrary::open(file, reason);
+    auto library = DynamicLibrary::open(ec ? file : absolute, reason);
     if (!library) {
         error = "cannot load the applet library " + shown + ": " + reason;
         return nullptr;

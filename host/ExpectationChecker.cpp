@@ -61,15 +61,45 @@ Result sent(const Expectation &e, const Observations &o) {
     return {false, "payloads: " + listOf(hits, [](const Observations::Sent *s) { return inQuotes(s->message.payload); })};
 }
 
+bool logMatches(const Observations::LogLine &l, const Expectation &e) {
+    return (e.level < 0 || l.level == e.level) && ExpectationChecker::matches(e.arguments[0], l.text);
+}
+
+std::string logList(const Observations &o) {
+    return "log lines: " + listOf(o.logs, [](const Observations::LogLine &l) {
+               return std::to_string(l.level) + " " + inQuotes(l.text);
+           });
+}
+
 Result log(const Expectation &e, const Observations &o) {
+    int hits = 0;
     for (const auto &l : o.logs) {
-        if ((e.number < 0 || l.level == e.number) && ExpectationChecker::matches(e.arguments[0], l.text)) {
-            return {true, {}};
-        }
+        hits += logMatches(l, e) ? 1 : 0;
     }
-    return {false, "log lines: " + listOf(o.logs, [](const Observations::LogLine &l) {
-                       return std::to_string(l.level) + " " + inQuotes(l.text);
-                   })};
+    if (e.kind == Kind::logTimes) {
+        return {hits == e.number, std::to_string(hits) + " such lines; " + logList(o)};
+    }
+    return {hits > 0, logList(o)};
+}
+
+// The N-th message or log line of the step: the one the expectation names.
+Result sentAt(const Expectation &e, const Observations &o) {
+    if (static_cast<std::size_t>(e.number) > o.sent.size()) {
+        return {false, "only " + std::to_string(o.sent.size()) + " messages; sent: " + sentList(o)};
+    }
+    const auto &s = o.sent[static_cast<std::size_t>(e.number) - 1];
+    bool met = sentMatches(s, e.arguments) &&
+               (e.arguments.size() < 3 || ExpectationChecker::matches(e.arguments[2], s.message.payload));
+    return {met, "message " + std::to_string(e.number) + ": " + toUtf8(s.message.receiver()) + " " +
+                     toUtf8(s.message.messageName) + " " + inQuotes(s.message.payload)};
+}
+
+Result logAt(const Expectation &e, const Observations &o) {
+    if (static_cast<std::size_t>(e.number) > o.logs.size()) {
+        return {false, "only " + std::to_string(o.logs.size()) + " " + logList(o)};
+    }
+    const auto &l = o.logs[static_cast<std::size_t>(e.number) - 1];
+    return {logMatches(l, e), "log line " + std::to_string(e.number) + ": " + std::to_string(l.level) + " " + inQuotes(l.text)};
 }
 
 Result anyOf(const std::vector<std::u16string> &items, const std::u16string &pattern, const char *what) {
@@ -155,7 +185,10 @@ ExpectationChecker::Result ExpectationChecker::check(const Expectation &e, const
     case Kind::sent:
     case Kind::notSent:
     case Kind::sentTimes: return sent(e, o);
-    case Kind::log: return log(e, o);
+    case Kind::sentAt: return sentAt(e, o);
+    case Kind::log:
+    case Kind::logTimes: return log(e, o);
+    case Kind::logAt: return logAt(e, o);
     case Kind::opened: return anyOf(o.opened, e.arguments[0], "opened");
     case Kind::alert: return anyOf(o.alerts, e.arguments[0], "alerts");
     case Kind::proxyDialog: return {o.proxyDialogs > 0, "no proxy dialog"};

@@ -1,5 +1,7 @@
 #include "MermaidTraceWriter.h"
 
+#include "TraceText.h"
+
 #include <utility>
 #include <vector>
 
@@ -38,7 +40,19 @@ std::string shortened(std::string_view text, std::size_t limit) {
 
 std::string MermaidTraceWriter::escaped(std::string_view text, std::size_t limit) {
     std::string out;
-    for (char c : shortened(text, limit)) {
+    std::string cut = shortened(text, limit);
+    for (std::size_t i = 0; i < cut.size(); ++i) {
+        char c = cut[i];
+        if (static_cast<unsigned char>(c) == 0xED) {
+            // A lone surrogate kept by the trace: Mermaid shows its number.
+            std::size_t at = i;
+            char32_t cp = TraceText::next(cut, at);
+            if (TraceText::isSurrogate(cp)) {
+                out += "#" + std::to_string(cp) + ";";
+                i = at - 1;
+                continue;
+            }
+        }
         switch (c) {
         case '#': out += "#35;"; break;
         case ';': out += "#59;"; break;
@@ -100,13 +114,14 @@ void MermaidTraceWriter::write(const TraceEvent &e) {
         break;
     case Kind::inboundAnswer: arrow(currentTarget_, "-->>", currentSender_, e.text); break;
     case Kind::outbound: arrow(e.sender, "->>", e.receiver, e.name); break;
-    case Kind::outboundAnswer: arrow(e.sender, "-->>", e.receiver, e.text); break;
+    case Kind::scripted: note(e.sender, "answers as the session says (" + e.detail + ", " + e.location + ")"); break;
+    case Kind::outboundAnswer: arrow(e.sender, "-->>", e.receiver, e.null ? "(null)" : e.text); break;
     case Kind::log:
         out_ << "    Note right of " << alias(currentTarget_) << ": " << escaped("log " + std::to_string(e.number) + " " + e.text)
              << '\n';
         break;
     case Kind::note: note(e.sender, e.text); break;
-    case Kind::setting: note("Host", "set " + e.text); break;
+    case Kind::setting: note("Host", "set " + e.name + " " + e.text); break;
     case Kind::warning: note("Host", "warning: " + e.text); break;
     case Kind::fault: note("Host", "FAULT: " + e.text); break;
     case Kind::error: note("Host", "ERROR: " + e.text); break;

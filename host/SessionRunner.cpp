@@ -18,11 +18,25 @@ namespace {
 
 constexpr char16_t hostSender[] = u"Host";
 
+// A scripted answer as the trace shows its line: long texts by their start and size.
+std::string describe(const AnswerRule &rule) {
+    std::string out = toUtf8(rule.peer) + " " + toUtf8(rule.message) + " ";
+    if (rule.kind != AnswerRule::Kind::text) {
+        return out + (rule.kind == AnswerRule::Kind::null ? "null" : "default");
+    }
+    out += rule.memory == AnswerRule::Memory::staticText ? "--static " : "";
+    constexpr std::size_t shown = 120;
+    if (rule.text.size() <= shown) {
+        return out + (rule.text.empty() ? "empty" : toUtf8(rule.text));
+    }
+    return out + toUtf8(rule.text.substr(0, shown)) + "... (" + std::to_string(rule.text.size()) + " characters)";
+}
+
 } // namespace
 
-SessionRunner::SessionRunner(AppletLibrary &library, HostEnvironment environment, Trace &trace)
+SessionRunner::SessionRunner(AppletLibrary &library, HostEnvironment environment, Trace &trace, bool strict)
     : library_(library), environment_(std::move(environment)), trace_(trace),
-      folder_(settings_.appletDir, environment_.appletFolder) {
+      folder_(settings_.appletDir, environment_.appletFolder), strict_(strict) {
     settings_.localConfig = environment_.localConfig;
     launched_ = settings_;
     active_ = this;
@@ -92,18 +106,31 @@ const char16_t *SessionRunner::onSend(MessageRecord *record, FreeStringCallback 
         trace_.fault(f);
     }
     std::u16string answer;
-    if (Peer *peer = peers_.route(message)) {
+    const AnswerRule *rule = answers_.take(message);
+    if (rule != nullptr) {
+        trace_.scripted(message, *rule);
+        answer = rule->text;
+    } else if (Peer *peer = peers_.route(message)) {
         PeerContext context{settings_, folder_, observed_, trace_};
         answer = peer->answer(message, context);
     } else {
         trace_.warning("no peer in this host receives kind \"" + toUtf8(message.receiverKind) + "\", applet \"" +
                        toUtf8(message.receiverAppletID) + "\"; the message is answered with an empty text");
     }
-    trace_.outboundAnswer(message, launched_.appletId, answer);
+    bool null = rule != nullptr && rule->kind == AnswerRule::Kind::null;
+    trace_.outboundAnswer(message, launched_.appletId, null ? nullptr : &answer, rule != nullptr);
     observed_.sent.push_back({std::move(message), answer});
+    return null ? nullptr : handOver(answer, rule, freeSlot);
+}
 
-    // The answer is the host's allocation; the applet copies it and hands it back to
-    // the free function, which proves that it does so exactly once.
+// The answer is the host's allocation; the applet copies it and hands it back to the
+// free function, which proves that it does so exactly once. A static scripted answer
+// comes without a free function and stays the host's.
+const char16_t *SessionRunner::handOver(const std::u16string &answer, const AnswerRule *rule,
+                                        FreeStringCallback *freeSlot) {
+    if (rule != nullptr && rule->memory == AnswerRule::Memory::staticText) {
+        return staticAnswers_.emplace(rule->location, answer).first->second.c_str();
+    }
     auto buffer = std::make_unique<char16_t[]>(answer.size() + 1);
     std::copy(answer.begin(), answer.end(), buffer.get());
     const char16_t *text = buffer.get();
@@ -137,9 +164,10 @@ void SessionRunner::onLog(int level, const char16_t *module, const char16_t *com
 bool SessionRunner::run(const Session &session) {
     session_ = &session;
     int number = 0;
-    for (const Step &step : session.steps) {
-        if (step.kind == Step::Kind::set) {
-            apply(step);
+    for (std::size_t index = 0; index < session.steps.size(); ++index) {
+        const Step &step = session.steps[index];
+        if (step.kind == Step::Kind::set || step.kind == Step::Kind::answer) {
+            apply(step, index);
             continue;
         }
         trace_.stepStart(++number, step.source, location(step.line));
@@ -147,9 +175,22 @@ bool SessionRunner::run(const Session &session) {
         runStep(step);
         checkAnswersFreed();
         checkExpectations(step);
+        if (observer_ != nullptr) {
+            observer_->afterStep(step, observed_, peers_.ui());
+        }
     }
-    bool passed = expectationsFailed_ == 0 && trace_.faults() == 0 && trace_.errors() == 0;
-    std::string outcome = session.name + ": " + std::to_string(number) + " steps, " +
+    finish(number);
+    return expectationsFailed_ == 0 && trace_.faults() == 0 && trace_.errors() == 0 &&
+           (!strict_ || trace_.warnings() == 0);
+}
+
+void SessionRunner::finish(int steps) {
+    for (const auto &where : answers_.unused()) {
+        trace_.warning("the answer scripted at " + where + " was never given: no such message was sent after it");
+    }
+    bool passed = expectationsFailed_ == 0 && trace_.faults() == 0 && trace_.errors() == 0 &&
+                  (!strict_ || trace_.warnings() == 0);
+    std::string outcome = session_->name + ": " + std::to_string(steps) + " steps, " +
                           std::to_string(messagesFromApplet_) + " messages from the applet, " +
                           std::to_string(expectationsMet_) + " of " +
                           std::to_string(expectationsMet_ + expectationsFailed_) + " expectations met";
@@ -159,8 +200,17 @@ bool SessionRunner::run(const Session &session) {
     if (trace_.errors() > 0) {
         outcome += ", " + std::to_string(trace_.errors()) + " errors of the host's files";
     }
-    trace_.sessionEnd(passed, outcome + (passed ? ": PASSED" : ": FAILED"));
-    return passed;
+    if (trace_.warnings() > 0) {
+        outcome += ", " + std::to_string(trace_.warnings()) + " warnings" + (strict_ ? " (--strict)" : "");
+    }
+    trace_.sessionEnd(passed, outcome + (passed ? ": PASSED" : ": FAILED"),
+                      {{"steps", steps},
+                       {"messages", messagesFromApplet_},
+                       {"met", expectationsMet_},
+                       {"failed", expectationsFailed_},
+                       {"faults", trace_.faults()},
+                       {"errors", trace_.errors()},
+                       {"warnings", trace_.warnings()}});
 }
 
 void SessionRunner::runStep(const Step &step) {
@@ -178,7 +228,8 @@ void SessionRunner::runStep(const Step &step) {
         break;
     case Step::Kind::uiAction: deliver(ui, u"HandleMessageFromUI", UiAppletPeer::actionPayload(step.name)); break;
     case Step::Kind::uiLog: deliver(ui, u"DumpUILogs", UiAppletPeer::logPayload(step.argument)); break;
-    case Step::Kind::set: apply(step); break;
+    case Step::Kind::set:
+    case Step::Kind::answer: break; // applied between the steps
     }
 }
 
@@ -190,7 +241,13 @@ std::filesystem::path SessionRunner::sessionPath(const std::u16string &value) co
     return p;
 }
 
-void SessionRunner::apply(const Step &step) {
+void SessionRunner::apply(const Step &step, std::size_t index) {
+    if (step.kind == Step::Kind::answer) {
+        answers_.add(step.answer);
+        trace_.setting(step.answer.once ? "answer-once" : "answer", describe(step.answer));
+        return;
+    }
+    warnIfWithoutEffect(step, index);
     const std::u16string &name = step.name;
     const std::u16string &value = step.argument;
     auto optional = [&value]() { return value == u"none" ? std::nullopt : std::optional<std::u16string>(value); };
@@ -215,7 +272,26 @@ void SessionRunner::apply(const Step &step) {
     } else if (name == u"instance-id") {
         settings_.instanceId = value;
     }
-    trace_.setting(toUtf8(name) + " " + toUtf8(value));
+    trace_.setting(toUtf8(name), toUtf8(value));
+}
+
+// Launch arguments count at the next initialize, the UI's search settings at the next
+// search; a setting that none follows changes nothing.
+void SessionRunner::warnIfWithoutEffect(const Step &step, std::size_t index) {
+    const std::u16string &name = step.name;
+    bool launch = name == u"applet-dir" || name == u"applet-id" || name == u"applet-version" || name == u"instance-id";
+    bool search = name == u"target-url" || name == u"ui-analytics";
+    if (!launch && !search) {
+        return;
+    }
+    Step::Kind user = launch ? Step::Kind::initialize : Step::Kind::search;
+    const auto &steps = session_->steps;
+    bool used = std::any_of(steps.begin() + static_cast<std::ptrdiff_t>(index) + 1, steps.end(),
+                            [user](const Step &s) { return s.kind == user; });
+    if (!used) {
+        trace_.warning("set " + toUtf8(name) + " has no effect: no " + (launch ? "initialize" : "search") +
+                       " follows it");
+    }
 }
 
 std::u16string SessionRunner::launchText(const PeerSettings &s) {
@@ -235,6 +311,8 @@ std::u16string SessionRunner::userContextPayload(Step::Context context) {
 }
 
 void SessionRunner::initialize() {
+    initialized_ = true;
+    finalized_ = false;
     launched_ = settings_;
     folder_ = AppletFolder(launched_.appletDir, environment_.appletFolder);
     std::u16string launch = launchText(launched_);
@@ -253,6 +331,7 @@ void SessionRunner::initialize() {
 }
 
 void SessionRunner::finalize(const std::u16string &text) {
+    finalized_ = true;
     HostMessage shown;
     shown.senderAppletID = hostSender;
     shown.receiverAppletID = launched_.appletId;
@@ -282,6 +361,10 @@ void SessionRunner::context(const Step &step) {
 }
 
 void SessionRunner::deliver(const std::u16string &sender, const std::u16string &name, const std::u16string &payload) {
+    if (!initialized_ || finalized_) {
+        trace_.warning("the applet receives " + toUtf8(name) + (initialized_ ? " after finalize" : " before initialize") +
+                       "; a container sends messages only to an applet between the two");
+    }
     HostMessage m;
     m.receiverKind = u"Applet";
     m.receiverAppletID = launched_.appletId;

@@ -1,5 +1,7 @@
 #include "TextTraceWriter.h"
 
+#include "TraceText.h"
+
 #include <cstdio>
 
 namespace pellar::host {
@@ -12,8 +14,21 @@ std::string orEmpty(const std::string &text) { return text.empty() ? "(empty)" :
 std::string TextTraceWriter::visible(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (char c : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
         auto u = static_cast<unsigned char>(c);
+        if (u == 0xED) {
+            // A lone surrogate kept by the trace is shown by its number.
+            std::size_t at = i;
+            char32_t cp = TraceText::next(text, at);
+            if (TraceText::isSurrogate(cp)) {
+                char buffer[8];
+                std::snprintf(buffer, sizeof buffer, "\\u%04X", static_cast<unsigned>(cp));
+                out += buffer;
+                i = at - 1;
+                continue;
+            }
+        }
         if (c == '\t') {
             out += "\\t";
         } else if (c == '\n') {
@@ -67,12 +82,18 @@ void TextTraceWriter::write(const TraceEvent &e) {
         labelled("OUT", e.sender + " -> " + e.receiver + " : " + e.name + (e.detail.empty() ? "" : "    (" + e.detail + ")"));
         detail("payload:", orEmpty(e.payload));
         break;
-    case Kind::outboundAnswer: detail("answer: ", orEmpty(e.text)); break;
-    case Kind::log: labelled(("LOG " + std::to_string(e.number)).c_str(), e.sender + ": " + visible(e.text)); break;
+    case Kind::scripted:
+        labelled("SCRIPT", e.sender + ": answers " + e.name + " as the session says (" + e.detail + ", " + e.location + ")");
+        break;
+    case Kind::outboundAnswer: detail("answer: ", e.null ? "(null)" : orEmpty(e.text)); break;
+    case Kind::log:
+        labelled(("LOG " + std::to_string(e.number)).c_str(),
+                 e.sender + (e.name.empty() ? "" : "/" + e.name) + ": " + visible(e.text));
+        break;
     case Kind::note: labelled("PEER", e.sender + ": " + visible(e.text)); break;
     case Kind::setting:
         insideCall_ = false;
-        labelled("SET", visible(e.text));
+        labelled("SET", e.name + " " + visible(e.text));
         break;
     case Kind::warning: labelled("WARN", visible(e.text)); break;
     case Kind::fault: labelled("FAULT", visible(e.text)); break;

@@ -26,6 +26,8 @@ public:
     std::u16string panelState() const;
     // A text the panel shows: "tab" for the tab name, else the id of a display text.
     std::optional<std::u16string> text(std::u16string_view id) const;
+    // Every text the panel shows, "tab" first; empty before INIT.
+    std::vector<std::pair<std::u16string, std::u16string>> texts() const;
 
     // Payloads of the messages the UI applet sends when the user acts.
     static std::u16string searchPayload(std::u16string_view query, const PeerSettings &settings);

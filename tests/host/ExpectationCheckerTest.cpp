@@ -36,6 +36,11 @@ protected:
         e.number = number;
         return e;
     }
+    Expectation logLine(std::u16string text, int level, Expectation::Kind kind = Expectation::Kind::log, int number = 0) {
+        Expectation e = expect(kind, {std::move(text)}, number);
+        e.level = level;
+        return e;
+    }
     void sent(const char16_t *kind, const char16_t *id, const char16_t *name, const char16_t *payload) {
         HostMessage m;
         m.receiverKind = kind;
@@ -73,9 +78,9 @@ TEST_F(ExpectationCheckerTest, AnswersLogsEventsAndTheCallThatWasNotMade) {
     observed.answer = u"Failure";
     EXPECT_FALSE(met(expect(K::answer, {u"Success"})));
     observed.logs.push_back({30, u"PellarAppBL", u"PELLAR_PANEL", u"openIDVJumpUrl returned with error code : 66"});
-    EXPECT_TRUE(met(expect(K::log, {u"*code : 66"}, 30)));
-    EXPECT_TRUE(met(expect(K::log, {u"*66"}, -1)));
-    EXPECT_FALSE(met(expect(K::log, {u"*66"}, 10)));
+    EXPECT_TRUE(met(logLine(u"*code : 66", 30)));
+    EXPECT_TRUE(met(logLine(u"*66", -1)));
+    EXPECT_FALSE(met(logLine(u"*66", 10)));
     observed.events.push_back({u"ZHDC_PELLAR_SEARCH", {{u"ZHDC_PELLAR_SEARCH_PVALUE", u"cats"}}});
     EXPECT_TRUE(met(expect(K::event, {u"ZHDC_PELLAR_SEARCH", u"ZHDC_PELLAR_SEARCH_PVALUE=cats"})));
     EXPECT_FALSE(met(expect(K::event, {u"ZHDC_PELLAR_SEARCH", u"ZHDC_PELLAR_SEARCH_PVALUE=dogs"})));
