@@ -71,6 +71,7 @@ Object objectOf(const TraceEvent &e) {
                              .field("peer", e.sender)
                              .field("message", e.name)
                              .field("memory", e.detail)
+                             .field("instead", e.text)
                              .field("location", e.location));
     case Kind::outboundAnswer: {
         Object o("peer-answer");

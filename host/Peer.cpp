@@ -6,6 +6,9 @@
 namespace pellar::host {
 
 std::u16string Peer::notServed(const HostMessage &message, const char16_t *peer, PeerContext &context) {
+    if (context.scripted) {
+        return {};
+    }
     context.trace.warning(toUtf8(peer) + " does not serve the message '" + toUtf8(message.messageName) +
                           "'; it answers with an empty text");
     return {};

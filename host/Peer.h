@@ -21,6 +21,9 @@ struct PeerContext {
     const AppletFolder &folder;
     Observations &observed;
     Trace &trace;
+    // The session answers in the peer's place: the peer acts on the message, and a
+    // message it does not serve is no warning.
+    bool scripted = false;
 };
 
 class Peer {

@@ -35,7 +35,8 @@ struct Expectation {
 };
 
 // A scripted answer: from its line on (or for the next such send only), the session
-// answers in the peer's place. The peer then neither sees the message nor acts on it.
+// answers in the peer's place. The peer still acts on the message (the core still loads
+// the UI applet, the container still opens the address); only its answer is replaced.
 struct AnswerRule {
     enum class Kind {
         text,         // the text, handed over as the memory says

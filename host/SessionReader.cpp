@@ -9,7 +9,7 @@
 #include <iterator>
 #include <map>
 #include <sstream>
-#include <tuple>
+#include <system_error>
 
 namespace pellar::host {
 namespace {
@@ -259,7 +259,7 @@ void context(Step &step, std::string_view rest) {
 constexpr std::size_t largestAnswer = std::size_t{64} << 20;
 
 constexpr const char *answerUsage =
-    "usage: answer[-once] [--static] [--repeat N] PEER MESSAGE TEXT...|<<END|null|empty|default";
+    "usage: answer[-once] PEER MESSAGE [--static] [--repeat N] TEXT...|<<END|null|empty|default";
 
 class Reader {
 public:
@@ -337,28 +337,36 @@ private:
         return tailText(rest);
     }
 
-    void answer(Step &step, std::string_view word, std::string_view rest) {
-        AnswerRule &rule = step.answer;
-        rule.once = word == "answer-once";
-        std::size_t repeat = 1;
-        auto [argument, after] = firstToken(rest);
-        while (argument.rfind("--", 0) == 0) {
-            if (argument == "--static") {
+    // Reads the flags at the start of rest; leaves rest after them.
+    static void answerFlags(AnswerRule &rule, std::size_t &repeat, std::string_view &rest) {
+        while (rest.substr(0, 2) == "--") {
+            auto [flag, after] = firstToken(rest);
+            if (flag == "--static") {
                 rule.memory = AnswerRule::Memory::staticText;
-            } else if (argument == "--repeat") {
+            } else if (flag == "--repeat") {
                 auto [n, next] = firstToken(after);
                 repeat = static_cast<std::size_t>(count(n, 1));
                 after = next;
             } else {
-                throw LineError{"unknown flag '" + argument + "' (known: --static, --repeat N)"};
+                throw LineError{"unknown flag '" + flag + "' (known: --static, --repeat N)"};
             }
-            std::tie(argument, after) = firstToken(after);
+            rest = after;
         }
-        auto [message, text] = firstToken(after);
-        if (argument.empty() || message.empty() || text.empty()) {
+    }
+
+    void answer(Step &step, std::string_view word, std::string_view rest) {
+        AnswerRule &rule = step.answer;
+        rule.once = word == "answer-once";
+        std::size_t repeat = 1;
+        // The flags go before PEER or right before the text.
+        answerFlags(rule, repeat, rest);
+        auto [peer, afterPeer] = firstToken(rest);
+        auto [message, text] = firstToken(afterPeer);
+        answerFlags(rule, repeat, text);
+        if (peer.empty() || message.empty() || text.empty()) {
             throw LineError{answerUsage};
         }
-        rule.peer = toUtf16(argument);
+        rule.peer = toUtf16(peer);
         rule.message = toUtf16(message);
         if (text == "null" || text == "default") {
             rule.kind = text == "null" ? AnswerRule::Kind::null : AnswerRule::Kind::peerDefault;
@@ -367,7 +375,7 @@ private:
             }
         } else {
             std::string once = text == "empty" ? std::string() : textOrHeredoc(text);
-            if (once.size() * repeat > largestAnswer) {
+            if (!once.empty() && repeat > largestAnswer / once.size()) {
                 throw LineError{"the answer would be larger than 64 MiB"};
             }
             std::u16string unit = toUtf16(once);
@@ -475,7 +483,9 @@ std::optional<Session> SessionReader::read(std::string_view text, const std::str
 
 std::optional<Session> SessionReader::readFile(const std::filesystem::path &file, std::vector<std::string> &errors) {
     std::string name = pathToUtf8(file);
-    const auto content = readFileBytes(file);
+    std::error_code ec;
+    // A directory opens as a stream of nothing on some systems.
+    const auto content = std::filesystem::is_directory(file, ec) ? std::nullopt : readFileBytes(file);
     if (!content) {
         errors.push_back(name + ": cannot be read: " + FileProblem::whyUnreadable(file));
         return std::nullopt;

@@ -3,7 +3,7 @@
 //   set NAME VALUE              a setting from here on (locale, jump-code, client-id,
 //                               local-config, target-url, ui-analytics, applet-dir,
 //                               applet-id, applet-version, instance-id)
-//   answer[-once] [--static] [--repeat N] PEER MESSAGE TEXT...|<<END|null|empty|default
+//   answer[-once] PEER MESSAGE [--static] [--repeat N] TEXT...|<<END|null|empty|default
 //                               PEER answers MESSAGE as scripted, from here on or once
 //   initialize                  initialize with the launch arguments of the settings
 //   message NAME PAYLOAD...     an inbound message; the payload is the rest of the line,

@@ -105,17 +105,18 @@ const char16_t *SessionRunner::onSend(MessageRecord *record, FreeStringCallback 
     for (const auto &f : faults) {
         trace_.fault(f);
     }
-    std::u16string answer;
     const AnswerRule *rule = answers_.take(message);
-    if (rule != nullptr) {
-        trace_.scripted(message, *rule);
-        answer = rule->text;
-    } else if (Peer *peer = peers_.route(message)) {
-        PeerContext context{settings_, folder_, observed_, trace_};
+    std::u16string answer;
+    if (Peer *peer = peers_.route(message)) {
+        PeerContext context{settings_, folder_, observed_, trace_, rule != nullptr};
         answer = peer->answer(message, context);
-    } else {
+    } else if (rule == nullptr) {
         trace_.warning("no peer in this host receives kind \"" + toUtf8(message.receiverKind) + "\", applet \"" +
                        toUtf8(message.receiverAppletID) + "\"; the message is answered with an empty text");
+    }
+    if (rule != nullptr) {
+        trace_.scripted(message, *rule, answer);
+        answer = rule->text;
     }
     bool null = rule != nullptr && rule->kind == AnswerRule::Kind::null;
     trace_.outboundAnswer(message, launched_.appletId, null ? nullptr : &answer, rule != nullptr);
@@ -280,7 +281,8 @@ void SessionRunner::apply(const Step &step, std::size_t index) {
 void SessionRunner::warnIfWithoutEffect(const Step &step, std::size_t index) {
     const std::u16string &name = step.name;
     bool launch = name == u"applet-dir" || name == u"applet-id" || name == u"applet-version" || name == u"instance-id";
-    bool search = name == u"target-url" || name == u"ui-analytics";
+    // Back to "none", the UI's search settings change nothing more: that tidies up.
+    bool search = (name == u"target-url" || name == u"ui-analytics") && step.argument != u"none";
     if (!launch && !search) {
         return;
     }

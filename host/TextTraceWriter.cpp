@@ -53,7 +53,16 @@ void TextTraceWriter::labelled(const char *label, const std::string &text) {
 }
 
 void TextTraceWriter::detail(const char *label, const std::string &text) {
-    out_ << indent() << "       " << label << ' ' << visible(text) << '\n';
+    if (limit_ == 0 || text.size() <= limit_) {
+        out_ << indent() << "       " << label << ' ' << visible(text) << '\n';
+        return;
+    }
+    std::size_t cut = limit_;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
+        --cut; // not inside a UTF-8 sequence
+    }
+    out_ << indent() << "       " << label << ' ' << visible(std::string_view(text).substr(0, cut)) << "... ("
+         << text.size() << " bytes in all)\n";
 }
 
 void TextTraceWriter::write(const TraceEvent &e) {
@@ -84,6 +93,7 @@ void TextTraceWriter::write(const TraceEvent &e) {
         break;
     case Kind::scripted:
         labelled("SCRIPT", e.sender + ": answers " + e.name + " as the session says (" + e.detail + ", " + e.location + ")");
+        detail("instead of:", orEmpty(e.text));
         break;
     case Kind::outboundAnswer: detail("answer: ", e.null ? "(null)" : orEmpty(e.text)); break;
     case Kind::log:

@@ -13,7 +13,9 @@ namespace pellar::host {
 
 class TextTraceWriter : public TraceWriter {
 public:
-    explicit TextTraceWriter(std::ostream &out) : out_(out) {}
+    // limit: payloads and answers longer than this many bytes are shortened, 0 for
+    // never (the JSON Lines trace always holds them whole).
+    explicit TextTraceWriter(std::ostream &out, std::size_t limit = 0) : out_(out), limit_(limit) {}
     void write(const TraceEvent &event) override;
 
     // Control characters become visible escapes (a tab is \t) so that every record
@@ -22,6 +24,7 @@ public:
 
 private:
     std::ostream &out_;
+    std::size_t limit_ = 0;
     bool insideCall_ = false;
 
     std::string indent() const { return insideCall_ ? "  " : ""; }

@@ -58,8 +58,9 @@ void Trace::outbound(const HostMessage &m, std::u16string_view applet) {
     writer_.write(e);
 }
 
-void Trace::scripted(const HostMessage &m, const AnswerRule &rule) {
+void Trace::scripted(const HostMessage &m, const AnswerRule &rule, std::u16string_view own) {
     TraceEvent e = eventOf(TraceEvent::Kind::scripted);
+    e.text = text(own);
     e.sender = text(m.receiver());
     e.name = text(m.messageName);
     bool null = rule.kind == AnswerRule::Kind::null;

@@ -24,8 +24,8 @@ public:
     void inboundAnswer(std::u16string_view answer);
     // applet: who sent the message when the record names no sender (the loaded applet).
     void outbound(const HostMessage &message, std::u16string_view applet);
-    // The session answers in the peer's place, as rule says.
-    void scripted(const HostMessage &message, const AnswerRule &rule);
+    // The session answers in the peer's place, as rule says; own: what the peer answered.
+    void scripted(const HostMessage &message, const AnswerRule &rule, std::u16string_view own);
     // answer: null for a null pointer; scripted: the session gave it.
     void outboundAnswer(const HostMessage &message, std::u16string_view applet, const std::u16string *answer,
                         bool scripted = false);

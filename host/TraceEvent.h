@@ -16,8 +16,9 @@ struct TraceEvent {
         inbound,       // host to applet: sender, receiver, name, payload
         inboundAnswer, // text: the applet's answer
         outbound,      // applet to a peer: sender, receiver, name, payload; detail: a remark
-        scripted,      // sender: the peer; name: the message; detail: "freed", "static" or
-                       // "null"; location: where the session scripted the answer
+        scripted,      // sender: the peer; name: the message; text: the peer's own answer,
+                       // which the session's replaces; detail: "freed", "static" or "null";
+                       // location: where the session scripted the answer
         outboundAnswer,// sender: the peer; receiver: the applet; text: the answer (null:
                        // the answer is a null pointer; scripted: the session gave it)
         log,           // number: level; sender: module; name: component; text

@@ -153,7 +153,8 @@ int runSession(const HostOptions &options, Setup &setup) {
         }
     }
     std::ostream &out = options.output ? static_cast<std::ostream &>(file) : std::cout;
-    TextTraceWriter text(out);
+    // A text trace is read by people: a payload of megabytes is shortened there.
+    TextTraceWriter text(out, 4096);
     MermaidTraceWriter mermaid(out);
     JsonTraceWriter json(out);
     QuietTraceWriter quiet(out);

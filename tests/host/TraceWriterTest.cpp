@@ -27,7 +27,8 @@ void tell(Trace &trace) {
     out.payload = u"<msgTypes>\t <a;b#c></msgTypes>";
     trace.outbound(out, u"Pellview_BL");
     trace.note(u"CmdCtr", u"Pellview_BL registered for zhdc.app.UserContextData");
-    trace.outboundAnswer(out, u"Pellview_BL", u"true");
+    const std::u16string answer = u"true";
+    trace.outboundAnswer(out, u"Pellview_BL", &answer);
     trace.log(30, u"PellarAppBL", u"PELLAR_PANEL", u"Init message received for Panel");
     trace.inboundAnswer(u"Success");
     trace.expectation(true, "expect answer Success", "", "s.session:4");
@@ -124,9 +125,10 @@ TEST(TraceWriters, AMessageWithoutSenderIsDrawnFromTheLoadedApplet) {
     Trace textTrace(textWriter);
     Trace diagramTrace(diagramWriter);
     diagramTrace.sessionStart("s", "l", "f");
+    const std::u16string answer = u"en_US";
     for (Trace *trace : {&textTrace, &diagramTrace}) {
         trace->outbound(m, u"Pellview_BL");
-        trace->outboundAnswer(m, u"Pellview_BL", u"en_US");
+        trace->outboundAnswer(m, u"Pellview_BL", &answer);
     }
     EXPECT_NE(text.str().find("OUT    Pellview_BL -> LocManager_CoreExt : GetLocaleForApplet    (the record names no sender)"),
               std::string::npos)
@@ -135,15 +137,19 @@ TEST(TraceWriters, AMessageWithoutSenderIsDrawnFromTheLoadedApplet) {
         << diagram.str();
 }
 
-TEST(QuietTraceWriter, PrintsOnlyFailuresAndTheOutcome) {
+TEST(QuietTraceWriter, PrintsOnlyWarningsFailuresAndTheOutcome) {
     std::ostringstream out;
     QuietTraceWriter writer(out);
     Trace trace(writer);
     tell(trace);
     trace.fault("the applet freed an answer twice");
+    trace.warning("set applet-id has no effect");
+    trace.expectation(false, "expect proxy-dialog", "", "s.session:9");
     EXPECT_EQ(out.str(), "s.session:5: expectation not met: expect panel visible\n    seen: panel hidden\n"
                          "s.session: FAILED\n"
-                         "fault: the applet freed an answer twice\n");
+                         "fault: the applet freed an answer twice\n"
+                         "warning: set applet-id has no effect\n"
+                         "s.session:9: expectation not met: expect proxy-dialog\n    seen: (nothing to tell)\n");
     EXPECT_EQ(trace.faults(), 1);
 }
 
