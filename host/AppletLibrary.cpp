@@ -1,8 +1,8 @@
 #include "AppletLibrary.h"
 
-#include "Utf.h"
-
 #include <system_error>
+
+#include "Utf.h"
 
 namespace pellar::host {
 
@@ -41,4 +41,4 @@ std::unique_ptr<AppletLibrary> AppletLibrary::load(const std::filesystem::path &
     return applet;
 }
 
-} // namespace pellar::host
+}  // namespace pellar::host

@@ -19,7 +19,7 @@ std::string systemReason(const std::filesystem::path &file, std::ios::openmode m
     return code == 0 ? "the system gives no reason" : std::error_code(code, std::generic_category()).message();
 }
 
-} // namespace
+}  // namespace
 
 std::string FileProblem::whyUnreadable(const std::filesystem::path &file) {
     std::error_code ec;
@@ -45,4 +45,4 @@ std::string FileProblem::whyUnwritable(const std::filesystem::path &file) {
     return systemReason(file, std::ios::out | std::ios::app);
 }
 
-} // namespace pellar::host
+}  // namespace pellar::host

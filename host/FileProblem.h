@@ -15,4 +15,4 @@ public:
     static std::string whyUnwritable(const std::filesystem::path &file);
 };
 
-} // namespace pellar::host
+}  // namespace pellar::host

@@ -128,4 +128,4 @@ std::optional<HostOptions> HostOptions::checked(HostOptions options, std::string
     return options;
 }
 
-} // namespace pellar::host
+}  // namespace pellar::host

@@ -16,8 +16,8 @@ struct HostOptions {
     std::optional<std::filesystem::path> localConfig;
     std::optional<std::filesystem::path> output;
     std::optional<std::filesystem::path> session;
-    std::optional<std::filesystem::path> record;  // --record FILE
-    std::optional<std::filesystem::path> compare; // --compare OTHER_LIBRARY
+    std::optional<std::filesystem::path> record;   // --record FILE
+    std::optional<std::filesystem::path> compare;  // --compare OTHER_LIBRARY
     bool sessionFromStandardInput = false;         // "-" as the session file
     Format format = Format::text;
     bool formatGiven = false;
@@ -36,4 +36,4 @@ private:
     static std::optional<HostOptions> checked(HostOptions options, std::string &error);
 };
 
-} // namespace pellar::host
+}  // namespace pellar::host

@@ -1,8 +1,8 @@
 #include "JsonTraceWriter.h"
 
-#include "TraceText.h"
-
 #include <cstdio>
+
+#include "TraceText.h"
 
 namespace pellar::host {
 namespace {
@@ -56,63 +56,75 @@ Object message(const char *event, const TraceEvent &e) {
 Object objectOf(const TraceEvent &e) {
     using Kind = TraceEvent::Kind;
     switch (e.kind) {
-    case Kind::sessionStart:
-        return std::move(Object("session").field("session", e.text).field("library", e.detail).field("folder", e.location));
-    case Kind::stepStart:
-        return std::move(Object("step").field("number", e.number).field("step", e.text).field("location", e.location));
-    case Kind::inbound: return message("in", e);
-    case Kind::inboundAnswer: return std::move(Object("answer").field("answer", e.text));
-    case Kind::outbound: {
-        Object o = message("out", e);
-        return std::move(o.flag("senderNamed", e.detail.empty()));
-    }
-    case Kind::scripted:
-        return std::move(Object("scripted")
-                             .field("peer", e.sender)
-                             .field("message", e.name)
-                             .field("memory", e.detail)
-                             .field("instead", e.text)
-                             .field("location", e.location));
-    case Kind::outboundAnswer: {
-        Object o("peer-answer");
-        o.field("from", e.sender).field("to", e.receiver);
-        if (e.null) {
-            o.raw("answer", "null");
-        } else {
-            o.field("answer", e.text);
+        case Kind::sessionStart:
+            return std::move(
+                Object("session").field("session", e.text).field("library", e.detail).field("folder", e.location));
+        case Kind::stepStart:
+            return std::move(
+                Object("step").field("number", e.number).field("step", e.text).field("location", e.location));
+        case Kind::inbound:
+            return message("in", e);
+        case Kind::inboundAnswer:
+            return std::move(Object("answer").field("answer", e.text));
+        case Kind::outbound: {
+            Object o = message("out", e);
+            return std::move(o.flag("senderNamed", e.detail.empty()));
         }
-        return std::move(o.flag("scripted", e.scripted));
-    }
-    case Kind::log:
-        return std::move(
-            Object("log").field("level", e.number).field("module", e.sender).field("component", e.name).field("text", e.text));
-    case Kind::note: return std::move(Object("peer").field("peer", e.sender).field("text", e.text));
-    case Kind::setting: return std::move(Object("set").field("name", e.name).field("value", e.text));
-    case Kind::warning: return std::move(Object("warning").field("text", e.text));
-    case Kind::fault: return std::move(Object("fault").field("text", e.text));
-    case Kind::error: return std::move(Object("error").field("text", e.text));
-    case Kind::expectationMet:
-    case Kind::expectationFailed: {
-        Object o("expectation");
-        o.field("expectation", e.text).flag("met", e.kind == Kind::expectationMet).field("location", e.location);
-        if (e.kind == Kind::expectationFailed) {
-            o.field("seen", e.detail);
+        case Kind::scripted:
+            return std::move(Object("scripted")
+                                 .field("peer", e.sender)
+                                 .field("message", e.name)
+                                 .field("memory", e.detail)
+                                 .field("instead", e.text)
+                                 .field("location", e.location));
+        case Kind::outboundAnswer: {
+            Object o("peer-answer");
+            o.field("from", e.sender).field("to", e.receiver);
+            if (e.null) {
+                o.raw("answer", "null");
+            } else {
+                o.field("answer", e.text);
+            }
+            return std::move(o.flag("scripted", e.scripted));
         }
-        return o;
-    }
-    case Kind::sessionEnd: {
-        Object o("outcome");
-        o.flag("passed", e.number == 0).field("outcome", e.text);
-        for (const auto &[name, value] : e.counts) {
-            o.field(name.c_str(), value);
+        case Kind::log:
+            return std::move(Object("log")
+                                 .field("level", e.number)
+                                 .field("module", e.sender)
+                                 .field("component", e.name)
+                                 .field("text", e.text));
+        case Kind::note:
+            return std::move(Object("peer").field("peer", e.sender).field("text", e.text));
+        case Kind::setting:
+            return std::move(Object("set").field("name", e.name).field("value", e.text));
+        case Kind::warning:
+            return std::move(Object("warning").field("text", e.text));
+        case Kind::fault:
+            return std::move(Object("fault").field("text", e.text));
+        case Kind::error:
+            return std::move(Object("error").field("text", e.text));
+        case Kind::expectationMet:
+        case Kind::expectationFailed: {
+            Object o("expectation");
+            o.field("expectation", e.text).flag("met", e.kind == Kind::expectationMet).field("location", e.location);
+            if (e.kind == Kind::expectationFailed) {
+                o.field("seen", e.detail);
+            }
+            return o;
         }
-        return o;
-    }
+        case Kind::sessionEnd: {
+            Object o("outcome");
+            o.flag("passed", e.number == 0).field("outcome", e.text);
+            for (const auto &[name, value] : e.counts) {
+                o.field(name.c_str(), value);
+            }
+            return o;
+        }
     }
     return Object("unknown");
 }
 
-} // namespace
+}  // namespace
 
 std::string JsonTraceWriter::string(std::string_view text) {
     std::string out = "\"";
@@ -145,4 +157,4 @@ void JsonTraceWriter::write(const TraceEvent &event) {
     out_.flush();
 }
 
-} // namespace pellar::host
+}  // namespace pellar::host

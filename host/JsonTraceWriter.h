@@ -6,11 +6,11 @@
 // UTF-16 written as its \uXXXX escape, so that nothing is lost.
 #pragma once
 
-#include "TraceWriter.h"
-
 #include <ostream>
 #include <string>
 #include <string_view>
+
+#include "TraceWriter.h"
 
 namespace pellar::host {
 
@@ -26,4 +26,4 @@ private:
     std::ostream &out_;
 };
 
-} // namespace pellar::host
+}  // namespace pellar::host

@@ -1,10 +1,10 @@
 #include "LibraryCopy.h"
 
-#include "FileProblem.h"
-#include "Utf.h"
-
 #include <random>
 #include <system_error>
+
+#include "FileProblem.h"
+#include "Utf.h"
 
 namespace pellar::host {
 
@@ -19,7 +19,7 @@ std::unique_ptr<LibraryCopy> LibraryCopy::make(const std::filesystem::path &libr
     for (int attempt = 0; attempt < 8 && !ec; ++attempt) {
         std::filesystem::path folder = temp / ("pellview-host-" + std::to_string(random()));
         if (!std::filesystem::create_directory(folder, ec)) {
-            continue; // taken by another run, or ec tells why not
+            continue;  // taken by another run, or ec tells why not
         }
         std::filesystem::path file = folder / library.filename();
         if (std::filesystem::copy_file(library, file, ec)) {
@@ -39,4 +39,4 @@ LibraryCopy::~LibraryCopy() {
     std::filesystem::remove_all(folder_, ignored);
 }
 
-} // namespace pellar::host
+}  // namespace pellar::host

@@ -26,4 +26,4 @@ private:
     std::filesystem::path file_;
 };
 
-} // namespace pellar::host
+}  // namespace pellar::host

@@ -18,9 +18,10 @@ std::optional<XmlElement> Peer::readPayload(const HostMessage &message, const ch
     std::string error;
     auto root = XmlReader::parse(message.payload, &error);
     if (!root) {
-        context.trace.fault(toUtf8(peer) + " cannot read the payload of '" + toUtf8(message.messageName) + "': " + error);
+        context.trace.fault(toUtf8(peer) + " cannot read the payload of '" + toUtf8(message.messageName) +
+                            "': " + error);
     }
     return root;
 }
 
-} // namespace pellar::host
+}  // namespace pellar::host

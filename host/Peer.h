@@ -3,16 +3,15 @@
 // applet reads.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "AppletFolder.h"
 #include "HostMessage.h"
 #include "Observations.h"
 #include "PeerSettings.h"
 #include "Trace.h"
 #include "XmlElement.h"
-
-#include <optional>
-
-#include <string>
 
 namespace pellar::host {
 
@@ -40,4 +39,4 @@ protected:
                                                  PeerContext &context);
 };
 
-} // namespace pellar::host
+}  // namespace pellar::host

@@ -43,4 +43,4 @@ std::vector<std::string> ScriptedAnswers::unused() const {
     return out;
 }
 
-} // namespace pellar::host
+}  // namespace pellar::host

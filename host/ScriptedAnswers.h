@@ -4,12 +4,12 @@
 // its peer. Rules that never served a send are reported at the end of the session.
 #pragma once
 
-#include "HostMessage.h"
-#include "Session.h"
-
 #include <deque>
 #include <string>
 #include <vector>
+
+#include "HostMessage.h"
+#include "Session.h"
 
 namespace pellar::host {
 
@@ -30,7 +30,7 @@ private:
     };
     std::vector<Entry> standing_;
     std::vector<Entry> once_;
-    std::deque<Entry> spent_; // once rules that served their send; kept where they are
+    std::deque<Entry> spent_;  // once rules that served their send; kept where they are
 };
 
-} // namespace pellar::host
+}  // namespace pellar::host

@@ -40,7 +40,7 @@ std::size_t skipBlanks(std::string_view s, std::size_t i) {
     return i;
 }
 
-} // namespace
+}  // namespace
 
 std::vector<std::string> SessionArguments::split(std::string_view s) {
     std::vector<std::string> out;
@@ -86,4 +86,4 @@ std::string SessionArguments::quoted(std::string_view argument) {
     return out + "\"";
 }
 
-} // namespace pellar::host
+}  // namespace pellar::host

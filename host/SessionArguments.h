@@ -40,4 +40,4 @@ public:
     static std::string quoted(std::string_view argument);
 };
 
-} // namespace pellar::host
+}  // namespace pellar::host

@@ -1,15 +1,15 @@
 #include "SessionReader.h"
 
-#include "FileProblem.h"
-#include "SessionArguments.h"
-#include "Utf.h"
-
 #include <algorithm>
 #include <iostream>
 #include <iterator>
 #include <map>
 #include <sstream>
 #include <system_error>
+
+#include "FileProblem.h"
+#include "SessionArguments.h"
+#include "Utf.h"
 
 namespace pellar::host {
 namespace {
@@ -122,11 +122,10 @@ void requireCount(const std::vector<std::string> &args, std::size_t min, std::si
 const std::vector<std::pair<std::string, Expectation::Kind>> &expectationKinds() {
     using K = Expectation::Kind;
     static const std::vector<std::pair<std::string, K>> kinds = {
-        {"answer", K::answer},     {"sent", K::sent},           {"not-sent", K::notSent},
-        {"sent-times", K::sentTimes}, {"sent-at", K::sentAt},   {"log", K::log},
-        {"log-times", K::logTimes}, {"log-at", K::logAt},       {"opened", K::opened},
-        {"alert", K::alert},       {"proxy-dialog", K::proxyDialog}, {"event", K::event},
-        {"panel", K::panel},       {"text", K::text},           {"delivered", K::delivered},
+        {"answer", K::answer},  {"sent", K::sent},   {"not-sent", K::notSent},         {"sent-times", K::sentTimes},
+        {"sent-at", K::sentAt}, {"log", K::log},     {"log-times", K::logTimes},       {"log-at", K::logAt},
+        {"opened", K::opened},  {"alert", K::alert}, {"proxy-dialog", K::proxyDialog}, {"event", K::event},
+        {"panel", K::panel},    {"text", K::text},   {"delivered", K::delivered},
     };
     return kinds;
 }
@@ -143,55 +142,70 @@ std::string knownExpectations() {
 void expectationArguments(Expectation &e, std::vector<std::string> &a) {
     using K = Expectation::Kind;
     switch (e.kind) {
-    case K::answer: requireCount(a, 1, 1, "expect answer TEXT"); break;
-    case K::sent: requireCount(a, 2, 3, "expect sent RECEIVER MESSAGE [PAYLOAD]"); break;
-    case K::notSent: requireCount(a, 2, 2, "expect not-sent RECEIVER MESSAGE"); break;
-    case K::sentTimes:
-    case K::sentAt:
-        if (e.kind == K::sentTimes) {
-            requireCount(a, 3, 3, "expect sent-times N RECEIVER MESSAGE");
-        } else {
-            requireCount(a, 3, 4, "expect sent-at N RECEIVER MESSAGE [PAYLOAD]");
-        }
-        e.number = count(a[0], e.kind == K::sentAt ? 1 : 0);
-        a.erase(a.begin());
-        break;
-    case K::log:
-        requireCount(a, 2, 2, "expect log LEVEL|* TEXT");
-        e.level = level(a[0]);
-        a.erase(a.begin());
-        break;
-    case K::logTimes:
-    case K::logAt:
-        requireCount(a, 3, 3, e.kind == K::logAt ? "expect log-at N LEVEL|* TEXT" : "expect log-times N LEVEL|* TEXT");
-        e.number = count(a[0], e.kind == K::logAt ? 1 : 0);
-        e.level = level(a[1]);
-        a.erase(a.begin(), a.begin() + 2);
-        break;
-    case K::opened: requireCount(a, 1, 1, "expect opened ADDRESS"); break;
-    case K::alert: requireCount(a, 1, 1, "expect alert VISIBILITY"); break;
-    case K::proxyDialog: requireCount(a, 0, 0, "expect proxy-dialog"); break;
-    case K::event:
-        requireCount(a, 1, 50, "expect event CODE [NAME=VALUE...]");
-        for (std::size_t i = 1; i < a.size(); ++i) {
-            if (a[i].find('=') == std::string::npos) {
-                throw LineError{"event parameter '" + a[i] + "' is not NAME=VALUE"};
+        case K::answer:
+            requireCount(a, 1, 1, "expect answer TEXT");
+            break;
+        case K::sent:
+            requireCount(a, 2, 3, "expect sent RECEIVER MESSAGE [PAYLOAD]");
+            break;
+        case K::notSent:
+            requireCount(a, 2, 2, "expect not-sent RECEIVER MESSAGE");
+            break;
+        case K::sentTimes:
+        case K::sentAt:
+            if (e.kind == K::sentTimes) {
+                requireCount(a, 3, 3, "expect sent-times N RECEIVER MESSAGE");
+            } else {
+                requireCount(a, 3, 4, "expect sent-at N RECEIVER MESSAGE [PAYLOAD]");
             }
-        }
-        break;
-    case K::panel:
-        requireCount(a, 1, 1, "expect panel visible|hidden|not-loaded");
-        if (a[0] != "visible" && a[0] != "hidden" && a[0] != "not-loaded") {
-            throw LineError{"panel is visible, hidden or not-loaded, not '" + a[0] + "'"};
-        }
-        break;
-    case K::text: requireCount(a, 2, 2, "expect text ID TEXT"); break;
-    case K::delivered:
-        requireCount(a, 1, 1, "expect delivered yes|no");
-        if (a[0] != "yes" && a[0] != "no") {
-            throw LineError{"delivered is yes or no, not '" + a[0] + "'"};
-        }
-        break;
+            e.number = count(a[0], e.kind == K::sentAt ? 1 : 0);
+            a.erase(a.begin());
+            break;
+        case K::log:
+            requireCount(a, 2, 2, "expect log LEVEL|* TEXT");
+            e.level = level(a[0]);
+            a.erase(a.begin());
+            break;
+        case K::logTimes:
+        case K::logAt:
+            requireCount(a, 3, 3,
+                         e.kind == K::logAt ? "expect log-at N LEVEL|* TEXT" : "expect log-times N LEVEL|* TEXT");
+            e.number = count(a[0], e.kind == K::logAt ? 1 : 0);
+            e.level = level(a[1]);
+            a.erase(a.begin(), a.begin() + 2);
+            break;
+        case K::opened:
+            requireCount(a, 1, 1, "expect opened ADDRESS");
+            break;
+        case K::alert:
+            requireCount(a, 1, 1, "expect alert VISIBILITY");
+            break;
+        case K::proxyDialog:
+            requireCount(a, 0, 0, "expect proxy-dialog");
+            break;
+        case K::event:
+            requireCount(a, 1, 50, "expect event CODE [NAME=VALUE...]");
+            for (std::size_t i = 1; i < a.size(); ++i) {
+                if (a[i].find('=') == std::string::npos) {
+                    throw LineError{"event parameter '" + a[i] + "' is not NAME=VALUE"};
+                }
+            }
+            break;
+        case K::panel:
+            requireCount(a, 1, 1, "expect panel visible|hidden|not-loaded");
+            if (a[0] != "visible" && a[0] != "hidden" && a[0] != "not-loaded") {
+                throw LineError{"panel is visible, hidden or not-loaded, not '" + a[0] + "'"};
+            }
+            break;
+        case K::text:
+            requireCount(a, 2, 2, "expect text ID TEXT");
+            break;
+        case K::delivered:
+            requireCount(a, 1, 1, "expect delivered yes|no");
+            if (a[0] != "yes" && a[0] != "no") {
+                throw LineError{"delivered is yes or no, not '" + a[0] + "'"};
+            }
+            break;
     }
 }
 
@@ -467,7 +481,7 @@ private:
     }
 };
 
-} // namespace
+}  // namespace
 
 std::optional<Session> SessionReader::read(std::string_view text, const std::string &file,
                                            std::vector<std::string> &errors) {
@@ -513,4 +527,4 @@ std::optional<Session> SessionReader::readStandardInput(std::vector<std::string>
     return session;
 }
 
-} // namespace pellar::host
+}  // namespace pellar::host

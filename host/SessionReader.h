@@ -22,13 +22,13 @@
 // what is wrong.
 #pragma once
 
-#include "Session.h"
-
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "Session.h"
 
 namespace pellar::host {
 
@@ -42,4 +42,4 @@ public:
     static std::optional<Session> readStandardInput(std::vector<std::string> &errors);
 };
 
-} // namespace pellar::host
+}  // namespace pellar::host

@@ -1,10 +1,10 @@
 #include "SessionRecorder.h"
 
-#include "SessionArguments.h"
-#include "Utf.h"
-
 #include <set>
 #include <system_error>
+
+#include "SessionArguments.h"
+#include "Utf.h"
 
 namespace pellar::host {
 namespace {
@@ -39,7 +39,7 @@ std::string expect(const std::string &what, const std::vector<std::string> &argu
     return out;
 }
 
-} // namespace
+}  // namespace
 
 SessionRecorder::SessionRecorder(const Session &session, std::vector<std::u16string> volatileTexts)
     : session_(session) {
@@ -77,7 +77,8 @@ void SessionRecorder::afterStep(const Step &step, const Observations &observed, 
     recorded_[step.lastLine] = expectations(step, observed, ui);
 }
 
-std::vector<std::string> SessionRecorder::expectations(const Step &step, const Observations &o, const UiAppletPeer &ui) {
+std::vector<std::string> SessionRecorder::expectations(const Step &step, const Observations &o,
+                                                       const UiAppletPeer &ui) {
     std::vector<std::string> out;
     auto p = [this](std::u16string_view text) { return pattern(text); };
     if (o.answer) {
@@ -167,4 +168,4 @@ std::string SessionRecorder::text(const std::filesystem::path &target) const {
     return out;
 }
 
-} // namespace pellar::host
+}  // namespace pellar::host

@@ -10,12 +10,12 @@
 // which a session line cannot hold.
 #pragma once
 
-#include "SessionRunner.h"
-
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "SessionRunner.h"
 
 namespace pellar::host {
 
@@ -36,11 +36,11 @@ public:
 private:
     const Session &session_;
     std::vector<std::u16string> volatile_;
-    std::map<int, std::vector<std::string>> recorded_; // by the last line of the step
+    std::map<int, std::vector<std::string>> recorded_;  // by the last line of the step
     std::vector<std::pair<std::u16string, std::u16string>> texts_;
 
     std::vector<std::string> expectations(const Step &step, const Observations &o, const UiAppletPeer &ui);
     std::string line(int number, const std::filesystem::path &target) const;
 };
 
-} // namespace pellar::host
+}  // namespace pellar::host

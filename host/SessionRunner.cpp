@@ -1,14 +1,14 @@
 #include "SessionRunner.h"
 
-#include "ExpectationChecker.h"
-#include "LogFormatter.h"
-#include "Utf.h"
-#include "XmlReader.h"
-
 #include <algorithm>
 #include <cstdarg>
 #include <exception>
 #include <utility>
+
+#include "ExpectationChecker.h"
+#include "LogFormatter.h"
+#include "Utf.h"
+#include "XmlReader.h"
 
 namespace pellar::host {
 
@@ -32,11 +32,14 @@ std::string describe(const AnswerRule &rule) {
     return out + toUtf8(rule.text.substr(0, shown)) + "... (" + std::to_string(rule.text.size()) + " characters)";
 }
 
-} // namespace
+}  // namespace
 
 SessionRunner::SessionRunner(AppletLibrary &library, HostEnvironment environment, Trace &trace, bool strict)
-    : library_(library), environment_(std::move(environment)), trace_(trace),
-      folder_(settings_.appletDir, environment_.appletFolder), strict_(strict) {
+    : library_(library),
+      environment_(std::move(environment)),
+      trace_(trace),
+      folder_(settings_.appletDir, environment_.appletFolder),
+      strict_(strict) {
     settings_.localConfig = environment_.localConfig;
     launched_ = settings_;
     active_ = this;
@@ -217,20 +220,33 @@ void SessionRunner::finish(int steps) {
 void SessionRunner::runStep(const Step &step) {
     const auto &ui = UiAppletPeer::appletID;
     switch (step.kind) {
-    case Step::Kind::initialize: initialize(); break;
-    case Step::Kind::finalize: finalize(step.argument); break;
-    case Step::Kind::message: deliver(hostSender, step.name, step.payload); break;
-    case Step::Kind::context: context(step); break;
-    case Step::Kind::search:
-        deliver(ui, u"HandleMessageFromUI", UiAppletPeer::searchPayload(step.argument, settings_));
-        break;
-    case Step::Kind::learnMore:
-        deliver(ui, u"HandleMessageFromUI", UiAppletPeer::actionPayload(u"openLearnMoreURL"));
-        break;
-    case Step::Kind::uiAction: deliver(ui, u"HandleMessageFromUI", UiAppletPeer::actionPayload(step.name)); break;
-    case Step::Kind::uiLog: deliver(ui, u"DumpUILogs", UiAppletPeer::logPayload(step.argument)); break;
-    case Step::Kind::set:
-    case Step::Kind::answer: break; // applied between the steps
+        case Step::Kind::initialize:
+            initialize();
+            break;
+        case Step::Kind::finalize:
+            finalize(step.argument);
+            break;
+        case Step::Kind::message:
+            deliver(hostSender, step.name, step.payload);
+            break;
+        case Step::Kind::context:
+            context(step);
+            break;
+        case Step::Kind::search:
+            deliver(ui, u"HandleMessageFromUI", UiAppletPeer::searchPayload(step.argument, settings_));
+            break;
+        case Step::Kind::learnMore:
+            deliver(ui, u"HandleMessageFromUI", UiAppletPeer::actionPayload(u"openLearnMoreURL"));
+            break;
+        case Step::Kind::uiAction:
+            deliver(ui, u"HandleMessageFromUI", UiAppletPeer::actionPayload(step.name));
+            break;
+        case Step::Kind::uiLog:
+            deliver(ui, u"DumpUILogs", UiAppletPeer::logPayload(step.argument));
+            break;
+        case Step::Kind::set:
+        case Step::Kind::answer:
+            break;  // applied between the steps
     }
 }
 
@@ -364,7 +380,8 @@ void SessionRunner::context(const Step &step) {
 
 void SessionRunner::deliver(const std::u16string &sender, const std::u16string &name, const std::u16string &payload) {
     if (!initialized_ || finalized_) {
-        trace_.warning("the applet receives " + toUtf8(name) + (initialized_ ? " after finalize" : " before initialize") +
+        trace_.warning("the applet receives " + toUtf8(name) +
+                       (initialized_ ? " after finalize" : " before initialize") +
                        "; a container sends messages only to an applet between the two");
     }
     HostMessage m;
@@ -410,4 +427,4 @@ std::string SessionRunner::location(int line) const {
     return (session_ == nullptr ? std::string("session") : session_->file) + ":" + std::to_string(line);
 }
 
-} // namespace pellar::host
+}  // namespace pellar::host

@@ -6,6 +6,13 @@
 // active at a time; the host runs one session per process.
 #pragma once
 
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "AppletFolder.h"
 #include "AppletLibrary.h"
 #include "Observations.h"
@@ -15,18 +22,11 @@
 #include "Session.h"
 #include "Trace.h"
 
-#include <filesystem>
-#include <map>
-#include <memory>
-#include <optional>
-#include <string>
-#include <vector>
-
 namespace pellar::host {
 
 struct HostEnvironment {
-    std::filesystem::path appletFolder;               // the sample applet folder on disk
-    std::optional<std::filesystem::path> localConfig; // the sample local configuration
+    std::filesystem::path appletFolder;                // the sample applet folder on disk
+    std::optional<std::filesystem::path> localConfig;  // the sample local configuration
 };
 
 // Told what happened in each step once its expectations are checked (the recorder).
@@ -101,4 +101,4 @@ private:
     std::filesystem::path sessionPath(const std::u16string &value) const;
 };
 
-} // namespace pellar::host
+}  // namespace pellar::host

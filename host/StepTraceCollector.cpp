@@ -15,7 +15,7 @@ std::vector<std::string> linesOf(const std::string &text) {
     return out;
 }
 
-} // namespace
+}  // namespace
 
 StepTraceCollector::StepTraceCollector() : title_("before the first step"), text_(current_) {}
 
@@ -27,12 +27,16 @@ void StepTraceCollector::startBlock(std::string title) {
 
 void StepTraceCollector::write(const TraceEvent &event) {
     switch (event.kind) {
-    case TraceEvent::Kind::sessionStart: return;
-    case TraceEvent::Kind::stepStart:
-        startBlock(std::to_string(event.number) + ". " + event.text + "    [" + event.location + "]");
-        return; // the title holds what its line would
-    case TraceEvent::Kind::sessionEnd: startBlock("the outcome"); break;
-    default: break;
+        case TraceEvent::Kind::sessionStart:
+            return;
+        case TraceEvent::Kind::stepStart:
+            startBlock(std::to_string(event.number) + ". " + event.text + "    [" + event.location + "]");
+            return;  // the title holds what its line would
+        case TraceEvent::Kind::sessionEnd:
+            startBlock("the outcome");
+            break;
+        default:
+            break;
     }
     text_.write(event);
 }
@@ -43,4 +47,4 @@ std::vector<StepTraceCollector::Block> StepTraceCollector::blocks() const {
     return out;
 }
 
-} // namespace pellar::host
+}  // namespace pellar::host

@@ -3,20 +3,20 @@
 // session's header (which names the library) is left out: it differs by design.
 #pragma once
 
-#include "TextTraceWriter.h"
-#include "TraceWriter.h"
-
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "TextTraceWriter.h"
+#include "TraceWriter.h"
 
 namespace pellar::host {
 
 class StepTraceCollector : public TraceWriter {
 public:
     struct Block {
-        std::string title;              // "N. STEP    [FILE:LINE]", or what the block holds
-        std::vector<std::string> lines; // the trace lines of the block
+        std::string title;               // "N. STEP    [FILE:LINE]", or what the block holds
+        std::vector<std::string> lines;  // the trace lines of the block
     };
 
     StepTraceCollector();
@@ -33,4 +33,4 @@ private:
     void startBlock(std::string title);
 };
 
-} // namespace pellar::host
+}  // namespace pellar::host

@@ -3,11 +3,11 @@
 // every expectation. Lines made while the applet serves a call are indented under it.
 #pragma once
 
-#include "TraceWriter.h"
-
 #include <ostream>
 #include <string>
 #include <string_view>
+
+#include "TraceWriter.h"
 
 namespace pellar::host {
 
@@ -32,4 +32,4 @@ private:
     void detail(const char *label, const std::string &text);
 };
 
-} // namespace pellar::host
+}  // namespace pellar::host

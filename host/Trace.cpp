@@ -13,7 +13,7 @@ TraceEvent eventOf(TraceEvent::Kind kind) {
     return e;
 }
 
-} // namespace
+}  // namespace
 
 void Trace::sessionStart(const std::string &session, const std::string &library, const std::string &folder) {
     TraceEvent e = eventOf(TraceEvent::Kind::sessionStart);
@@ -141,4 +141,4 @@ void Trace::sessionEnd(bool passed, const std::string &outcome, std::vector<std:
     writer_.write(e);
 }
 
-} // namespace pellar::host
+}  // namespace pellar::host

@@ -3,14 +3,14 @@
 // counts the faults and warnings that decide the session's outcome.
 #pragma once
 
-#include "HostMessage.h"
-#include "Session.h"
-#include "TraceWriter.h"
-
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "HostMessage.h"
+#include "Session.h"
+#include "TraceWriter.h"
 
 namespace pellar::host {
 
@@ -49,4 +49,4 @@ private:
     int warnings_ = 0;
 };
 
-} // namespace pellar::host
+}  // namespace pellar::host

@@ -22,10 +22,10 @@ std::vector<std::string> TraceComparison::diff(const std::vector<std::string> &a
         if (i < n && j < m && a[i] == b[j]) {
             out.push_back("  " + a[i++]);
             ++j;
-        } else if (j < m && (i == n || common[i][j + 1] >= common[i + 1][j])) {
-            out.push_back("+ " + b[j++]);
+        } else if (i < n && (j == m || common[i + 1][j] >= common[i][j + 1])) {
+            out.push_back("- " + a[i++]);  // what the first run had comes first
         } else {
-            out.push_back("- " + a[i++]);
+            out.push_back("+ " + b[j++]);
         }
     }
     return out;
@@ -63,4 +63,4 @@ bool TraceComparison::compare(const Blocks &first, const Blocks &second, std::os
     return differing == 0;
 }
 
-} // namespace pellar::host
+}  // namespace pellar::host

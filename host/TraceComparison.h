@@ -3,11 +3,11 @@
 // only in the second).
 #pragma once
 
-#include "StepTraceCollector.h"
-
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "StepTraceCollector.h"
 
 namespace pellar::host {
 
@@ -22,4 +22,4 @@ public:
     static std::vector<std::string> diff(const std::vector<std::string> &a, const std::vector<std::string> &b);
 };
 
-} // namespace pellar::host
+}  // namespace pellar::host

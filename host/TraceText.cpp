@@ -25,7 +25,7 @@ void append(std::string &out, char32_t cp) {
 bool isHigh(char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool isLow(char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
-} // namespace
+}  // namespace
 
 std::string TraceText::from(std::u16string_view text) {
     std::string out;
@@ -75,4 +75,4 @@ char32_t TraceText::next(std::string_view text, std::size_t &i) {
     return cp;
 }
 
-} // namespace pellar::host
+}  // namespace pellar::host

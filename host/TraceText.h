@@ -20,4 +20,4 @@ public:
     static bool isSurrogate(char32_t cp) { return cp >= 0xD800 && cp <= 0xDFFF; }
 };
 
-} // namespace pellar::host
+}  // namespace pellar::host

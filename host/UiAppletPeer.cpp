@@ -1,9 +1,9 @@
 #include "UiAppletPeer.h"
 
+#include <utility>
+
 #include "Utf.h"
 #include "XmlReader.h"
-
-#include <utility>
 
 namespace pellar::host {
 
@@ -114,4 +114,4 @@ std::u16string UiAppletPeer::logPayload(std::u16string_view text) {
     return u"<xmldata><logInfo>" + escapeXml(text) + u"</logInfo></xmldata>";
 }
 
-} // namespace pellar::host
+}  // namespace pellar::host

@@ -4,12 +4,12 @@
 // the UI sends when the user acts in the panel.
 #pragma once
 
-#include "Peer.h"
-
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "Peer.h"
 
 namespace pellar::host {
 
@@ -46,4 +46,4 @@ private:
     std::u16string summary() const;
 };
 
-} // namespace pellar::host
+}  // namespace pellar::host

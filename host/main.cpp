@@ -1,4 +1,10 @@
 // pellview-host: the reference host of the PellarAppBL applet.
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <system_error>
+
 #include "AppletLibrary.h"
 #include "DefaultSession.h"
 #include "DynamicLibrary.h"
@@ -17,12 +23,6 @@
 #include "TraceComparison.h"
 #include "TraceFanOut.h"
 #include "Utf.h"
-
-#include <fstream>
-#include <iostream>
-#include <memory>
-#include <optional>
-#include <system_error>
 
 using namespace pellar::host;
 
@@ -106,7 +106,8 @@ int setUp(const HostOptions &options, Setup &setup) {
         return usageError;
     }
     setup.session = std::move(*session);
-    auto library = options.library ? options.library : besideProgram({PELLVIEW_INSTALLED_LIBRARY, PELLVIEW_BUILD_LIBRARY});
+    auto library =
+        options.library ? options.library : besideProgram({PELLVIEW_INSTALLED_LIBRARY, PELLVIEW_BUILD_LIBRARY});
     if (!library) {
         std::cerr << "pellview-host: no applet library found beside the program; give one with --library FILE\n";
         return libraryError;
@@ -252,7 +253,7 @@ int run(const HostOptions &options) {
     return options.compare ? compareSession(options, setup) : runSession(options, setup);
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv) {
     std::vector<std::string> arguments(argv + 1, argv + argc);

@@ -1,11 +1,10 @@
 // Reads a JSON Lines trace of pellview-host's default session with a real JSON parser:
 // every line must be one JSON object with the documented fields of its event, and the
 // story must be the default session's (9 steps, every expectation met, PASSED).
-#include <nlohmann/json.hpp>
-
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,10 +22,16 @@ const std::map<std::string, std::vector<std::pair<const char *, json::value_t>>>
         {"in", {{"from", T::string}, {"to", T::string}, {"message", T::string}, {"payload", T::string}}},
         {"answer", {{"answer", T::string}}},
         {"out",
-         {{"from", T::string}, {"to", T::string}, {"message", T::string}, {"payload", T::string},
+         {{"from", T::string},
+          {"to", T::string},
+          {"message", T::string},
+          {"payload", T::string},
           {"senderNamed", T::boolean}}},
         {"scripted",
-         {{"peer", T::string}, {"message", T::string}, {"memory", T::string}, {"instead", T::string},
+         {{"peer", T::string},
+          {"message", T::string},
+          {"memory", T::string},
+          {"instead", T::string},
           {"location", T::string}}},
         {"peer-answer", {{"from", T::string}, {"to", T::string}, {"scripted", T::boolean}}},
         {"log", {{"level", T::number_integer}, {"module", T::string}, {"component", T::string}, {"text", T::string}}},
@@ -37,9 +42,15 @@ const std::map<std::string, std::vector<std::pair<const char *, json::value_t>>>
         {"error", {{"text", T::string}}},
         {"expectation", {{"expectation", T::string}, {"met", T::boolean}, {"location", T::string}}},
         {"outcome",
-         {{"passed", T::boolean}, {"outcome", T::string}, {"steps", T::number_integer},
-          {"messages", T::number_integer}, {"met", T::number_integer}, {"failed", T::number_integer},
-          {"faults", T::number_integer}, {"errors", T::number_integer}, {"warnings", T::number_integer}}},
+         {{"passed", T::boolean},
+          {"outcome", T::string},
+          {"steps", T::number_integer},
+          {"messages", T::number_integer},
+          {"met", T::number_integer},
+          {"failed", T::number_integer},
+          {"faults", T::number_integer},
+          {"errors", T::number_integer},
+          {"warnings", T::number_integer}}},
     };
     return fields;
 }
@@ -57,7 +68,7 @@ int fail(int line, const std::string &what) {
     return 1;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv) {
     if (argc != 2) {

@@ -1,9 +1,9 @@
-#include "DefaultSession.h"
-#include "SessionReader.h"
+#include <fstream>
 
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include "DefaultSession.h"
+#include "SessionReader.h"
 
 namespace pellar::host {
 namespace {
@@ -19,21 +19,22 @@ Session readOk(std::string_view text) {
 }
 
 TEST(SessionReader, ReadsStepsSettingsAndTheirExpectations) {
-    Session s = readOk("# comment\n"
-                       "set locale de_DE\n"
-                       "initialize\n"
-                       "expect answer 0\n"
-                       "  message Init <data a=\"1\"/>  \n"
-                       "set jump-code -66\n"
-                       "expect sent \"Pellview UI\" INIT *x*\n"
-                       "context disabled direct\n"
-                       "search cats & \"dogs\"\n"
-                       "search\n"
-                       "ui NoInternetScrimClick\n"
-                       "ui-log 50% done\n"
-                       "learn-more\n"
-                       "finalize bye now\n"
-                       "expect log * \"say \\\"hi\\\" \\\\ there\"\n");
+    Session s = readOk(
+        "# comment\n"
+        "set locale de_DE\n"
+        "initialize\n"
+        "expect answer 0\n"
+        "  message Init <data a=\"1\"/>  \n"
+        "set jump-code -66\n"
+        "expect sent \"Pellview UI\" INIT *x*\n"
+        "context disabled direct\n"
+        "search cats & \"dogs\"\n"
+        "search\n"
+        "ui NoInternetScrimClick\n"
+        "ui-log 50% done\n"
+        "learn-more\n"
+        "finalize bye now\n"
+        "expect log * \"say \\\"hi\\\" \\\\ there\"\n");
     ASSERT_EQ(s.steps.size(), 11u);
     EXPECT_EQ(s.steps[0].kind, Step::Kind::set);
     EXPECT_EQ(s.steps[0].name, u"locale");
@@ -65,13 +66,14 @@ TEST(SessionReader, ReadsStepsSettingsAndTheirExpectations) {
 }
 
 TEST(SessionReader, ReadsAPayloadOfSeveralLines) {
-    Session s = readOk("message UserContextData <<END\r\n"
-                       "<ctx>\r\n"
-                       "  <feature-response/>\n"
-                       "</ctx>\n"
-                       "  END\n"
-                       "expect answer Success\n"
-                       "finalize\n");
+    Session s = readOk(
+        "message UserContextData <<END\r\n"
+        "<ctx>\r\n"
+        "  <feature-response/>\n"
+        "</ctx>\n"
+        "  END\n"
+        "expect answer Success\n"
+        "finalize\n");
     ASSERT_EQ(s.steps.size(), 2u);
     EXPECT_EQ(s.steps[0].payload, u"<ctx>\n  <feature-response/>\n</ctx>");
     EXPECT_EQ(s.steps[0].expectations.size(), 1u);
@@ -97,9 +99,10 @@ TEST(SessionReader, ReportsEveryMistakeWithFileAndLine) {
         {"initialize\nexpect answer \"open\n", "s.session:2: unterminated quoted argument"},
         {"initialize\nexpect answer a\"b\n", "s.session:2: unterminated quoted argument"},
         {"search \"a\" b\n", "s.session:1: nothing may follow a quoted text"},
-        {"initialize\nexpect colour red\n", "s.session:2: unknown expectation 'colour' (known: answer, sent, not-sent, "
-                                             "sent-times, sent-at, log, log-times, log-at, opened, alert, proxy-dialog, "
-                                             "event, panel, text, delivered)"},
+        {"initialize\nexpect colour red\n",
+         "s.session:2: unknown expectation 'colour' (known: answer, sent, not-sent, "
+         "sent-times, sent-at, log, log-times, log-at, opened, alert, proxy-dialog, "
+         "event, panel, text, delivered)"},
         {"initialize\nexpect sent-at 0 Core LoadApplet\n", "s.session:2: '0' is not a count from 1 on"},
         {"initialize\nexpect log-at 1 loud x\n", "s.session:2: 'loud' is not a log level"},
         {"answer Core LoadApplet\n", "s.session:1: usage: answer[-once] PEER MESSAGE [--static] [--repeat N]"},
@@ -154,17 +157,19 @@ TEST(SessionReader, ReadsAFileAndKeepsItsDirectoryForRelativePaths) {
 }
 
 TEST(SessionReader, OneQuotingRuleForEveryCommand) {
-    Session s = readOk("search \"Berge im Schnee\"\n"
-                       "expect event ZHDC_PELLAR_SEARCH ZHDC_PELLAR_SEARCH_PVALUE=\"Berge im Schnee\" K=\"\"\n"
-                       "ui-log \"  two blanks, a \\\"quote\\\" \"\n"
-                       "message \"Odd Name\" <a id=\"x\"/>  <b/>\n"
-                       "finalize \"\"\n"
-                       "set target-url \"https://h/a b\"\n"
-                       "search <x>\n");
+    Session s = readOk(
+        "search \"Berge im Schnee\"\n"
+        "expect event ZHDC_PELLAR_SEARCH ZHDC_PELLAR_SEARCH_PVALUE=\"Berge im Schnee\" K=\"\"\n"
+        "ui-log \"  two blanks, a \\\"quote\\\" \"\n"
+        "message \"Odd Name\" <a id=\"x\"/>  <b/>\n"
+        "finalize \"\"\n"
+        "set target-url \"https://h/a b\"\n"
+        "search <x>\n");
     ASSERT_EQ(s.steps.size(), 6u);
     EXPECT_EQ(s.steps[0].argument, u"Berge im Schnee");
-    EXPECT_EQ(s.steps[0].expectations.at(0).arguments,
-              (std::vector<std::u16string>{u"ZHDC_PELLAR_SEARCH", u"ZHDC_PELLAR_SEARCH_PVALUE=Berge im Schnee", u"K="}));
+    EXPECT_EQ(
+        s.steps[0].expectations.at(0).arguments,
+        (std::vector<std::u16string>{u"ZHDC_PELLAR_SEARCH", u"ZHDC_PELLAR_SEARCH_PVALUE=Berge im Schnee", u"K="}));
     EXPECT_EQ(s.steps[1].argument, u"  two blanks, a \"quote\" ");
     // A text that does not open with a quote is the rest of the line as written.
     EXPECT_EQ(s.steps[2].name, u"Odd Name");
@@ -174,18 +179,19 @@ TEST(SessionReader, OneQuotingRuleForEveryCommand) {
 }
 
 TEST(SessionReader, ReadsScriptedAnswers) {
-    Session s = readOk("answer Core LoadApplet Failure now\n"
-                       "answer-once HXContainer_BL OpenIDVJumpURL --static 4711\n"
-                       "answer --static Pellview_UI INIT --repeat 3 ab\n"
-                       "answer * * null\n"
-                       "answer CmdCtr * empty\n"
-                       "answer CmdCtr * \"empty\"\n"
-                       "answer Core LoadApplet default\n"
-                       "answer LocManager_CoreExt LocalizeData <<XML\n"
-                       "<localizedData>\n"
-                       "</localizedData>\n"
-                       "XML\n"
-                       "initialize\n");
+    Session s = readOk(
+        "answer Core LoadApplet Failure now\n"
+        "answer-once HXContainer_BL OpenIDVJumpURL --static 4711\n"
+        "answer --static Pellview_UI INIT --repeat 3 ab\n"
+        "answer * * null\n"
+        "answer CmdCtr * empty\n"
+        "answer CmdCtr * \"empty\"\n"
+        "answer Core LoadApplet default\n"
+        "answer LocManager_CoreExt LocalizeData <<XML\n"
+        "<localizedData>\n"
+        "</localizedData>\n"
+        "XML\n"
+        "initialize\n");
     ASSERT_EQ(s.steps.size(), 9u);
     using K = AnswerRule::Kind;
     using M = AnswerRule::Memory;
@@ -224,10 +230,11 @@ TEST(SessionReader, ReadsScriptedAnswers) {
 }
 
 TEST(SessionReader, ReadsTheExactExpectationsOfARecord) {
-    Session s = readOk("initialize\n"
-                       "expect sent-at 2 HXContainer_BL getIDVClientID \"\"\n"
-                       "expect log-at 1 30 \"Initialize called: *\"\n"
-                       "expect log-times 0 * *\n");
+    Session s = readOk(
+        "initialize\n"
+        "expect sent-at 2 HXContainer_BL getIDVClientID \"\"\n"
+        "expect log-at 1 30 \"Initialize called: *\"\n"
+        "expect log-times 0 * *\n");
     const auto &e = s.steps.at(0).expectations;
     ASSERT_EQ(e.size(), 3u);
     EXPECT_EQ(e[0].kind, Expectation::Kind::sentAt);
@@ -247,5 +254,5 @@ TEST(SessionReader, TheDefaultSessionIsAValidSession) {
     EXPECT_EQ(s.steps.back().kind, Step::Kind::finalize);
 }
 
-} // namespace
-} // namespace pellar::host
+}  // namespace
+}  // namespace pellar::host
