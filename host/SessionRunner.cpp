@@ -124,7 +124,13 @@ const char16_t *SessionRunner::onSend(MessageRecord *record, FreeStringCallback 
     bool null = rule != nullptr && rule->kind == AnswerRule::Kind::null;
     trace_.outboundAnswer(message, launched_.appletId, null ? nullptr : &answer, rule != nullptr);
     observed_.sent.push_back({std::move(message), answer});
-    return null ? nullptr : handOver(answer, rule, freeSlot);
+    if (null) {
+        if (freeSlot != nullptr) {
+            *freeSlot = nullptr;  // nothing to free
+        }
+        return nullptr;
+    }
+    return handOver(answer, rule, freeSlot);
 }
 
 // The answer is the host's allocation; the applet copies it and hands it back to the
@@ -133,6 +139,9 @@ const char16_t *SessionRunner::onSend(MessageRecord *record, FreeStringCallback 
 const char16_t *SessionRunner::handOver(const std::u16string &answer, const AnswerRule *rule,
                                         FreeStringCallback *freeSlot) {
     if (rule != nullptr && rule->memory == AnswerRule::Memory::staticText) {
+        if (freeSlot != nullptr) {
+            *freeSlot = nullptr;  // the text stays the host's
+        }
         return staticAnswers_.emplace(rule->location, answer).first->second.c_str();
     }
     auto buffer = std::make_unique<char16_t[]>(answer.size() + 1);

@@ -36,6 +36,8 @@ bool TraceComparison::compare(const Blocks &first, const Blocks &second, std::os
     static const StepTraceCollector::Block missing{"(no such step in this run)", {}};
     int differing = 0;
     int differingSteps = 0;
+    bool before = false;
+    bool outcome = false;
     for (std::size_t k = 0; k < count; ++k) {
         const auto &a = k < first.size() ? first[k] : missing;
         const auto &b = k < second.size() ? second[k] : missing;
@@ -45,6 +47,8 @@ bool TraceComparison::compare(const Blocks &first, const Blocks &second, std::os
         ++differing;
         // The first block holds what comes before the first step, the last the outcome.
         differingSteps += k > 0 && k + 1 < count ? 1 : 0;
+        before = before || k == 0;
+        outcome = outcome || k + 1 == count;
         out << "\n== " << a.title << (a.title == b.title ? "" : "  /  " + b.title) << '\n';
         for (const auto &line : diff(a.lines, b.lines)) {
             if (line[0] != ' ') {
@@ -57,7 +61,7 @@ bool TraceComparison::compare(const Blocks &first, const Blocks &second, std::os
         out << "the traces are equal in all " << steps << " steps\n";
     } else {
         out << "\nthe traces differ in " << differingSteps << " of " << steps << " steps"
-            << (differing > differingSteps ? " and around them" : "") << '\n';
+            << (before ? ", before the first step" : "") << (outcome ? ", in the outcome" : "") << '\n';
     }
     out.flush();
     return differing == 0;
