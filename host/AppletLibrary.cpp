@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "FileProblem.h"
 #include "Utf.h"
 
 namespace pellar::host {
@@ -10,7 +11,7 @@ std::unique_ptr<AppletLibrary> AppletLibrary::load(const std::filesystem::path &
     std::string shown = pathToUtf8(file);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
-        error = "cannot load the applet library " + shown + ": no such file";
+        error = "cannot load the applet library " + shown + ": " + FileProblem::whyUnreadable(file);
         return nullptr;
     }
     // A name without a folder would send the system loader searching its own paths
