@@ -13,23 +13,6 @@ void appendEscape(std::string &out, char32_t unit) {
     out += buffer;
 }
 
-void appendUtf8(std::string &out, char32_t cp) {
-    auto put = [&out](char32_t value) { out.push_back(static_cast<char>(value)); };
-    if (cp < 0x800) {
-        put(0xC0 | (cp >> 6));
-        put(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        put(0xE0 | (cp >> 12));
-        put(0x80 | ((cp >> 6) & 0x3F));
-        put(0x80 | (cp & 0x3F));
-    } else {
-        put(0xF0 | (cp >> 18));
-        put(0x80 | ((cp >> 12) & 0x3F));
-        put(0x80 | ((cp >> 6) & 0x3F));
-        put(0x80 | (cp & 0x3F));
-    }
-}
-
 // Builds one object, its fields in the order they are added.
 class Object {
 public:
@@ -143,10 +126,8 @@ std::string JsonTraceWriter::string(std::string_view text) {
             out += "\\r";
         } else if (cp < 0x20 || cp == 0x7F || TraceText::isSurrogate(cp)) {
             appendEscape(out, cp);
-        } else if (cp < 0x80) {
-            out.push_back(static_cast<char>(cp));
         } else {
-            appendUtf8(out, cp);
+            TraceText::append(out, cp);
         }
     }
     return out + "\"";

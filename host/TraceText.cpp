@@ -3,7 +3,12 @@
 namespace pellar::host {
 namespace {
 
-void append(std::string &out, char32_t cp) {
+bool isHigh(char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool isLow(char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+}  // namespace
+
+void TraceText::append(std::string &out, char32_t cp) {
     auto put = [&out](char32_t value) { out.push_back(static_cast<char>(value)); };
     if (cp < 0x80) {
         put(cp);
@@ -21,11 +26,6 @@ void append(std::string &out, char32_t cp) {
         put(0x80 | (cp & 0x3F));
     }
 }
-
-bool isHigh(char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool isLow(char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
-
-}  // namespace
 
 std::string TraceText::from(std::u16string_view text) {
     std::string out;

@@ -138,6 +138,20 @@ int writeRecord(const HostOptions &options, const SessionRecorder &recorder) {
     return passed;
 }
 
+// The --output file, if one is given; false, with the reason told, when it cannot be
+// written.
+bool openOutput(const HostOptions &options, std::ofstream &file) {
+    if (options.output) {
+        file.open(*options.output, std::ios::binary);
+        if (!file) {
+            std::cerr << "pellview-host: cannot write " << pathToUtf8(*options.output) << ": "
+                      << FileProblem::whyUnwritable(*options.output) << '\n';
+            return false;
+        }
+    }
+    return true;
+}
+
 // A session run with the trace the options ask for.
 int runSession(const HostOptions &options, Setup &setup) {
     auto library = load(setup.library);
@@ -145,13 +159,8 @@ int runSession(const HostOptions &options, Setup &setup) {
         return libraryError;
     }
     std::ofstream file;
-    if (options.output) {
-        file.open(*options.output, std::ios::binary);
-        if (!file) {
-            std::cerr << "pellview-host: cannot write " << pathToUtf8(*options.output) << ": "
-                      << FileProblem::whyUnwritable(*options.output) << '\n';
-            return usageError;
-        }
+    if (!openOutput(options, file)) {
+        return usageError;
     }
     std::ostream &out = options.output ? static_cast<std::ostream &>(file) : std::cout;
     // A text trace is read by people: a payload of megabytes is shortened there.
@@ -225,13 +234,8 @@ int compareSession(const HostOptions &options, const Setup &setup) {
         }
     }
     std::ofstream file;
-    if (options.output) {
-        file.open(*options.output, std::ios::binary);
-        if (!file) {
-            std::cerr << "pellview-host: cannot write " << pathToUtf8(*options.output) << ": "
-                      << FileProblem::whyUnwritable(*options.output) << '\n';
-            return usageError;
-        }
+    if (!openOutput(options, file)) {
+        return usageError;
     }
     std::ostream &out = options.output ? static_cast<std::ostream &>(file) : std::cout;
     out << "pellview-host: " << setup.session.name << " on two libraries\n"
