@@ -35,12 +35,3 @@ install(FILES ${PROJECT_BINARY_DIR}/PellarAppBL.pc DESTINATION ${CMAKE_INSTALL_L
 if(EXISTS ${PROJECT_SOURCE_DIR}/examples)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DATADIR}/pellview-host/examples)
 endif()
-
-# pellview-host is defined in host/, which the top level adds after this file; its rule
-# is added once the top level has been read.
-function(pellar_install_host)
-  if(TARGET pellview-host)
-    install(TARGETS pellview-host RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  endif()
-endfunction()
-cmake_language(DEFER CALL pellar_install_host)

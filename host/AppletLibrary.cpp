@@ -1,8 +1,9 @@
 #include "AppletLibrary.h"
 
-#include "Utf.h"
-
 #include <system_error>
+
+#include "FileProblem.h"
+#include "Utf.h"
 
 namespace pellar::host {
 
@@ -10,11 +11,14 @@ std::unique_ptr<AppletLibrary> AppletLibrary::load(const std::filesystem::path &
     std::string shown = pathToUtf8(file);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
-        error = "cannot load the applet library " + shown + ": no such file";
+        error = "cannot load the applet library " + shown + ": " + FileProblem::whyUnreadable(file);
         return nullptr;
     }
+    // A name without a folder would send the system loader searching its own paths
+    // for a library of that name; the host loads the file it was given.
+    std::filesystem::path absolute = std::filesystem::absolute(file, ec);
     std::string reason;
-    auto library = DynamicLibrary::open(file, reason);
+    auto library = DynamicLibrary::open(ec ? file : absolute, reason);
     if (!library) {
         error = "cannot load the applet library " + shown + ": " + reason;
         return nullptr;
@@ -38,4 +42,4 @@ std::unique_ptr<AppletLibrary> AppletLibrary::load(const std::filesystem::path &
     return applet;
 }
 
-} // namespace pellar::host
+}  // namespace pellar::host

@@ -1,5 +1,6 @@
 #include "Dictionary.h"
 
+#include "FileProblem.h"
 #include "Utf.h"
 
 namespace pellar::host {
@@ -25,7 +26,7 @@ std::optional<Dictionary> Dictionary::load(const std::filesystem::path &file, st
     std::string name = pathToUtf8(file);
     const auto content = readFileBytes(file);
     if (!content) {
-        error = name + ": cannot be read";
+        error = name + ": cannot be read: " + FileProblem::whyUnreadable(file);
         return std::nullopt;
     }
     return parse(*content, name, error);

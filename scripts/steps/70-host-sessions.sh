@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The reference host's sessions: the default session and every session file in
-# examples/sessions, each in its own run of pellview-host on a freshly loaded library.
-# A session whose expectations the applet does not meet fails the step.
+# examples/sessions, each in its own run of pellview-host on a freshly loaded library,
+# with --strict (a warning of the host fails it as an unmet expectation does). Then the
+# integrator's checks: the default session recorded and replayed, and the build
+# compared with itself.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 need_packages cmake make gcc g++ pkg-config libxml2-dev libgtest-dev libgmock-dev
@@ -12,7 +14,7 @@ host="$PELLAR_ROOT/build/ci/host/pellview-host"
 passed=0
 failed=0
 session() {
-    if "$host" --quiet "$@"; then
+    if "$host" --quiet --strict "$@"; then
         passed=$((passed + 1))
     else
         failed=$((failed + 1))
@@ -30,5 +32,15 @@ fi
 for file in examples/sessions/*.session; do
     session "$file"
 done
+# A record of the default session passes on the build that made it.
+record="$PELLAR_ROOT/build/dev/default-session.recorded"
+session --record "$record"
+session "$record"
+if "$host" --quiet --compare "$PELLAR_ROOT/build/dev/libPellarAppBL.so"; then
+    passed=$((passed + 1))
+else
+    failed=$((failed + 1))
+    say "FAILED: the build compared with itself differs"
+fi
 echo "sessions: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

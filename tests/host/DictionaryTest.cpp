@@ -48,7 +48,7 @@ TEST(Dictionary, LoadsAFileAndNamesAMissingOne) {
     EXPECT_EQ(*d->lookup(u"k"), u"v");
     std::filesystem::remove(file);
     EXPECT_FALSE(Dictionary::load(file, error));
-    EXPECT_NE(error.find("cannot be read"), std::string::npos);
+    EXPECT_NE(error.find("cannot be read: no such file"), std::string::npos) << error;
 }
 
 } // namespace
