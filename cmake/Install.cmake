@@ -29,15 +29,22 @@ install(FILES ${PROJECT_BINARY_DIR}/PellarAppBLConfig.cmake ${PROJECT_BINARY_DIR
 # `cmake --install --prefix` may choose only then: they are written at install time
 # (into the build folder, then installed like any file, so DESTDIR applies), with a
 # plain absolute prefix that `pkg-config --variable=prefix` gives back as it is.
-# PellarAppBL.pc links the library; PellarAppBL-headers.pc gives only the header path
-# (and libdir, where the library lies), for hosts that load it at run time.
+# PellarAppBL.pc links the library; PellarAppBL-headers.pc gives only the header path,
+# and in its variable "library" the file to load, for hosts that load it at run time.
 set(pellar_pc_dir ${PROJECT_BINARY_DIR}/pkgconfig-install)
+# The file a host loads at run time: the DLL lies in the program folder on Windows.
+if(WIN32)
+  set(pellar_pc_library ${CMAKE_INSTALL_BINDIR}/PellarAppBL${CMAKE_SHARED_LIBRARY_SUFFIX})
+else()
+  set(pellar_pc_library ${CMAKE_INSTALL_LIBDIR}/${CMAKE_SHARED_LIBRARY_PREFIX}PellarAppBL${CMAKE_SHARED_LIBRARY_SUFFIX})
+endif()
 install(CODE "
   set(PELLAR_PC_TEMPLATE_DIR \"${CMAKE_CURRENT_LIST_DIR}\")
   set(PELLAR_PC_OUTPUT_DIR \"${pellar_pc_dir}\")
   set(PELLAR_PC_VERSION \"${PROJECT_VERSION}\")
   set(PELLAR_PC_LIBDIR \"${CMAKE_INSTALL_LIBDIR}\")
   set(PELLAR_PC_INCLUDEDIR \"${CMAKE_INSTALL_INCLUDEDIR}\")
+  set(PELLAR_PC_LIBRARY \"${pellar_pc_library}\")
   include(\"${CMAKE_CURRENT_LIST_DIR}/WritePkgConfig.cmake\")")
 install(FILES ${pellar_pc_dir}/PellarAppBL.pc ${pellar_pc_dir}/PellarAppBL-headers.pc
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
