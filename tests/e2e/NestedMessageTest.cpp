@@ -1,5 +1,6 @@
 // Messages that the host hands to processMessage from inside its sendMessage callback,
-// while the library is still handling an earlier one: the UI applet that the panel
+// while the library is still handling an earlier one or its set-up: the container
+// answers the set-up only after a message of its own, the UI applet that the panel
 // loads talks back at once, the container reports while it opens an address, the
 // shown panel is clicked before ShowPanel returns. Each nested message is handled in
 // full, the outer one goes on where it was, every answer arrives intact and every
@@ -27,6 +28,10 @@ protected:
         // Every message gets an answer with a free function, so that each one the
         // library receives must come back through the free slot.
         host.answerOthers(Answer::of(u""));
+    }
+
+    // Starts the applet; what the start-up exchanged is forgotten.
+    void startApplet() {
         start();
         forget();
     }
@@ -89,6 +94,7 @@ protected:
 // The UI applet, as the core loads it, enables the panel and starts a search before
 // the panel's Init has sent INIT: the INIT that follows reports the panel enabled.
 TEST_F(NestedMessageTest, InsideInitTheLoadedUIMayAlreadyTalk) {
+    startApplet();
     std::vector<InboundMessage> inner;
     inner.emplace_back(u"UserContextData", userContext(featureEntry(panelFeature, u"true")));
     inner.push_back(fromUIMessage(search(u"cats")));
@@ -113,10 +119,31 @@ TEST_F(NestedMessageTest, InsideInitTheLoadedUIMayAlreadyTalk) {
     expectEveryAnswerFreed();
 }
 
+// The first set-up sends too; a message handed over while it waits for the
+// container's answer is already served, and the set-up then goes on with that answer.
+TEST_F(NestedMessageTest, InsideInitializeMessagesAreAlreadyServed) {
+    std::vector<InboundMessage> inner;
+    inner.emplace_back(u"UserContextData", userContext(featureEntry(panelFeature, u"true")));
+    nestWhenSent(u"HXContainer_BL", u"getIDVClientID", std::move(inner), u"X2");
+
+    EXPECT_EQ(initialize(launchArguments(u"Pellview_BL", u"1.0", u"inst-1", u"C:\\Zorvex\\Pellview")), 0);
+    ASSERT_EQ(nested.size(), 1u);
+    EXPECT_EQ(nested[0].text, u"Success");
+    expectEveryAnswerFreed();
+
+    forget();
+    EXPECT_EQ(process(u"Init", u"<init/>").text, u"Success");
+    EXPECT_EQ(elementText(host.sentNamed(u"INIT").at(0).payload, u"isPellviewEnabled"), u"true");
+    EXPECT_EQ(fromUI(search(u"cats")).text, u"Success");
+    EXPECT_EQ(jumpAddresses(), (Names{defaultSearchUrl + u"?k=cats&sso_inbound=1&locale=en-US&x-product=X2"}));
+    expectEveryAnswerFreed();
+}
+
 // While the container opens the search's address it forwards the UI's log and the UI
 // starts a second search: the inner search completes first, then the outer one acts on
 // its own jump answer (here: no network).
 TEST_F(NestedMessageTest, InsideASearchAnotherSearchAndALogForwardRunToTheEnd) {
+    startApplet();
     std::vector<InboundMessage> inner;
     inner.emplace_back(u"DumpUILogs", u"<xmldata><logInfo>clicked 100%</logInfo></xmldata>");
     inner.push_back(fromUIMessage(search(u"dogs")));
@@ -150,6 +177,7 @@ TEST_F(NestedMessageTest, InsideASearchAnotherSearchAndALogForwardRunToTheEnd) {
 // the host reads it before its callback returns; the outer answer is handed over as
 // usual afterwards.
 TEST_F(NestedMessageTest, ANestedMessageWithoutAFreeSlotIsAnsweredToo) {
+    startApplet();
     std::u16string innerAnswer = u"(none)";
     host.respond(u"HXContainer_BL", u"OpenIDVJumpURL", [&](const SentMessage &) {
         if (innerAnswer == u"(none)") {
@@ -169,6 +197,7 @@ TEST_F(NestedMessageTest, ANestedMessageWithoutAFreeSlotIsAnsweredToo) {
 // command center hides the panel again. The hide is sent from inside the show, the
 // learn-more opens its page, and the panel ends up hidden.
 TEST_F(NestedMessageTest, InsideAShownPanelTheUIActsAndThePanelIsHiddenAgain) {
+    startApplet();
     EXPECT_EQ(process(u"Init", u"<init/>").text, u"Success");
     forget();
 
