@@ -24,6 +24,15 @@
 #ifndef PELLARAPPBL_PELLARAPPBL_H
 #define PELLARAPPBL_PELLARAPPBL_H
 
+/*
+ * The library's version. The build takes its project version from these three lines,
+ * so the package files, the pkg-config file and the Windows DLL's version resource
+ * carry the same numbers.
+ */
+#define PELLARAPPBL_VERSION_MAJOR 1
+#define PELLARAPPBL_VERSION_MINOR 0
+#define PELLARAPPBL_VERSION_PATCH 0
+
 #ifdef __cplusplus
 #include <cstddef>
 #include <cstdint>
@@ -177,16 +186,43 @@ PELLARAPPBL_API int PELLARAPPBL_CALL initialize(const char16_t *launchText,
  * the function that frees the answer, or null when the answer is static. The host
  * copies the answer and then calls that function once with it. With a null freeSlot
  * nothing is handed over to free: the answer stays the library's and is valid until the
- * next processMessage call or unloading. The answer is never null, and no failure inside
- * the library reaches the host as anything but the empty answer (with a null free
- * function) and, when a log function is set, a level-40 line.
+ * next processMessage call (a nested one included, see below) or unloading. The answer
+ * is never null, and no failure inside the library reaches the host as anything but the
+ * empty answer (with a null free function) and, when a log function is set, a level-40
+ * line.
+ *
+ * A message that no handler serves is answered with the empty text and logged as a
+ * level-20 warning whose format argument is the fixed text "MethodNotFound" (it holds
+ * no directive). Two const char16_t* arguments follow it: the readable format
+ * "WARN: %s message is not defined" and the message name, its one argument. The call
+ * is log(20, "PellarAppBL", "ProcessMessageManager", "", "", "MethodNotFound",
+ * "WARN: %s message is not defined", messageName): a host that renders only the format
+ * shows "MethodNotFound"; one that knows this line renders the second format with the
+ * name. Message names compare exactly, code unit by code unit.
+ *
+ * Before initialize: no handler is set up yet, so every valid record is answered with
+ * the empty text (null free function) and nothing is sent or logged, since no host
+ * callbacks are known; an invalid one is still answered "InvalidArguments". After
+ * finalize: the handlers stay set up and messages are served as before, through the
+ * callbacks of the last initialize, which the host keeps callable for as long as it
+ * hands over messages.
+ *
+ * Nested messages: the host may call processMessage from inside its sendMessage
+ * callback, while the library is still handling an earlier message (or initialize).
+ * The library handles the nested message in full and then goes on with the outer one,
+ * which sees what the nested one changed. Answers handed over with a free function are
+ * unaffected by nesting. An answer that the library keeps itself (null freeSlot) does
+ * not outlive the next processMessage call, and a nested call counts: the host copies
+ * a nested answer before its callback returns, since the outer call may replace it,
+ * and an answer it kept from before is gone once it makes a nested call.
  */
 PELLARAPPBL_API const char16_t *PELLARAPPBL_CALL processMessage(const MessageRecord *record,
                                                                 FreeStringCallback *freeSlot);
 
 /*
  * Tells the applet that the host is about to unload it. text: borrowed for the call.
- * Returns 0 for a null text, else 1. Messages are still served afterwards.
+ * Returns 0 for a null text, else 1 (also before initialize). Messages are still served
+ * afterwards, as processMessage says.
  */
 PELLARAPPBL_API int PELLARAPPBL_CALL finalize(const char16_t *text);
 

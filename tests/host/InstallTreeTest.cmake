@@ -38,6 +38,38 @@ foreach(program tiny-host tiny-host-pkgconfig)
   endif()
 endforeach()
 
+# ---- Packaging (cmake/Install.cmake): documents, header-only use, pkg-config paths ----
+foreach(pattern share/doc/PellarAppBL/README.md share/doc/PellarAppBL/LICENSE share/doc/PellarAppBL/CHANGELOG.md
+        lib*/pkgconfig/PellarAppBL-headers.pc)
+  file(GLOB found ${prefix}/${pattern})
+  if(NOT found)
+    message(FATAL_ERROR "the installed tree lacks ${pattern}")
+  endif()
+endforeach()
+
+# The hosts built with the header alone load the installed library by path.
+foreach(program tiny-loader tiny-loader-pkgconfig)
+  run("running ${program}" ${WORK_DIR}/consumer/${program})
+  if(NOT last_output MATCHES "ShowView answered Success")
+    message(FATAL_ERROR "${program}: ${last_output}")
+  endif()
+endforeach()
+
+# pkg-config gives back the prefix as installed, with no "lib/pkgconfig/.." left in it.
+file(GLOB pc_dir ${prefix}/lib*/pkgconfig)
+find_program(pkg_config pkg-config REQUIRED)
+foreach(module PellarAppBL PellarAppBL-headers)
+  set(pc_env ${CMAKE_COMMAND} -E env PKG_CONFIG_PATH=${pc_dir} PKG_CONFIG_LIBDIR=${pc_dir})
+  run("pkg-config prefix of ${module}" ${pc_env} ${pkg_config} --variable=prefix ${module})
+  string(STRIP "${last_output}" pc_prefix)
+  run("pkg-config flags of ${module}" ${pc_env} ${pkg_config} --cflags ${module})
+  string(STRIP "${last_output}" pc_cflags)
+  if(NOT pc_prefix STREQUAL "${prefix}" OR NOT pc_cflags STREQUAL "-I${prefix}/include")
+    message(FATAL_ERROR "pkg-config ${module}: prefix '${pc_prefix}', flags '${pc_cflags}' (installed to ${prefix})")
+  endif()
+endforeach()
+# ---- end of the packaging checks ----
+
 # The installed program names no folder of this machine: it finds everything relative
 # to itself, so the tree may be moved or packaged. A sanitizer build is never shipped,
 # and its checks carry the compiler's source paths, which no prefix map rewrites.
