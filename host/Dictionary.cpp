@@ -16,7 +16,7 @@ std::string_view trimmed(std::string_view s) {
     return s;
 }
 
-} // namespace
+}  // namespace
 
 std::filesystem::path Dictionary::fileNameFor(std::u16string_view locale) {
     return pathFromUtf8(toUtf8(locale) + ".dict");
@@ -80,4 +80,4 @@ const std::u16string *Dictionary::lookup(std::u16string_view key) const {
     return it == entries_.end() ? nullptr : &it->second;
 }
 
-} // namespace pellar::host
+}  // namespace pellar::host

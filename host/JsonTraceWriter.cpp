@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "TraceText.h"
+#include "kit/Utf.h"
 
 namespace pellar::host {
 namespace {
@@ -127,7 +128,7 @@ std::string JsonTraceWriter::string(std::string_view text) {
         } else if (cp < 0x20 || cp == 0x7F || TraceText::isSurrogate(cp)) {
             appendEscape(out, cp);
         } else {
-            TraceText::append(out, cp);
+            kit::appendUtf8(out, cp);
         }
     }
     return out + "\"";

@@ -34,7 +34,7 @@ std::string describe(const AnswerRule &rule) {
 
 }  // namespace
 
-SessionRunner::SessionRunner(AppletLibrary &library, HostEnvironment environment, Trace &trace, bool strict)
+SessionRunner::SessionRunner(const kit::AppletLibrary &library, HostEnvironment environment, Trace &trace, bool strict)
     : library_(library),
       environment_(std::move(environment)),
       trace_(trace),
@@ -403,9 +403,8 @@ void SessionRunner::deliver(const std::u16string &sender, const std::u16string &
     m.messageName = name;
     m.payload = payload;
     trace_.inbound(m);
-    MessageRecord record = m.toRecord();
     FreeStringCallback freeSlot = nullptr;
-    const char16_t *answer = library_.processMessage(&record, &freeSlot);
+    const char16_t *answer = library_.processMessage(m.record(), &freeSlot);
     if (answer == nullptr) {
         trace_.fault("processMessage returned null; the applet answers every message with a text");
     }

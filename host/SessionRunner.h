@@ -14,13 +14,13 @@
 #include <vector>
 
 #include "AppletFolder.h"
-#include "AppletLibrary.h"
 #include "Observations.h"
 #include "PeerRouter.h"
 #include "PeerSettings.h"
 #include "ScriptedAnswers.h"
 #include "Session.h"
 #include "Trace.h"
+#include "kit/AppletLibrary.h"
 
 namespace pellar::host {
 
@@ -39,7 +39,7 @@ public:
 class SessionRunner {
 public:
     // strict: a warning fails the session, as an unmet expectation does.
-    SessionRunner(AppletLibrary &library, HostEnvironment environment, Trace &trace, bool strict = false);
+    SessionRunner(const kit::AppletLibrary &library, HostEnvironment environment, Trace &trace, bool strict = false);
     ~SessionRunner();
     SessionRunner(const SessionRunner &) = delete;
     SessionRunner &operator=(const SessionRunner &) = delete;
@@ -54,7 +54,7 @@ public:
     static std::u16string userContextPayload(Step::Context context);
 
 private:
-    AppletLibrary &library_;
+    const kit::AppletLibrary &library_;
     HostEnvironment environment_;
     Trace &trace_;
     PeerSettings settings_;

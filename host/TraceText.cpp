@@ -1,5 +1,7 @@
 #include "TraceText.h"
 
+#include "kit/Utf.h"
+
 namespace pellar::host {
 namespace {
 
@@ -8,25 +10,6 @@ bool isLow(char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 }  // namespace
 
-void TraceText::append(std::string &out, char32_t cp) {
-    auto put = [&out](char32_t value) { out.push_back(static_cast<char>(value)); };
-    if (cp < 0x80) {
-        put(cp);
-    } else if (cp < 0x800) {
-        put(0xC0 | (cp >> 6));
-        put(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        put(0xE0 | (cp >> 12));
-        put(0x80 | ((cp >> 6) & 0x3F));
-        put(0x80 | (cp & 0x3F));
-    } else {
-        put(0xF0 | (cp >> 18));
-        put(0x80 | ((cp >> 12) & 0x3F));
-        put(0x80 | ((cp >> 6) & 0x3F));
-        put(0x80 | (cp & 0x3F));
-    }
-}
-
 std::string TraceText::from(std::u16string_view text) {
     std::string out;
     out.reserve(text.size());
@@ -34,9 +17,10 @@ std::string TraceText::from(std::u16string_view text) {
         char32_t unit = text[i];
         if (isHigh(unit) && i + 1 < text.size() && isLow(text[i + 1])) {
             char32_t low = text[++i];
-            append(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+            kit::appendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
         } else {
-            append(out, unit);
+            // A lone surrogate keeps its three-byte form (see TraceText.h).
+            kit::appendUtf8(out, unit);
         }
     }
     return out;

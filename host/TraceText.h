@@ -12,8 +12,6 @@ namespace pellar::host {
 class TraceText {
 public:
     static std::string from(std::u16string_view text);
-    // Appends the UTF-8 form of cp (a surrogate included, as above).
-    static void append(std::string &out, char32_t cp);
 
     // Decodes the code point at text[i] and leaves i after it; a lone surrogate comes
     // back as itself, a byte that starts no valid sequence as U+FFFD (and i moves one).

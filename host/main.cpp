@@ -5,13 +5,10 @@
 #include <optional>
 #include <system_error>
 
-#include "AppletLibrary.h"
 #include "DefaultSession.h"
-#include "DynamicLibrary.h"
 #include "FileProblem.h"
 #include "HostOptions.h"
 #include "JsonTraceWriter.h"
-#include "LibraryCopy.h"
 #include "MermaidTraceWriter.h"
 #include "QuietTraceWriter.h"
 #include "SessionReader.h"
@@ -23,6 +20,9 @@
 #include "TraceComparison.h"
 #include "TraceFanOut.h"
 #include "Utf.h"
+#include "kit/AppletLibrary.h"
+#include "kit/DynamicLibrary.h"
+#include "kit/PrivateAppletCopy.h"
 
 using namespace pellar::host;
 
@@ -36,7 +36,7 @@ enum ExitStatus { passed = 0, failed = 1, usageError = 2, libraryError = 3 };
 // the library lies where the build put it and the build copied the sample folder to
 // the place the installation uses.
 std::optional<std::filesystem::path> besideProgram(std::initializer_list<const char *> places) {
-    std::filesystem::path program = executablePath();
+    std::filesystem::path program = pellar::kit::executablePath();
     if (program.empty()) {
         return std::nullopt;
     }
@@ -116,9 +116,24 @@ int setUp(const HostOptions &options, Setup &setup) {
     return environmentOf(options, setup.environment);
 }
 
-std::unique_ptr<AppletLibrary> load(const std::filesystem::path &file) {
+// False, with the reason told, when the library file cannot be read at all: the user
+// learns why (a folder given, no permission), where a loader would only say it failed.
+bool readable(const std::filesystem::path &file) {
+    std::error_code ignored;
+    if (std::filesystem::is_regular_file(file, ignored)) {
+        return true;
+    }
+    std::cerr << "pellview-host: cannot load the applet library " << pathToUtf8(file) << ": "
+              << FileProblem::whyUnreadable(file) << '\n';
+    return false;
+}
+
+std::unique_ptr<pellar::kit::AppletLibrary> load(const std::filesystem::path &file) {
+    if (!readable(file)) {
+        return nullptr;
+    }
     std::string error;
-    auto library = AppletLibrary::load(file, error);
+    auto library = pellar::kit::AppletLibrary::load(file, error);
     if (!library) {
         std::cerr << "pellview-host: " << error << '\n';
     }
@@ -205,21 +220,20 @@ int runSession(const HostOptions &options, Setup &setup) {
     return ok ? passed : failed;
 }
 
-// One run of the session on a fresh instance of the library, its trace kept by step.
+// One run of the session on a fresh instance of the library, its trace kept by step: a
+// private copy of the file, since loading the same file again would share the state of
+// the first load.
 int collect(const Setup &setup, const std::filesystem::path &library, StepTraceCollector &collector) {
-    std::string error;
-    auto copy = LibraryCopy::make(library, error);
-    if (!copy) {
-        std::cerr << "pellview-host: " << error << '\n';
+    if (!readable(library)) {
         return libraryError;
     }
-    auto applet = load(copy->file());
-    if (!applet) {
-        std::cerr << "pellview-host: (a private copy of " << pathToUtf8(library) << ")\n";
+    pellar::kit::PrivateAppletCopy copy(library);
+    if (!copy.loaded()) {
+        std::cerr << "pellview-host: " << copy.error() << " (a private copy of " << pathToUtf8(library) << ")\n";
         return libraryError;
     }
     Trace trace(collector);
-    SessionRunner runner(*applet, setup.environment, trace);
+    SessionRunner runner(*copy.library(), setup.environment, trace);
     runner.run(setup.session);
     return passed;
 }

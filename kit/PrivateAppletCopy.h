@@ -26,6 +26,8 @@ public:
     bool loaded() const { return applet != nullptr; }
     const std::string &error() const { return failure; }
     const std::filesystem::path &copyPath() const { return copy; }
+    // The loaded copy, for code that takes an AppletLibrary; null when it is not loaded.
+    const AppletLibrary *library() const { return applet.get(); }
 
     // Unloads the copy now and deletes it. True when the module really left the process
     // (a module that the platform's loader keeps mapped would carry its state into the

@@ -7,8 +7,16 @@
 namespace pellar::kit {
 
 std::unique_ptr<DynamicLibrary> DynamicLibrary::open(const std::filesystem::path &file, std::string &error) {
+    // A name without a folder would send dlopen searching the system's library paths
+    // for a library of that name; the file meant is the one of that name here.
+    std::error_code status;
+    const std::filesystem::path full = std::filesystem::absolute(file, status);
+    if (status) {
+        error = "cannot make the path absolute: " + status.message();
+        return nullptr;
+    }
     // RTLD_LOCAL: the applet's symbols never satisfy anyone else's.
-    void *opened = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void *opened = dlopen(full.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (opened == nullptr) {
         const char *reason = dlerror();
         error = reason == nullptr ? "unknown reason" : reason;
