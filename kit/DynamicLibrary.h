@@ -31,6 +31,8 @@ public:
 
 private:
     explicit DynamicLibrary(void *opened) : handle(opened) {}
+    // The platform's part of open: loads the library at a full path.
+    static std::unique_ptr<DynamicLibrary> openFull(const std::filesystem::path &full, std::string &error);
     void *handle;
 };
 

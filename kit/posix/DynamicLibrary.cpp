@@ -2,19 +2,10 @@
 
 #include <cstring>
 #include <dlfcn.h>
-#include <system_error>
 
 namespace pellar::kit {
 
-std::unique_ptr<DynamicLibrary> DynamicLibrary::open(const std::filesystem::path &file, std::string &error) {
-    // A name without a folder would send dlopen searching the system's library paths
-    // for a library of that name; the file meant is the one of that name here.
-    std::error_code status;
-    const std::filesystem::path full = std::filesystem::absolute(file, status);
-    if (status) {
-        error = "cannot make the path absolute: " + status.message();
-        return nullptr;
-    }
+std::unique_ptr<DynamicLibrary> DynamicLibrary::openFull(const std::filesystem::path &full, std::string &error) {
     // RTLD_LOCAL: the applet's symbols never satisfy anyone else's.
     void *opened = dlopen(full.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (opened == nullptr) {

@@ -3,7 +3,6 @@
 #define WIN32_LEAN_AND_MEAN
 #include <cstring>
 #include <string>
-#include <system_error>
 #include <vector>
 #include <windows.h>
 
@@ -25,15 +24,7 @@ std::string systemMessage(DWORD code) {
 
 }  // namespace
 
-std::unique_ptr<DynamicLibrary> DynamicLibrary::open(const std::filesystem::path &file, std::string &error) {
-    // The DLLs the library depends on are looked for in its own folder first, which is
-    // well defined for a full path only.
-    std::error_code status;
-    const std::filesystem::path full = std::filesystem::absolute(file, status);
-    if (status) {
-        error = "cannot make the path absolute: " + status.message();
-        return nullptr;
-    }
+std::unique_ptr<DynamicLibrary> DynamicLibrary::openFull(const std::filesystem::path &full, std::string &error) {
     // No error dialog box for a missing or broken DLL: hosts and tests run unattended.
     const UINT previousMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
     HMODULE opened = LoadLibraryExW(full.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
