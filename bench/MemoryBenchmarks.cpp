@@ -6,7 +6,6 @@
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,14 +27,14 @@ std::int64_t sessionLength() {
 }
 
 struct Step {
-    std::unique_ptr<InboundMessage> message;
+    kit::OwnedRecord message;
     const char16_t *jumpAnswer;
 };
 
 std::vector<Step> sessionSteps() {
     std::vector<Step> steps;
     const auto add = [&](const char16_t *name, std::u16string payload, const char16_t *jumpAnswer = u"0") {
-        steps.push_back({std::make_unique<InboundMessage>(name, std::move(payload)), jumpAnswer});
+        steps.push_back({uiMessage(name, std::move(payload)), jumpAnswer});
     };
     add(u"ShowView", showViewPayload());
     add(u"Init", initPayload());
@@ -55,14 +54,14 @@ void residentOverSession(benchmark::State &state) {
     if (!applet.ready()) {
         return;
     }
-    const std::vector<Step> steps = sessionSteps();
+    std::vector<Step> steps = sessionSteps();
     const std::int64_t length = sessionLength();
     std::int64_t sent = 0;
     const auto run = [&](std::int64_t until) {
         for (; sent < until; ++sent) {
-            const Step &step = steps[static_cast<std::size_t>(sent) % steps.size()];
+            Step &step = steps[static_cast<std::size_t>(sent) % steps.size()];
             applet.host.jumpAnswer = step.jumpAnswer;
-            applet.session.deliver(*step.message);
+            applet.session.deliver(step.message);
         }
     };
     std::int64_t residentAtFirst = 0;

@@ -62,7 +62,7 @@ const MessageCase *findCase(std::string_view name) {
     return nullptr;
 }
 
-void warmDeliveries(const WarmApplet &applet, const InboundMessage &message) {
+void warmDeliveries(const WarmApplet &applet, kit::OwnedRecord &message) {
     for (int warm = 0; warm < 10; ++warm) {
         applet.session.deliver(message);
     }
@@ -74,7 +74,7 @@ void runMessage(benchmark::State &state, const MessageCase &messageCase) {
         return;
     }
     applet.host.jumpAnswer = messageCase.jumpAnswer;
-    const InboundMessage message(messageCase.messageName, messageCase.payload);
+    kit::OwnedRecord message = uiMessage(messageCase.messageName, messageCase.payload);
     warmDeliveries(applet, message);
 
     const HeapCounts before = heapCounts();
@@ -89,8 +89,8 @@ void runMessage(benchmark::State &state, const MessageCase &messageCase) {
         Libxml2Floor looseFloor(XPathUse::perDocument);
         const FloorRatios measured = measureAgainstFloors(
             state.iterations(), [&] { applet.session.deliver(message); },
-            [&] { benchmark::DoNotOptimize(messageCase.floor(floor, message.payload())); },
-            [&] { benchmark::DoNotOptimize(messageCase.floor(looseFloor, message.payload())); });
+            [&] { benchmark::DoNotOptimize(messageCase.floor(floor, message.payload)); },
+            [&] { benchmark::DoNotOptimize(messageCase.floor(looseFloor, message.payload)); });
         state.counters["floor_us"] = measured.floorSeconds * 1e6;
         state.counters["x_floor"] = measured.ratio;
         state.counters["loose_floor_us"] = measured.looseFloorSeconds * 1e6;
@@ -129,7 +129,7 @@ bool countMessageRow(std::string_view row, std::int64_t runs, std::string &failu
         WarmApplet applet(failure);
         if (applet.ready()) {
             applet.host.jumpAnswer = messageCase->jumpAnswer;
-            const InboundMessage message(messageCase->messageName, messageCase->payload);
+            kit::OwnedRecord message = uiMessage(messageCase->messageName, messageCase->payload);
             warmDeliveries(applet, message);
             countedRuns(runs, [&] { applet.session.deliver(message); });
         }

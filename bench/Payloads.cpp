@@ -4,6 +4,7 @@
 #include <atomic>
 #include <fstream>
 #include <unistd.h>
+#include <utility>
 
 namespace pellar::bench {
 
@@ -17,6 +18,15 @@ std::u16string launchText() {
     return u"<CommandLineArguments><appletID>PellarAppBL</appletID><appletVersion>2.0</appletVersion>"
            u"<appletInstanceID>inst-1</appletInstanceID><appletDIR>C:\\Apps\\Pellview</appletDIR>"
            u"</CommandLineArguments>";
+}
+
+kit::OwnedRecord uiMessage(std::u16string messageName, std::u16string payload) {
+    kit::OwnedRecord message = kit::OwnedRecord::toApplet(std::move(messageName), std::move(payload));
+    message.receiverAppletID = u"Pellview_BL";
+    message.receiverAppletVersion = u"1.0";
+    message.senderAppletID = u"Pellview_UI";
+    message.senderAppletVersion = u"1.0";
+    return message;
 }
 
 std::u16string showViewPayload() { return u"<ShowView><viewID>Pellview</viewID><visible>true</visible></ShowView>"; }

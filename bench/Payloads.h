@@ -4,11 +4,16 @@
 #include <filesystem>
 #include <string>
 
+#include "kit/OwnedRecord.h"
+
 namespace pellar::bench {
 
 // The texts the benchmarks send, in the forms the peers and the UI applet send them.
 
 std::u16string launchText();
+
+// A message of the UI applet to the panel, addressed as the host delivers it.
+kit::OwnedRecord uiMessage(std::u16string messageName, std::u16string payload);
 
 std::u16string showViewPayload();
 std::u16string initPayload();

@@ -22,8 +22,7 @@ namespace {
 // its two floors (floor(Libxml2Floor &) does the floor's work); both peaks of the heap
 // during one run are reported too.
 template <typename Floor>
-void runRepeated(benchmark::State &state, const InboundMessage &message, const char *perUnit, double units,
-                 Floor &&floor) {
+void runRepeated(benchmark::State &state, kit::OwnedRecord &message, const char *perUnit, double units, Floor &&floor) {
     WarmApplet applet(state);
     if (!applet.ready()) {
         return;
@@ -55,20 +54,20 @@ void runRepeated(benchmark::State &state, const InboundMessage &message, const c
     state.counters["floor_allocs"] = static_cast<double>((heapCounts() - floorBefore).allocations);
 }
 
-InboundMessage userContextMessage(std::size_t entries) {
-    return InboundMessage(u"UserContextData", userContextPayload(entries));
+kit::OwnedRecord userContextMessage(std::size_t entries) {
+    return uiMessage(u"UserContextData", userContextPayload(entries));
 }
 
 void userContextEntries(benchmark::State &state) {
-    const InboundMessage message = userContextMessage(static_cast<std::size_t>(state.range(0)));
+    kit::OwnedRecord message = userContextMessage(static_cast<std::size_t>(state.range(0)));
     runRepeated(state, message, "entry", static_cast<double>(state.range(0)),
-                [&](Libxml2Floor &floor) { return floor.userContext(message.payload()); });
+                [&](Libxml2Floor &floor) { return floor.userContext(message.payload); });
 }
 
 void dumpUILogsBytes(benchmark::State &state) {
-    const InboundMessage message(u"DumpUILogs", dumpUILogsPayload(static_cast<std::size_t>(state.range(0))));
-    runRepeated(state, message, "byte", static_cast<double>(message.payloadUnits()),
-                [&](Libxml2Floor &floor) { return floor.dumpUILogs(message.payload()); });
+    kit::OwnedRecord message = uiMessage(u"DumpUILogs", dumpUILogsPayload(static_cast<std::size_t>(state.range(0))));
+    runRepeated(state, message, "byte", static_cast<double>(message.payload.size()),
+                [&](Libxml2Floor &floor) { return floor.dumpUILogs(message.payload); });
 }
 
 // The first configured lookup of a freshly loaded applet loads the whole configuration
@@ -79,7 +78,7 @@ void dumpUILogsBytes(benchmark::State &state) {
 void localConfigEntries(benchmark::State &state) {
     const auto entries = static_cast<std::size_t>(state.range(0));
     const ConfigFile config(entries);
-    const InboundMessage learnMore(u"HandleMessageFromUI", learnMorePayload());
+    kit::OwnedRecord learnMore = uiMessage(u"HandleMessageFromUI", learnMorePayload());
     const std::u16string answer = config.pathAnswer();
     Libxml2Floor floor;
     if (!floor.loadConfig(answer)) {
@@ -133,7 +132,7 @@ bool countScalingRow(std::string_view row, std::int64_t runs, std::string &failu
     }
     const std::string_view family = row.substr(0, at);
     const auto entries = static_cast<std::size_t>(std::stoull(std::string(row.substr(at + rowName.size()))));
-    const InboundMessage message = userContextMessage(entries);
+    kit::OwnedRecord message = userContextMessage(entries);
     if (family == "Scaling/") {
         WarmApplet applet(failure);
         if (applet.ready()) {
@@ -144,8 +143,8 @@ bool countScalingRow(std::string_view row, std::int64_t runs, std::string &failu
     }
     if (family == "Floor/" || family == "LooseFloor/") {
         Libxml2Floor floor(family == "Floor/" ? XPathUse::shared : XPathUse::perDocument);
-        floor.userContext(message.payload());
-        countedRuns(runs, [&] { floor.userContext(message.payload()); });
+        floor.userContext(message.payload);
+        countedRuns(runs, [&] { floor.userContext(message.payload); });
         return true;
     }
     return false;

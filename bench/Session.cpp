@@ -17,7 +17,7 @@ Session::~Session() {
     }
 }
 
-bool Session::answers(const InboundMessage &message, std::u16string_view expected) const {
+bool Session::answers(kit::OwnedRecord &message, std::u16string_view expected) const {
     FreeStringCallback freeSlot = nullptr;
     const char16_t *answer = library.processMessage(message.record(), &freeSlot);
     const bool matches = answer != nullptr && std::u16string_view(answer) == expected;
@@ -32,9 +32,9 @@ bool Session::warmUp(std::string &failure) const {
         failure = error();
         return false;
     }
-    const InboundMessage init(u"Init", initPayload());
-    const InboundMessage context(u"UserContextData", userContextPayload(8));
-    const InboundMessage learnMore(u"HandleMessageFromUI", learnMorePayload());
+    kit::OwnedRecord init = uiMessage(u"Init", initPayload());
+    kit::OwnedRecord context = uiMessage(u"UserContextData", userContextPayload(8));
+    kit::OwnedRecord learnMore = uiMessage(u"HandleMessageFromUI", learnMorePayload());
     if (!answers(init, u"Success") || !answers(context, u"Success") || !answers(learnMore, u"Success")) {
         failure = "the applet did not answer its set-up messages as expected";
         return false;

@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "BenchHost.h"
-#include "InboundMessage.h"
-#include "LibraryLoader.h"
+#include "kit/OwnedRecord.h"
+#include "kit/PrivateAppletCopy.h"
 
 namespace pellar::bench {
 
@@ -25,7 +25,7 @@ public:
 
     // One processMessage exchange, the answer released as a host releases it (without
     // copying it: that is the host's work, not the applet's).
-    void deliver(const InboundMessage &message) const {
+    void deliver(kit::OwnedRecord &message) const {
         FreeStringCallback freeSlot = nullptr;
         const char16_t *answer = library.processMessage(message.record(), &freeSlot);
         if (freeSlot != nullptr) {
@@ -34,7 +34,7 @@ public:
     }
 
     // The same, for set-up: true when the answer is the expected one.
-    bool answers(const InboundMessage &message, std::u16string_view expected) const;
+    bool answers(kit::OwnedRecord &message, std::u16string_view expected) const;
 
     // Brings the panel to the state a user sees it in: the UI applet is up and has its
     // INIT (the localization cache warm), the panel is enabled, and the local
@@ -42,7 +42,7 @@ public:
     bool warmUp(std::string &failure) const;
 
 private:
-    test::LibraryLoader library;
+    kit::PrivateAppletCopy library{PELLAR_LIBRARY_PATH};
 };
 
 }  // namespace pellar::bench

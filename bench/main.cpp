@@ -23,7 +23,7 @@ bool heapCountingReachesApplet() {
         std::fprintf(stderr, "cannot load the applet: %s\n", session.error().c_str());
         return false;
     }
-    const pellar::bench::InboundMessage message(u"ShowView", pellar::bench::showViewPayload());
+    pellar::kit::OwnedRecord message = pellar::bench::uiMessage(u"ShowView", pellar::bench::showViewPayload());
     const auto before = pellar::bench::heapCounts();
     session.deliver(message);
     if ((pellar::bench::heapCounts() - before).allocations == 0) {

@@ -1,19 +1,21 @@
 # What `cmake --install` puts into the prefix: the applet library, its public header,
-# a pkg-config file and a CMake package configuration (so that a host can
-# find_package(PellarAppBL) and link PellarAppBL::PellarAppBL), and pellview-host with
-# the sample applet folder it plays its sessions on.
+# pkg-config files and a CMake package configuration (so that a host can
+# find_package(PellarAppBL) and link PellarAppBL::PellarAppBL, or take the header alone
+# with PellarAppBL::headers), the README, license and change log, and pellview-host
+# with the sample applet folder it plays its sessions on.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
 set(pellar_cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/PellarAppBL)
 
-install(TARGETS PellarAppBL EXPORT PellarAppBLTargets
+install(TARGETS PellarAppBL PellarAppBL_headers EXPORT PellarAppBLTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
-  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
-  INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/include/PellarAppBL/PellarAppBL.h
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/PellarAppBL)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/CHANGELOG.md
+  DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 install(EXPORT PellarAppBLTargets NAMESPACE PellarAppBL:: DESTINATION ${pellar_cmake_dir})
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/PellarAppBLConfig.cmake.in
@@ -23,24 +25,30 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/PellarAppBLConfigVersion.
 install(FILES ${PROJECT_BINARY_DIR}/PellarAppBLConfig.cmake ${PROJECT_BINARY_DIR}/PellarAppBLConfigVersion.cmake
   DESTINATION ${pellar_cmake_dir})
 
-# The pkg-config file finds the prefix from its own place, so the tree may be installed
-# with --prefix anywhere.
-file(RELATIVE_PATH pellar_pc_to_prefix ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig ${CMAKE_INSTALL_PREFIX})
-string(REGEX REPLACE "/$" "" pellar_pc_to_prefix "${pellar_pc_to_prefix}")
-configure_file(${CMAKE_CURRENT_LIST_DIR}/PellarAppBL.pc.in ${PROJECT_BINARY_DIR}/PellarAppBL.pc @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/PellarAppBL.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+# The pkg-config files name the prefix that the tree is installed to, which
+# `cmake --install --prefix` may choose only then: they are written at install time
+# (into the build folder, then installed like any file, so DESTDIR applies), with a
+# plain absolute prefix that `pkg-config --variable=prefix` gives back as it is.
+# PellarAppBL.pc links the library; PellarAppBL-headers.pc gives only the header path,
+# and in its variable "library" the file to load, for hosts that load it at run time.
+set(pellar_pc_dir ${PROJECT_BINARY_DIR}/pkgconfig-install)
+# The file a host loads at run time: the DLL lies in the program folder on Windows.
+if(WIN32)
+  set(pellar_pc_library ${CMAKE_INSTALL_BINDIR}/PellarAppBL${CMAKE_SHARED_LIBRARY_SUFFIX})
+else()
+  set(pellar_pc_library ${CMAKE_INSTALL_LIBDIR}/${CMAKE_SHARED_LIBRARY_PREFIX}PellarAppBL${CMAKE_SHARED_LIBRARY_SUFFIX})
+endif()
+install(CODE "
+  set(PELLAR_PC_TEMPLATE_DIR \"${CMAKE_CURRENT_LIST_DIR}\")
+  set(PELLAR_PC_OUTPUT_DIR \"${pellar_pc_dir}\")
+  set(PELLAR_PC_VERSION \"${PROJECT_VERSION}\")
+  set(PELLAR_PC_LIBDIR \"${CMAKE_INSTALL_LIBDIR}\")
+  set(PELLAR_PC_INCLUDEDIR \"${CMAKE_INSTALL_INCLUDEDIR}\")
+  set(PELLAR_PC_LIBRARY \"${pellar_pc_library}\")
+  include(\"${CMAKE_CURRENT_LIST_DIR}/WritePkgConfig.cmake\")")
+install(FILES ${pellar_pc_dir}/PellarAppBL.pc ${pellar_pc_dir}/PellarAppBL-headers.pc
+  DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
 # The sample applet folder, local configuration and session files, where an installed
 # pellview-host looks for them (host/CMakeLists.txt names the same place).
-if(EXISTS ${PROJECT_SOURCE_DIR}/examples)
-  install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DATADIR}/pellview-host/examples)
-endif()
-
-# pellview-host is defined in host/, which the top level adds after this file; its rule
-# is added once the top level has been read.
-function(pellar_install_host)
-  if(TARGET pellview-host)
-    install(TARGETS pellview-host RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  endif()
-endfunction()
-cmake_language(DEFER CALL pellar_install_host)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DATADIR}/pellview-host/examples)

@@ -25,6 +25,7 @@
 // it is put back to what a freshly loaded library has after each input, so that every
 // input replays alone.
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <climits>
@@ -42,6 +43,9 @@
 #include "XmlErrorTrap.h"
 #include "boundary/FreeString.h"
 #include "boundary/HostLog.h"
+#include "entry/Processor.h"
+#include "kit/OwnedRecord.h"
+#include "kit/TextFields.h"
 #include "messaging/Registries.h"
 #include "panel/PellarAppBLMessageProcessor.h"
 #include "xml/XMLParser.h"
@@ -49,19 +53,10 @@
 namespace pellar::fuzz {
 namespace {
 
-constexpr std::array<std::string_view, 10> fieldNames{
-    "receiverKind",   "receiverAppletID",    "receiverAppletVersion",  "receiverAppletInstanceID",
-    "senderAppletID", "senderAppletVersion", "senderAppletInstanceID", "messageName",
-    "payload",        "extensionText"};
-
-int fieldIndex(std::string_view name) {
-    for (std::size_t i = 0; i < fieldNames.size(); ++i) {
-        if (fieldNames[i] == name) {
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
-}
+// The six flag bytes in the order the flags command gives them.
+constexpr std::array<std::uint8_t kit::OwnedRecord::*, 6> flagBytes{
+    &kit::OwnedRecord::async,     &kit::OwnedRecord::hostFlag1, &kit::OwnedRecord::hostFlag2,
+    &kit::OwnedRecord::hostFlag3, &kit::OwnedRecord::hostFlag4, &kit::OwnedRecord::hostFlag5};
 
 // The local configuration file of this process, removed at exit.
 const ScratchFile &configFile() {
@@ -128,32 +123,32 @@ private:
             host.script(u"GetLocalConfigXmlPath",
                         {AnswerKind::freed, u"<output>" + configFile().path() + u"</output>"});
         } else if (command == "set") {
-            if (const int index = fieldIndex(word); index >= 0) {
-                texts[static_cast<std::size_t>(index)] = FuzzScript::text(rest);
+            if (const auto index = kit::textFieldIndex(word)) {
+                shape.*kit::textFields[*index].inOwned = FuzzScript::text(rest);
             }
         } else if (command == "version") {
             std::int64_t value = 0;
             std::from_chars(line.argument.data(), line.argument.data() + line.argument.size(), value);
-            version = static_cast<std::int32_t>(value < INT32_MIN ? INT32_MIN : value > INT32_MAX ? INT32_MAX : value);
+            shape.version = static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
         } else if (command == "flags") {
-            for (std::size_t i = 0; i < flags.size() && 2 * i + 1 < line.argument.size(); ++i) {
+            for (std::size_t i = 0; i < flagBytes.size() && 2 * i + 1 < line.argument.size(); ++i) {
                 unsigned value = 0;
                 std::from_chars(line.argument.data() + 2 * i, line.argument.data() + 2 * i + 2, value, 16);
-                flags[i] = static_cast<std::uint8_t>(value);
+                shape.*flagBytes[i] = static_cast<std::uint8_t>(value);
             }
         } else if (command == "nulls") {
             for (std::string_view names = line.argument; !names.empty();) {
                 const auto [name, others] = FuzzScript::splitWord(names);
-                if (const int index = fieldIndex(name); index >= 0) {
-                    nullTexts |= 1u << index;
+                if (const auto index = kit::textFieldIndex(name)) {
+                    nullTexts |= 1u << *index;
                 }
                 names = others;
             }
         } else if (command == "noslot") {
             withSlot = false;
         } else if (command == "message") {
-            texts[7] = FuzzScript::text(word);
-            texts[8] = FuzzScript::text(rest);
+            shape.messageName = FuzzScript::text(word);
+            shape.payload = FuzzScript::text(rest);
             callProcessMessage();
         } else if (command == "finalize") {
             const std::u16string text = FuzzScript::text(line.argument);
@@ -178,37 +173,18 @@ private:
         }
     }
 
-    const char16_t *textAt(std::size_t index) const {
-        return (nullTexts & (1u << index)) != 0 ? nullptr : texts[index].c_str();
-    }
-
     void callProcessMessage() {
-        MessageRecord full{};
-        full.version = version;
-        const char16_t **const slots[] = {&full.receiverKind,
-                                          &full.receiverAppletID,
-                                          &full.receiverAppletVersion,
-                                          &full.receiverAppletInstanceID,
-                                          &full.senderAppletID,
-                                          &full.senderAppletVersion,
-                                          &full.senderAppletInstanceID,
-                                          &full.messageName,
-                                          &full.payload,
-                                          &full.extensionText};
-        for (std::size_t i = 0; i < fieldNames.size(); ++i) {
-            *slots[i] = textAt(i);
+        MessageRecord full = *shape.record();
+        for (std::size_t i = 0; i < kit::textFields.size(); ++i) {
+            if ((nullTexts & (1u << i)) != 0) {
+                full.*kit::textFields[i].inRecord = nullptr;
+            }
         }
-        full.async = flags[0];
-        full.hostFlag1 = flags[1];
-        full.hostFlag2 = flags[2];
-        full.hostFlag3 = flags[3];
-        full.hostFlag4 = flags[4];
-        full.hostFlag5 = flags[5];
-        const bool valid = (nullTexts & 0x1FFu) == 0;
+        const bool valid = (nullTexts & kit::requiredTextBits) == 0;
 
         // A record of version 1 (or below) may end right before extensionText: it gets
         // only that many bytes, so a read beyond them shows under ASan.
-        const std::size_t size = version >= 2 ? sizeof(MessageRecord) : offsetof(MessageRecord, extensionText);
+        const std::size_t size = shape.version >= 2 ? sizeof(MessageRecord) : offsetof(MessageRecord, extensionText);
         auto *record = static_cast<MessageRecord *>(std::malloc(size));
         check(record != nullptr, "out of memory");
         std::memcpy(record, &full, size);
@@ -226,11 +202,12 @@ private:
             }
         }
         if (!valid) {
-            check(text == u"InvalidArguments", "a record with a null text was not refused", texts[7], text);
+            check(text == u"InvalidArguments", "a record with a null text was not refused", shape.messageName, text);
         } else if (!launched) {
-            check(text.empty(), "a message before initialize got an answer", texts[7], text);
+            check(text.empty(), "a message before initialize got an answer", shape.messageName, text);
         } else {
-            check(isPossibleAnswer(texts[7], text), "an answer the message cannot have", texts[7], text);
+            check(isPossibleAnswer(shape.messageName, text), "an answer the message cannot have", shape.messageName,
+                  text);
         }
         nullTexts = 0;
         withSlot = true;
@@ -241,9 +218,8 @@ private:
     bool noLog = false;
     bool nullTable = false;
     bool launched = false;
-    std::array<std::u16string, 10> texts{u"Applet"};
-    std::int32_t version = 3;
-    std::array<std::uint8_t, 6> flags{0, 1, 0, 0, 0, 0};
+    // The texts, version and flags of the following records.
+    kit::OwnedRecord shape = kit::OwnedRecord::toApplet({});
     unsigned nullTexts = 0;
     bool withSlot = true;
 };

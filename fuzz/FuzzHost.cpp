@@ -6,19 +6,14 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "kit/TextFields.h"
+#include "kit/Utf.h"
+
 namespace pellar::fuzz {
 
 FuzzHost *FuzzHost::current = nullptr;
 
 namespace {
-
-std::size_t lengthOf(const char16_t *text) {
-    std::size_t length = 0;
-    while (text[length] != 0) {
-        ++length;
-    }
-    return length;
-}
 
 bool isEmpty(const char16_t *text) { return text != nullptr && text[0] == 0; }
 
@@ -37,7 +32,7 @@ void readArguments(const char16_t *format, std::va_list *args) {
             case u's': {
                 const char16_t *text = va_arg(*args, const char16_t *);
                 check(text != nullptr, "log: a %s argument is null");
-                (void)lengthOf(text);
+                (void)kit::lengthOf(text);
                 break;
             }
             case u'd':
@@ -110,19 +105,10 @@ const ScriptedAnswer *FuzzHost::next(const std::u16string &messageName) {
 
 const char16_t *FuzzHost::answer(const MessageRecord &record, FreeStringCallback *freeSlot) {
     check(record.version == 3, "sendMessage: the record is not version 3");
-    const char16_t *const texts[] = {record.receiverKind,
-                                     record.receiverAppletID,
-                                     record.receiverAppletVersion,
-                                     record.receiverAppletInstanceID,
-                                     record.senderAppletID,
-                                     record.senderAppletVersion,
-                                     record.senderAppletInstanceID,
-                                     record.messageName,
-                                     record.payload,
-                                     record.extensionText};
-    for (const char16_t *text : texts) {
+    for (const kit::TextField &field : kit::textFields) {
+        const char16_t *text = record.*field.inRecord;
         check(text != nullptr, "sendMessage: a text of the record is null");
-        (void)lengthOf(text);
+        (void)kit::lengthOf(text);
     }
     check(record.padding0 == 0 && record.padding1 == 0, "sendMessage: padding bytes are not zero");
     check(freeSlot != nullptr && *freeSlot == nullptr, "sendMessage: the free slot is missing or not empty");
@@ -154,7 +140,7 @@ bool FuzzHost::freeAnswer(const char16_t *text) {
     check(found != current->liveAnswers.end(),
           "free function called with a pointer that is no live answer (a double or foreign free)");
     // Scribbled over before it goes, so that a read after the free shows.
-    std::fill_n(found->second.get(), lengthOf(text), u'\xFFFD');
+    std::fill_n(found->second.get(), kit::lengthOf(text), u'\xFFFD');
     current->liveAnswers.erase(found);
     return true;
 }
@@ -164,7 +150,7 @@ void FuzzHost::log(int level, const char16_t *module, const char16_t *component,
     check(level == 10 || level == 20 || level == 30 || level == 40 || level == 50, "log: unknown level");
     check(equals(module, u"PellarAppBL") || equals(module, u"DADEVezar"), "log: unknown module");
     check(component != nullptr, "log: null component");
-    (void)lengthOf(component);
+    (void)kit::lengthOf(component);
     check(isEmpty(text1) && isEmpty(text2), "log: the two further texts are not empty");
     check(format != nullptr, "log: null format");
     std::va_list args;

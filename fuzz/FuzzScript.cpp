@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "kit/Utf.h"
+
 namespace pellar::fuzz {
 
 namespace {
@@ -97,29 +99,6 @@ std::size_t readUtf8(std::string_view text, std::size_t position, char32_t &code
     return codePoint >= minimum && codePoint <= 0x10FFFF ? length : 0;
 }
 
-void appendUtf16(char32_t codePoint, std::u16string &out) {
-    if (codePoint < 0x10000) {
-        out.push_back(static_cast<char16_t>(codePoint));
-        return;
-    }
-    codePoint -= 0x10000;
-    out.push_back(static_cast<char16_t>(0xD800 + (codePoint >> 10)));
-    out.push_back(static_cast<char16_t>(0xDC00 + (codePoint & 0x3FF)));
-}
-
-void appendUtf8(char32_t unit, std::string &out) {
-    if (unit < 0x80) {
-        out.push_back(static_cast<char>(unit));
-    } else if (unit < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (unit >> 6)));
-        out.push_back(static_cast<char>(0x80 | (unit & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xE0 | (unit >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((unit >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (unit & 0x3F)));
-    }
-}
-
 }  // namespace
 
 FuzzScript::FuzzScript(const unsigned char *data, std::size_t size) {
@@ -164,7 +143,7 @@ std::u16string FuzzScript::text(std::string_view argument) {
         if (byte >= 0x80) {
             char32_t codePoint = 0;
             if (const std::size_t length = readUtf8(argument, position, codePoint)) {
-                appendUtf16(codePoint, out);
+                kit::appendUtf16(out, codePoint);
                 position += length;
                 continue;
             }
@@ -184,7 +163,7 @@ std::string FuzzScript::bytes(std::string_view argument) {
             bool isCodeUnit = false;
             if (const std::size_t length = readEscape(argument, position, value, isCodeUnit)) {
                 if (isCodeUnit) {
-                    appendUtf8(static_cast<char32_t>(value), out);
+                    kit::appendUtf8(out, static_cast<char32_t>(value));
                 } else {
                     out.push_back(static_cast<char>(value));
                 }

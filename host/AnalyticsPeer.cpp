@@ -30,4 +30,4 @@ std::u16string AnalyticsPeer::answer(const HostMessage &message, PeerContext &co
     return u"true";
 }
 
-} // namespace pellar::host
+}  // namespace pellar::host

@@ -1,9 +1,9 @@
 #include "AppletFolder.h"
 
-#include "Utf.h"
-
 #include <utility>
 #include <vector>
+
+#include "Utf.h"
 
 namespace pellar::host {
 namespace {
@@ -46,7 +46,7 @@ bool sameStep(std::u16string_view a, std::u16string_view b) {
     return true;
 }
 
-} // namespace
+}  // namespace
 
 AppletFolder::AppletFolder(std::u16string appletDir, std::filesystem::path folder)
     : appletDir_(std::move(appletDir)), folder_(std::move(folder)) {}
@@ -73,4 +73,4 @@ std::optional<std::filesystem::path> AppletFolder::resolve(std::u16string_view a
     return out;
 }
 
-} // namespace pellar::host
+}  // namespace pellar::host

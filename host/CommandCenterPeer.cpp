@@ -16,7 +16,7 @@ std::u16string trimmed(std::u16string_view s) {
     return std::u16string(s);
 }
 
-} // namespace
+}  // namespace
 
 std::u16string CommandCenterPeer::answer(const HostMessage &message, PeerContext &context) {
     if (message.messageName == u"ZHDC.CmdCntr.registerMsg") {
@@ -51,4 +51,4 @@ bool CommandCenterPeer::isRegistered(std::u16string_view applet, std::u16string_
     return registrations_.count(std::pair<std::u16string, std::u16string>(applet, type)) != 0;
 }
 
-} // namespace pellar::host
+}  // namespace pellar::host

@@ -2,11 +2,11 @@
 // reaches only the applets that registered for its type.
 #pragma once
 
-#include "Peer.h"
-
 #include <set>
 #include <string>
 #include <utility>
+
+#include "Peer.h"
 
 namespace pellar::host {
 
@@ -25,4 +25,4 @@ private:
     std::u16string registerMessages(const HostMessage &message, PeerContext &context);
 };
 
-} // namespace pellar::host
+}  // namespace pellar::host

@@ -67,10 +67,10 @@ std::u16string ContainerPeer::showAlert(const HostMessage &message, PeerContext 
                                      (alert->textOf(u"isModal") == u"true" ? u", modal" : u"") + u")");
     std::u16string action = alert->textOf(u"onActionMessage");
     if (!action.empty()) {
-        context.trace.note(appletID, u"  acting on it sends " + action + u" to " +
-                                         (receiver.empty() ? u"(no receiver)" : receiver));
+        context.trace.note(
+            appletID, u"  acting on it sends " + action + u" to " + (receiver.empty() ? u"(no receiver)" : receiver));
     }
     return u"true";
 }
 
-} // namespace pellar::host
+}  // namespace pellar::host

@@ -21,4 +21,4 @@ private:
     std::u16string showAlert(const HostMessage &message, PeerContext &context);
 };
 
-} // namespace pellar::host
+}  // namespace pellar::host

@@ -8,7 +8,7 @@ namespace {
 
 constexpr char16_t core[] = u"Core";
 
-} // namespace
+}  // namespace
 
 std::u16string CorePeer::answer(const HostMessage &message, PeerContext &context) {
     if (message.messageName == u"LoadApplet") {
@@ -52,7 +52,8 @@ std::u16string CorePeer::relation(const HostMessage &message, PeerContext &conte
         return u"<relation/>";
     }
     context.trace.note(core, u"the relative of " + message.senderAppletID + u" is " + name + u" 1.0");
-    return u"<relation><relative_name>" + escapeXml(name) + u"</relative_name><relative_version>1.0</relative_version></relation>";
+    return u"<relation><relative_name>" + escapeXml(name) +
+           u"</relative_name><relative_version>1.0</relative_version></relation>";
 }
 
-} // namespace pellar::host
+}  // namespace pellar::host

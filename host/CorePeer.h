@@ -20,4 +20,4 @@ private:
     std::u16string relation(const HostMessage &message, PeerContext &context);
 };
 
-} // namespace pellar::host
+}  // namespace pellar::host

@@ -69,4 +69,4 @@ expect answer 1
 )SESSION";
 }
 
-} // namespace pellar::host
+}  // namespace pellar::host

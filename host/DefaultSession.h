@@ -7,4 +7,4 @@ namespace pellar::host {
 
 std::string_view defaultSessionText();
 
-} // namespace pellar::host
+}  // namespace pellar::host

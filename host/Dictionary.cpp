@@ -1,5 +1,6 @@
 #include "Dictionary.h"
 
+#include "FileProblem.h"
 #include "Utf.h"
 
 namespace pellar::host {
@@ -15,7 +16,7 @@ std::string_view trimmed(std::string_view s) {
     return s;
 }
 
-} // namespace
+}  // namespace
 
 std::filesystem::path Dictionary::fileNameFor(std::u16string_view locale) {
     return pathFromUtf8(toUtf8(locale) + ".dict");
@@ -25,7 +26,7 @@ std::optional<Dictionary> Dictionary::load(const std::filesystem::path &file, st
     std::string name = pathToUtf8(file);
     const auto content = readFileBytes(file);
     if (!content) {
-        error = name + ": cannot be read";
+        error = name + ": cannot be read: " + FileProblem::whyUnreadable(file);
         return std::nullopt;
     }
     return parse(*content, name, error);
@@ -79,4 +80,4 @@ const std::u16string *Dictionary::lookup(std::u16string_view key) const {
     return it == entries_.end() ? nullptr : &it->second;
 }
 
-} // namespace pellar::host
+}  // namespace pellar::host

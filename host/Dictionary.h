@@ -33,4 +33,4 @@ private:
     std::map<std::u16string, std::u16string, std::less<>> entries_;
 };
 
-} // namespace pellar::host
+}  // namespace pellar::host

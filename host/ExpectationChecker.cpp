@@ -1,9 +1,9 @@
 #include "ExpectationChecker.h"
 
-#include "Utf.h"
-
 #include <functional>
 #include <vector>
+
+#include "Utf.h"
 
 namespace pellar::host {
 namespace {
@@ -24,13 +24,15 @@ std::string listOf(const Items &items, Describe describe) {
 
 bool sentMatches(const Observations::Sent &s, const std::vector<std::u16string> &a) {
     const HostMessage &m = s.message;
-    bool receiver = ExpectationChecker::matches(a[0], m.receiverAppletID) ||
-                    ExpectationChecker::matches(a[0], m.receiverKind);
+    bool receiver =
+        ExpectationChecker::matches(a[0], m.receiverAppletID) || ExpectationChecker::matches(a[0], m.receiverKind);
     return receiver && ExpectationChecker::matches(a[1], m.messageName);
 }
 
 std::string sentList(const Observations &o) {
-    return listOf(o.sent, [](const Observations::Sent &s) { return toUtf8(s.message.receiver()) + " " + toUtf8(s.message.messageName); });
+    return listOf(o.sent, [](const Observations::Sent &s) {
+        return toUtf8(s.message.receiver()) + " " + toUtf8(s.message.messageName);
+    });
 }
 
 Result sent(const Expectation &e, const Observations &o) {
@@ -41,11 +43,13 @@ Result sent(const Expectation &e, const Observations &o) {
         }
     }
     switch (e.kind) {
-    case Kind::notSent: return {hits.empty(), "sent: " + sentList(o)};
-    case Kind::sentTimes:
-        return {static_cast<int>(hits.size()) == e.number,
-                std::to_string(hits.size()) + " such messages; sent: " + sentList(o)};
-    default: break;
+        case Kind::notSent:
+            return {hits.empty(), "sent: " + sentList(o)};
+        case Kind::sentTimes:
+            return {static_cast<int>(hits.size()) == e.number,
+                    std::to_string(hits.size()) + " such messages; sent: " + sentList(o)};
+        default:
+            break;
     }
     if (e.arguments.size() < 3) {
         return {!hits.empty(), "sent: " + sentList(o)};
@@ -58,18 +62,50 @@ Result sent(const Expectation &e, const Observations &o) {
     if (hits.empty()) {
         return {false, "sent: " + sentList(o)};
     }
-    return {false, "payloads: " + listOf(hits, [](const Observations::Sent *s) { return inQuotes(s->message.payload); })};
+    return {false,
+            "payloads: " + listOf(hits, [](const Observations::Sent *s) { return inQuotes(s->message.payload); })};
+}
+
+bool logMatches(const Observations::LogLine &l, const Expectation &e) {
+    return (e.level < 0 || l.level == e.level) && ExpectationChecker::matches(e.arguments[0], l.text);
+}
+
+std::string logList(const Observations &o) {
+    return "log lines: " + listOf(o.logs, [](const Observations::LogLine &l) {
+               return std::to_string(l.level) + " " + inQuotes(l.text);
+           });
 }
 
 Result log(const Expectation &e, const Observations &o) {
+    int hits = 0;
     for (const auto &l : o.logs) {
-        if ((e.number < 0 || l.level == e.number) && ExpectationChecker::matches(e.arguments[0], l.text)) {
-            return {true, {}};
-        }
+        hits += logMatches(l, e) ? 1 : 0;
     }
-    return {false, "log lines: " + listOf(o.logs, [](const Observations::LogLine &l) {
-                       return std::to_string(l.level) + " " + inQuotes(l.text);
-                   })};
+    if (e.kind == Kind::logTimes) {
+        return {hits == e.number, std::to_string(hits) + " such lines; " + logList(o)};
+    }
+    return {hits > 0, logList(o)};
+}
+
+// The N-th message or log line of the step: the one the expectation names.
+Result sentAt(const Expectation &e, const Observations &o) {
+    if (static_cast<std::size_t>(e.number) > o.sent.size()) {
+        return {false, "only " + std::to_string(o.sent.size()) + " messages; sent: " + sentList(o)};
+    }
+    const auto &s = o.sent[static_cast<std::size_t>(e.number) - 1];
+    bool met = sentMatches(s, e.arguments) &&
+               (e.arguments.size() < 3 || ExpectationChecker::matches(e.arguments[2], s.message.payload));
+    return {met, "message " + std::to_string(e.number) + ": " + toUtf8(s.message.receiver()) + " " +
+                     toUtf8(s.message.messageName) + " " + inQuotes(s.message.payload)};
+}
+
+Result logAt(const Expectation &e, const Observations &o) {
+    if (static_cast<std::size_t>(e.number) > o.logs.size()) {
+        return {false, "only " + std::to_string(o.logs.size()) + " " + logList(o)};
+    }
+    const auto &l = o.logs[static_cast<std::size_t>(e.number) - 1];
+    return {logMatches(l, e),
+            "log line " + std::to_string(e.number) + ": " + std::to_string(l.level) + " " + inQuotes(l.text)};
 }
 
 Result anyOf(const std::vector<std::u16string> &items, const std::u16string &pattern, const char *what) {
@@ -116,7 +152,7 @@ Result event(const Expectation &e, const Observations &o) {
                    })};
 }
 
-} // namespace
+}  // namespace
 
 bool ExpectationChecker::matches(std::u16string_view pattern, std::u16string_view text) {
     // Iterative glob match with one backtracking point, linear in practice.
@@ -145,33 +181,46 @@ bool ExpectationChecker::matches(std::u16string_view pattern, std::u16string_vie
     return p == pattern.size();
 }
 
-ExpectationChecker::Result ExpectationChecker::check(const Expectation &e, const Observations &o, const UiAppletPeer &ui) {
+ExpectationChecker::Result ExpectationChecker::check(const Expectation &e, const Observations &o,
+                                                     const UiAppletPeer &ui) {
     switch (e.kind) {
-    case Kind::answer:
-        if (!o.answer) {
-            return {false, "no message reached the applet in this step"};
+        case Kind::answer:
+            if (!o.answer) {
+                return {false, "no message reached the applet in this step"};
+            }
+            return {matches(e.arguments[0], *o.answer), "answer " + inQuotes(*o.answer)};
+        case Kind::sent:
+        case Kind::notSent:
+        case Kind::sentTimes:
+            return sent(e, o);
+        case Kind::sentAt:
+            return sentAt(e, o);
+        case Kind::log:
+        case Kind::logTimes:
+            return log(e, o);
+        case Kind::logAt:
+            return logAt(e, o);
+        case Kind::opened:
+            return anyOf(o.opened, e.arguments[0], "opened");
+        case Kind::alert:
+            return anyOf(o.alerts, e.arguments[0], "alerts");
+        case Kind::proxyDialog:
+            return {o.proxyDialogs > 0, "no proxy dialog"};
+        case Kind::event:
+            return event(e, o);
+        case Kind::panel:
+            return {ui.panelState() == e.arguments[0], "panel " + toUtf8(ui.panelState())};
+        case Kind::text: {
+            auto text = ui.text(e.arguments[0]);
+            if (!text) {
+                return {false, "the panel shows no text " + inQuotes(e.arguments[0])};
+            }
+            return {matches(e.arguments[1], *text), "text " + inQuotes(*text)};
         }
-        return {matches(e.arguments[0], *o.answer), "answer " + inQuotes(*o.answer)};
-    case Kind::sent:
-    case Kind::notSent:
-    case Kind::sentTimes: return sent(e, o);
-    case Kind::log: return log(e, o);
-    case Kind::opened: return anyOf(o.opened, e.arguments[0], "opened");
-    case Kind::alert: return anyOf(o.alerts, e.arguments[0], "alerts");
-    case Kind::proxyDialog: return {o.proxyDialogs > 0, "no proxy dialog"};
-    case Kind::event: return event(e, o);
-    case Kind::panel: return {ui.panelState() == e.arguments[0], "panel " + toUtf8(ui.panelState())};
-    case Kind::text: {
-        auto text = ui.text(e.arguments[0]);
-        if (!text) {
-            return {false, "the panel shows no text " + inQuotes(e.arguments[0])};
-        }
-        return {matches(e.arguments[1], *text), "text " + inQuotes(*text)};
-    }
-    case Kind::delivered:
-        return {o.delivered == (e.arguments[0] == u"yes"), o.delivered ? "delivered" : "not delivered"};
+        case Kind::delivered:
+            return {o.delivered == (e.arguments[0] == u"yes"), o.delivered ? "delivered" : "not delivered"};
     }
     return {false, "unknown expectation"};
 }
 
-} // namespace pellar::host
+}  // namespace pellar::host

@@ -3,12 +3,12 @@
 // itself); everything else must match exactly.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "Observations.h"
 #include "Session.h"
 #include "UiAppletPeer.h"
-
-#include <string>
-#include <string_view>
 
 namespace pellar::host {
 
@@ -23,4 +23,4 @@ public:
     static bool matches(std::u16string_view pattern, std::u16string_view text);
 };
 
-} // namespace pellar::host
+}  // namespace pellar::host

@@ -9,15 +9,20 @@
 namespace pellar::host {
 
 struct HostOptions {
-    enum class Format { text, mermaid };
+    enum class Format { text, mermaid, jsonl };
 
     std::optional<std::filesystem::path> library;
     std::optional<std::filesystem::path> appletFolder;
     std::optional<std::filesystem::path> localConfig;
     std::optional<std::filesystem::path> output;
     std::optional<std::filesystem::path> session;
+    std::optional<std::filesystem::path> record;   // --record FILE
+    std::optional<std::filesystem::path> compare;  // --compare OTHER_LIBRARY
+    bool sessionFromStandardInput = false;         // "-" as the session file
     Format format = Format::text;
+    bool formatGiven = false;
     bool quiet = false;
+    bool strict = false;
     bool printSession = false;
     bool help = false;
     bool version = false;
@@ -25,6 +30,10 @@ struct HostOptions {
     // The options, or nothing with what is wrong in error.
     static std::optional<HostOptions> parse(const std::vector<std::string> &arguments, std::string &error);
     static std::string usage();
+
+private:
+    // Refuses options that cannot go together.
+    static std::optional<HostOptions> checked(HostOptions options, std::string &error);
 };
 
-} // namespace pellar::host
+}  // namespace pellar::host

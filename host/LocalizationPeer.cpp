@@ -1,9 +1,9 @@
 #include "LocalizationPeer.h"
 
+#include <system_error>
+
 #include "Utf.h"
 #include "XmlReader.h"
-
-#include <system_error>
 
 namespace pellar::host {
 
@@ -29,7 +29,8 @@ std::u16string LocalizationPeer::locale(const HostMessage &message, PeerContext 
         std::u16string path = request->textOf(u"path");
         if (!context.folder.resolve(path)) {
             warnOnce("GetLocaleForApplet names the dictionary folder \"" + toUtf8(path) +
-                         "\", which does not lie below the applet directory \"" + toUtf8(context.folder.appletDir()) + "\"",
+                         "\", which does not lie below the applet directory \"" + toUtf8(context.folder.appletDir()) +
+                         "\"",
                      context);
         }
     }
@@ -57,8 +58,9 @@ std::u16string LocalizationPeer::localize(const HostMessage &message, PeerContex
     std::u16string locale = context.settings.locale;
     const Dictionary *dictionary = nullptr;
     if (!folder) {
-        warnOnce("LocalizeData names the folder \"" + toUtf8(path) + "\", which does not lie below the applet directory \"" +
-                     toUtf8(context.folder.appletDir()) + "\"; no texts from there",
+        warnOnce("LocalizeData names the folder \"" + toUtf8(path) +
+                     "\", which does not lie below the applet directory \"" + toUtf8(context.folder.appletDir()) +
+                     "\"; no texts from there",
                  context);
     } else {
         dictionary = dictionaryFor(*folder, locale, context);
@@ -103,4 +105,4 @@ const Dictionary *LocalizationPeer::read(const std::filesystem::path &file, Peer
     return it->second ? &*it->second : nullptr;
 }
 
-} // namespace pellar::host
+}  // namespace pellar::host

@@ -4,14 +4,14 @@
 // container does for languages an applet does not ship.
 #pragma once
 
-#include "Dictionary.h"
-#include "Peer.h"
-
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
+
+#include "Dictionary.h"
+#include "Peer.h"
 
 namespace pellar::host {
 
@@ -34,4 +34,4 @@ private:
     void warnOnce(const std::string &text, PeerContext &context);
 };
 
-} // namespace pellar::host
+}  // namespace pellar::host

@@ -1,8 +1,8 @@
 #include "LogFormatter.h"
 
-#include "Utf.h"
-
 #include <string_view>
+
+#include "Utf.h"
 
 namespace pellar::host {
 namespace {
@@ -23,7 +23,7 @@ std::u16string signedDigits(int value) {
     return v < 0 ? u"-" + out : out;
 }
 
-} // namespace
+}  // namespace
 
 std::u16string LogFormatter::format(const char16_t *format, std::va_list args) {
     if (format == nullptr) {
@@ -41,23 +41,31 @@ std::u16string LogFormatter::format(const char16_t *format, std::va_list args) {
             continue;
         }
         switch (char16_t conversion = text[++i]) {
-        case u's': {
-            const char16_t *arg = va_arg(args, const char16_t *);
-            out += arg == nullptr ? u"(null)" : std::u16string_view(arg, lengthOf(arg));
-            break;
-        }
-        case u'd':
-        case u'i': out += signedDigits(va_arg(args, int)); break;
-        case u'u': out += digits(va_arg(args, unsigned), 10, false); break;
-        case u'x':
-        case u'X': out += digits(va_arg(args, unsigned), 16, conversion == u'X'); break;
-        case u'%': out.push_back(u'%'); break;
-        default:
-            out.push_back(u'%');
-            out.push_back(conversion);
+            case u's': {
+                const char16_t *arg = va_arg(args, const char16_t *);
+                out += arg == nullptr ? u"(null)" : std::u16string_view(arg, lengthOf(arg));
+                break;
+            }
+            case u'd':
+            case u'i':
+                out += signedDigits(va_arg(args, int));
+                break;
+            case u'u':
+                out += digits(va_arg(args, unsigned), 10, false);
+                break;
+            case u'x':
+            case u'X':
+                out += digits(va_arg(args, unsigned), 16, conversion == u'X');
+                break;
+            case u'%':
+                out.push_back(u'%');
+                break;
+            default:
+                out.push_back(u'%');
+                out.push_back(conversion);
         }
     }
     return out;
 }
 
-} // namespace pellar::host
+}  // namespace pellar::host

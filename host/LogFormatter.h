@@ -18,4 +18,4 @@ public:
     static std::u16string format(const char16_t *format, std::va_list args);
 };
 
-} // namespace pellar::host
+}  // namespace pellar::host

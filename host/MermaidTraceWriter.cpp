@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include "TraceText.h"
+
 namespace pellar::host {
 namespace {
 
@@ -34,20 +36,47 @@ std::string shortened(std::string_view text, std::size_t limit) {
     return std::string(text.substr(0, cut)) + "...";
 }
 
-} // namespace
+}  // namespace
 
 std::string MermaidTraceWriter::escaped(std::string_view text, std::size_t limit) {
     std::string out;
-    for (char c : shortened(text, limit)) {
+    std::string cut = shortened(text, limit);
+    for (std::size_t i = 0; i < cut.size(); ++i) {
+        char c = cut[i];
+        if (static_cast<unsigned char>(c) == 0xED) {
+            // A lone surrogate kept by the trace: Mermaid shows its number.
+            std::size_t at = i;
+            char32_t cp = TraceText::next(cut, at);
+            if (TraceText::isSurrogate(cp)) {
+                out += "#" + std::to_string(cp) + ";";
+                i = at - 1;
+                continue;
+            }
+        }
         switch (c) {
-        case '#': out += "#35;"; break;
-        case ';': out += "#59;"; break;
-        case '<': out += "#lt;"; break;
-        case '>': out += "#gt;"; break;
-        case '&': out += "#amp;"; break;
-        case '%': out += "#37;"; break;
-        case '"': out += "#quot;"; break;
-        default: out.push_back(static_cast<unsigned char>(c) < 0x20 ? ' ' : c);
+            case '#':
+                out += "#35;";
+                break;
+            case ';':
+                out += "#59;";
+                break;
+            case '<':
+                out += "#lt;";
+                break;
+            case '>':
+                out += "#gt;";
+                break;
+            case '&':
+                out += "#amp;";
+                break;
+            case '%':
+                out += "#37;";
+                break;
+            case '"':
+                out += "#quot;";
+                break;
+            default:
+                out.push_back(static_cast<unsigned char>(c) < 0x20 ? ' ' : c);
         }
     }
     return out.empty() ? "(empty)" : out;
@@ -82,39 +111,64 @@ void MermaidTraceWriter::note(const std::string &where, const std::string &text)
 void MermaidTraceWriter::write(const TraceEvent &e) {
     using Kind = TraceEvent::Kind;
     switch (e.kind) {
-    case Kind::sessionStart:
-        out_ << "sequenceDiagram\n" << "    %% pellview-host session " << e.text << '\n';
-        for (const auto &[name, id] : knownParticipants()) {
-            aliases_.emplace(name, id);
-            out_ << "    participant " << id << (id == name ? "" : " as " + name) << '\n';
-        }
-        break;
-    case Kind::stepStart:
-        out_ << "    Note over Host," << alias("Pellview_BL") << ": " << escaped(std::to_string(e.number) + ". " + e.text)
-             << '\n';
-        break;
-    case Kind::inbound:
-        currentTarget_ = e.receiver;
-        currentSender_ = e.sender;
-        arrow(e.sender, "->>", e.receiver, e.name);
-        break;
-    case Kind::inboundAnswer: arrow(currentTarget_, "-->>", currentSender_, e.text); break;
-    case Kind::outbound: arrow(e.sender, "->>", e.receiver, e.name); break;
-    case Kind::outboundAnswer: arrow(e.sender, "-->>", e.receiver, e.text); break;
-    case Kind::log:
-        out_ << "    Note right of " << alias(currentTarget_) << ": " << escaped("log " + std::to_string(e.number) + " " + e.text)
-             << '\n';
-        break;
-    case Kind::note: note(e.sender, e.text); break;
-    case Kind::setting: note("Host", "set " + e.text); break;
-    case Kind::warning: note("Host", "warning: " + e.text); break;
-    case Kind::fault: note("Host", "FAULT: " + e.text); break;
-    case Kind::error: note("Host", "ERROR: " + e.text); break;
-    case Kind::expectationMet: break;
-    case Kind::expectationFailed: note("Host", "FAILED " + e.text); break;
-    case Kind::sessionEnd: out_ << "    %% " << e.text << '\n'; break;
+        case Kind::sessionStart:
+            out_ << "sequenceDiagram\n"
+                 << "    %% pellview-host session " << e.text << '\n';
+            for (const auto &[name, id] : knownParticipants()) {
+                aliases_.emplace(name, id);
+                out_ << "    participant " << id << (id == name ? "" : " as " + name) << '\n';
+            }
+            break;
+        case Kind::stepStart:
+            out_ << "    Note over Host," << alias("Pellview_BL") << ": "
+                 << escaped(std::to_string(e.number) + ". " + e.text) << '\n';
+            break;
+        case Kind::inbound:
+            currentTarget_ = e.receiver;
+            currentSender_ = e.sender;
+            arrow(e.sender, "->>", e.receiver, e.name);
+            break;
+        case Kind::inboundAnswer:
+            arrow(currentTarget_, "-->>", currentSender_, e.text);
+            break;
+        case Kind::outbound:
+            arrow(e.sender, "->>", e.receiver, e.name);
+            break;
+        case Kind::scripted:
+            note(e.sender, "answers as the session says (" + e.detail + ", " + e.location + ")");
+            break;
+        case Kind::outboundAnswer:
+            arrow(e.sender, "-->>", e.receiver, e.null ? "(null)" : e.text);
+            break;
+        case Kind::log:
+            out_ << "    Note right of " << alias(currentTarget_) << ": "
+                 << escaped("log " + std::to_string(e.number) + " " + e.text) << '\n';
+            break;
+        case Kind::note:
+            note(e.sender, e.text);
+            break;
+        case Kind::setting:
+            note("Host", "set " + e.name + " " + e.text);
+            break;
+        case Kind::warning:
+            note("Host", "warning: " + e.text);
+            break;
+        case Kind::fault:
+            note("Host", "FAULT: " + e.text);
+            break;
+        case Kind::error:
+            note("Host", "ERROR: " + e.text);
+            break;
+        case Kind::expectationMet:
+            break;
+        case Kind::expectationFailed:
+            note("Host", "FAILED " + e.text);
+            break;
+        case Kind::sessionEnd:
+            out_ << "    %% " << e.text << '\n';
+            break;
     }
     out_.flush();
 }
 
-} // namespace pellar::host
+}  // namespace pellar::host

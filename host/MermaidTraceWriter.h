@@ -4,12 +4,12 @@
 // shortened, so that the diagram stays readable.
 #pragma once
 
-#include "TraceWriter.h"
-
 #include <map>
 #include <ostream>
 #include <string>
 #include <string_view>
+
+#include "TraceWriter.h"
 
 namespace pellar::host {
 
@@ -34,4 +34,4 @@ private:
     void note(const std::string &where, const std::string &text);
 };
 
-} // namespace pellar::host
+}  // namespace pellar::host

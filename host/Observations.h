@@ -1,12 +1,12 @@
 // What happened during one step, as the session's expectations ask about it.
 #pragma once
 
-#include "HostMessage.h"
-
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "HostMessage.h"
 
 namespace pellar::host {
 
@@ -26,14 +26,14 @@ struct Observations {
         std::vector<std::pair<std::u16string, std::u16string>> params;
     };
 
-    std::optional<std::u16string> answer; // of the step's call, when a call was made
+    std::optional<std::u16string> answer;  // of the step's call, when a call was made
     std::vector<Sent> sent;
     std::vector<LogLine> logs;
-    std::vector<std::u16string> opened;   // addresses the container opened
-    std::vector<std::u16string> alerts;   // visibility states of the alerts shown
+    std::vector<std::u16string> opened;  // addresses the container opened
+    std::vector<std::u16string> alerts;  // visibility states of the alerts shown
     int proxyDialogs = 0;
     std::vector<Event> events;
-    bool delivered = false;               // the user context reached the applet
+    bool delivered = false;  // the user context reached the applet
 };
 
-} // namespace pellar::host
+}  // namespace pellar::host

@@ -6,6 +6,9 @@
 namespace pellar::host {
 
 std::u16string Peer::notServed(const HostMessage &message, const char16_t *peer, PeerContext &context) {
+    if (context.scripted) {
+        return {};
+    }
     context.trace.warning(toUtf8(peer) + " does not serve the message '" + toUtf8(message.messageName) +
                           "'; it answers with an empty text");
     return {};
@@ -15,9 +18,10 @@ std::optional<XmlElement> Peer::readPayload(const HostMessage &message, const ch
     std::string error;
     auto root = XmlReader::parse(message.payload, &error);
     if (!root) {
-        context.trace.fault(toUtf8(peer) + " cannot read the payload of '" + toUtf8(message.messageName) + "': " + error);
+        context.trace.fault(toUtf8(peer) + " cannot read the payload of '" + toUtf8(message.messageName) +
+                            "': " + error);
     }
     return root;
 }
 
-} // namespace pellar::host
+}  // namespace pellar::host

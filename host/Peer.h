@@ -3,16 +3,15 @@
 // applet reads.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "AppletFolder.h"
 #include "HostMessage.h"
 #include "Observations.h"
 #include "PeerSettings.h"
 #include "Trace.h"
 #include "XmlElement.h"
-
-#include <optional>
-
-#include <string>
 
 namespace pellar::host {
 
@@ -21,6 +20,9 @@ struct PeerContext {
     const AppletFolder &folder;
     Observations &observed;
     Trace &trace;
+    // The session answers in the peer's place: the peer acts on the message, and a
+    // message it does not serve is no warning.
+    bool scripted = false;
 };
 
 class Peer {
@@ -37,4 +39,4 @@ protected:
                                                  PeerContext &context);
 };
 
-} // namespace pellar::host
+}  // namespace pellar::host

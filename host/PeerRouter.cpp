@@ -32,4 +32,4 @@ Peer *PeerRouter::route(const HostMessage &message) {
     return nullptr;
 }
 
-} // namespace pellar::host
+}  // namespace pellar::host

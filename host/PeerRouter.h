@@ -31,4 +31,4 @@ private:
     PreferencesPeer preferences_;
 };
 
-} // namespace pellar::host
+}  // namespace pellar::host

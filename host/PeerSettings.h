@@ -24,4 +24,4 @@ struct PeerSettings {
     std::u16string instanceId = u"Pellview_BL-1";
 };
 
-} // namespace pellar::host
+}  // namespace pellar::host

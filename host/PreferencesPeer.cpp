@@ -27,4 +27,4 @@ std::u16string PreferencesPeer::answer(const HostMessage &message, PeerContext &
     return u"<output>" + escapeXml(path) + u"</output>";
 }
 
-} // namespace pellar::host
+}  // namespace pellar::host

@@ -13,4 +13,4 @@ public:
     std::u16string answer(const HostMessage &message, PeerContext &context) override;
 };
 
-} // namespace pellar::host
+}  // namespace pellar::host

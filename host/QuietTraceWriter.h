@@ -1,9 +1,9 @@
 // --quiet: only what went wrong and the outcome.
 #pragma once
 
-#include "TraceWriter.h"
-
 #include <ostream>
+
+#include "TraceWriter.h"
 
 namespace pellar::host {
 
@@ -16,4 +16,4 @@ private:
     std::ostream &out_;
 };
 
-} // namespace pellar::host
+}  // namespace pellar::host

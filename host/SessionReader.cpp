@@ -1,10 +1,15 @@
 #include "SessionReader.h"
 
-#include "Utf.h"
-
 #include <algorithm>
+#include <iostream>
 #include <iterator>
 #include <map>
+#include <sstream>
+#include <system_error>
+
+#include "FileProblem.h"
+#include "SessionArguments.h"
+#include "Utf.h"
 
 namespace pellar::host {
 namespace {
@@ -23,44 +28,28 @@ std::string_view trimmed(std::string_view s) {
     return s;
 }
 
-// Splits an argument list at blanks, honouring double quotes.
 std::vector<std::string> tokens(std::string_view s) {
-    std::vector<std::string> out;
-    std::size_t i = 0;
-    while (i < s.size()) {
-        if (s[i] == ' ' || s[i] == '\t') {
-            ++i;
-            continue;
-        }
-        std::string token;
-        if (s[i] == '"') {
-            ++i;
-            bool closed = false;
-            while (i < s.size()) {
-                char c = s[i++];
-                if (c == '"') {
-                    closed = true;
-                    break;
-                }
-                if (c == '\\' && i < s.size() && (s[i] == '"' || s[i] == '\\')) {
-                    c = s[i++];
-                }
-                token.push_back(c);
-            }
-            if (!closed) {
-                throw LineError{"unterminated quoted argument"};
-            }
-            if (i < s.size() && s[i] != ' ' && s[i] != '\t') {
-                throw LineError{"blank expected after a quoted argument"};
-            }
-        } else {
-            while (i < s.size() && s[i] != ' ' && s[i] != '\t') {
-                token.push_back(s[i++]);
-            }
-        }
-        out.push_back(std::move(token));
+    try {
+        return SessionArguments::split(s);
+    } catch (const SessionArguments::Mistake &m) {
+        throw LineError{m.what()};
     }
-    return out;
+}
+
+std::pair<std::string, std::string_view> firstToken(std::string_view s) {
+    try {
+        return SessionArguments::first(s);
+    } catch (const SessionArguments::Mistake &m) {
+        throw LineError{m.what()};
+    }
+}
+
+std::string tailText(std::string_view rest) {
+    try {
+        return SessionArguments::text(rest);
+    } catch (const SessionArguments::Mistake &m) {
+        throw LineError{m.what()};
+    }
 }
 
 // The first word and the rest of the line.
@@ -76,7 +65,7 @@ bool isInteger(std::string_view s) {
     if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
         s.remove_prefix(1);
     }
-    if (s.empty() || s.size() > 10) {
+    if (s.empty() || s.size() > 9) {
         return false;
     }
     for (char c : s) {
@@ -87,12 +76,26 @@ bool isInteger(std::string_view s) {
     return true;
 }
 
-// "<<TAG" with a tag of letters, digits and "_" starts a payload of several lines.
-bool isHeredocStart(std::string_view payload) {
-    if (payload.size() < 3 || payload.substr(0, 2) != "<<") {
+int count(const std::string &s, int minimum) {
+    if (!isInteger(s) || std::stoi(s) < minimum) {
+        throw LineError{"'" + s + "' is not a count" + (minimum > 0 ? " from 1 on" : "")};
+    }
+    return std::stoi(s);
+}
+
+int level(const std::string &s) {
+    if (s != "*" && !isInteger(s)) {
+        throw LineError{"'" + s + "' is not a log level"};
+    }
+    return s == "*" ? -1 : std::stoi(s);
+}
+
+// "<<TAG" with a tag of letters, digits and "_" starts a text of several lines.
+bool isHeredocStart(std::string_view text) {
+    if (text.size() < 3 || text.substr(0, 2) != "<<") {
         return false;
     }
-    for (char c : payload.substr(2)) {
+    for (char c : text.substr(2)) {
         bool word = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
         if (!word) {
             return false;
@@ -115,72 +118,111 @@ void requireCount(const std::vector<std::string> &args, std::size_t min, std::si
     }
 }
 
+// The expectations in the order the documentation lists them.
+const std::vector<std::pair<std::string, Expectation::Kind>> &expectationKinds() {
+    using K = Expectation::Kind;
+    static const std::vector<std::pair<std::string, K>> kinds = {
+        {"answer", K::answer},  {"sent", K::sent},   {"not-sent", K::notSent},         {"sent-times", K::sentTimes},
+        {"sent-at", K::sentAt}, {"log", K::log},     {"log-times", K::logTimes},       {"log-at", K::logAt},
+        {"opened", K::opened},  {"alert", K::alert}, {"proxy-dialog", K::proxyDialog}, {"event", K::event},
+        {"panel", K::panel},    {"text", K::text},   {"delivered", K::delivered},
+    };
+    return kinds;
+}
+
+std::string knownExpectations() {
+    std::vector<std::string> names;
+    for (const auto &[name, kind] : expectationKinds()) {
+        names.push_back(name);
+    }
+    return knownNames(names);
+}
+
+// Checks the arguments after the expectation's name; takes the numbers out of them.
+void expectationArguments(Expectation &e, std::vector<std::string> &a) {
+    using K = Expectation::Kind;
+    switch (e.kind) {
+        case K::answer:
+            requireCount(a, 1, 1, "expect answer TEXT");
+            break;
+        case K::sent:
+            requireCount(a, 2, 3, "expect sent RECEIVER MESSAGE [PAYLOAD]");
+            break;
+        case K::notSent:
+            requireCount(a, 2, 2, "expect not-sent RECEIVER MESSAGE");
+            break;
+        case K::sentTimes:
+        case K::sentAt:
+            if (e.kind == K::sentTimes) {
+                requireCount(a, 3, 3, "expect sent-times N RECEIVER MESSAGE");
+            } else {
+                requireCount(a, 3, 4, "expect sent-at N RECEIVER MESSAGE [PAYLOAD]");
+            }
+            e.number = count(a[0], e.kind == K::sentAt ? 1 : 0);
+            a.erase(a.begin());
+            break;
+        case K::log:
+            requireCount(a, 2, 2, "expect log LEVEL|* TEXT");
+            e.level = level(a[0]);
+            a.erase(a.begin());
+            break;
+        case K::logTimes:
+        case K::logAt:
+            requireCount(a, 3, 3,
+                         e.kind == K::logAt ? "expect log-at N LEVEL|* TEXT" : "expect log-times N LEVEL|* TEXT");
+            e.number = count(a[0], e.kind == K::logAt ? 1 : 0);
+            e.level = level(a[1]);
+            a.erase(a.begin(), a.begin() + 2);
+            break;
+        case K::opened:
+            requireCount(a, 1, 1, "expect opened ADDRESS");
+            break;
+        case K::alert:
+            requireCount(a, 1, 1, "expect alert VISIBILITY");
+            break;
+        case K::proxyDialog:
+            requireCount(a, 0, 0, "expect proxy-dialog");
+            break;
+        case K::event:
+            requireCount(a, 1, 50, "expect event CODE [NAME=VALUE...]");
+            for (std::size_t i = 1; i < a.size(); ++i) {
+                if (a[i].find('=') == std::string::npos) {
+                    throw LineError{"event parameter '" + a[i] + "' is not NAME=VALUE"};
+                }
+            }
+            break;
+        case K::panel:
+            requireCount(a, 1, 1, "expect panel visible|hidden|not-loaded");
+            if (a[0] != "visible" && a[0] != "hidden" && a[0] != "not-loaded") {
+                throw LineError{"panel is visible, hidden or not-loaded, not '" + a[0] + "'"};
+            }
+            break;
+        case K::text:
+            requireCount(a, 2, 2, "expect text ID TEXT");
+            break;
+        case K::delivered:
+            requireCount(a, 1, 1, "expect delivered yes|no");
+            if (a[0] != "yes" && a[0] != "no") {
+                throw LineError{"delivered is yes or no, not '" + a[0] + "'"};
+            }
+            break;
+    }
+}
+
 Expectation expectation(std::string_view rest) {
     auto args = tokens(rest);
     if (args.empty()) {
-        throw LineError{"expect what? (answer, sent, not-sent, sent-times, log, opened, alert, proxy-dialog, "
-                        "event, panel, text, delivered)"};
+        throw LineError{"expect what? (" + knownExpectations() + ")"};
     }
-    static const std::map<std::string, Expectation::Kind, std::less<>> kinds = {
-        {"answer", Expectation::Kind::answer},       {"sent", Expectation::Kind::sent},
-        {"not-sent", Expectation::Kind::notSent},    {"sent-times", Expectation::Kind::sentTimes},
-        {"log", Expectation::Kind::log},             {"opened", Expectation::Kind::opened},
-        {"alert", Expectation::Kind::alert},         {"proxy-dialog", Expectation::Kind::proxyDialog},
-        {"event", Expectation::Kind::event},         {"panel", Expectation::Kind::panel},
-        {"text", Expectation::Kind::text},           {"delivered", Expectation::Kind::delivered},
-    };
-    auto kind = kinds.find(args[0]);
+    const auto &kinds = expectationKinds();
+    auto kind = std::find_if(kinds.begin(), kinds.end(), [&](const auto &k) { return k.first == args[0]; });
     if (kind == kinds.end()) {
-        throw LineError{"unknown expectation '" + args[0] + "'"};
+        throw LineError{"unknown expectation '" + args[0] + "' (known: " + knownExpectations() + ")"};
     }
     Expectation e;
     e.kind = kind->second;
     std::vector<std::string> a(args.begin() + 1, args.end());
-    switch (e.kind) {
-    case Expectation::Kind::answer: requireCount(a, 1, 1, "expect answer TEXT"); break;
-    case Expectation::Kind::sent: requireCount(a, 2, 3, "expect sent RECEIVER MESSAGE [PAYLOAD]"); break;
-    case Expectation::Kind::notSent: requireCount(a, 2, 2, "expect not-sent RECEIVER MESSAGE"); break;
-    case Expectation::Kind::sentTimes:
-        requireCount(a, 3, 3, "expect sent-times N RECEIVER MESSAGE");
-        if (!isInteger(a[0]) || a[0][0] == '-') {
-            throw LineError{"'" + a[0] + "' is not a count"};
-        }
-        e.number = std::stoi(a[0]);
-        a.erase(a.begin());
-        break;
-    case Expectation::Kind::log:
-        requireCount(a, 2, 2, "expect log LEVEL|* TEXT");
-        if (a[0] != "*" && !isInteger(a[0])) {
-            throw LineError{"'" + a[0] + "' is not a log level"};
-        }
-        e.number = a[0] == "*" ? -1 : std::stoi(a[0]);
-        a.erase(a.begin());
-        break;
-    case Expectation::Kind::opened: requireCount(a, 1, 1, "expect opened ADDRESS"); break;
-    case Expectation::Kind::alert: requireCount(a, 1, 1, "expect alert VISIBILITY"); break;
-    case Expectation::Kind::proxyDialog: requireCount(a, 0, 0, "expect proxy-dialog"); break;
-    case Expectation::Kind::event:
-        requireCount(a, 1, 20, "expect event CODE [NAME=VALUE...]");
-        for (std::size_t i = 1; i < a.size(); ++i) {
-            if (a[i].find('=') == std::string::npos) {
-                throw LineError{"event parameter '" + a[i] + "' is not NAME=VALUE"};
-            }
-        }
-        break;
-    case Expectation::Kind::panel:
-        requireCount(a, 1, 1, "expect panel visible|hidden|not-loaded");
-        if (a[0] != "visible" && a[0] != "hidden" && a[0] != "not-loaded") {
-            throw LineError{"panel is visible, hidden or not-loaded, not '" + a[0] + "'"};
-        }
-        break;
-    case Expectation::Kind::text: requireCount(a, 2, 2, "expect text ID TEXT"); break;
-    case Expectation::Kind::delivered:
-        requireCount(a, 1, 1, "expect delivered yes|no");
-        if (a[0] != "yes" && a[0] != "no") {
-            throw LineError{"delivered is yes or no, not '" + a[0] + "'"};
-        }
-        break;
-    }
+    expectationArguments(e, a);
     for (const auto &s : a) {
         e.arguments.push_back(toUtf16(s));
     }
@@ -226,6 +268,13 @@ void context(Step &step, std::string_view rest) {
     step.direct = args.size() == 2;
 }
 
+// A scripted answer stays below this size, so that a typing mistake in --repeat cannot
+// exhaust the machine.
+constexpr std::size_t largestAnswer = std::size_t{64} << 20;
+
+constexpr const char *answerUsage =
+    "usage: answer[-once] PEER MESSAGE [--static] [--repeat N] TEXT...|<<END|null|empty|default";
+
 class Reader {
 public:
     Reader(std::string_view text, std::string file) : text_(text), file_(std::move(file)) {}
@@ -234,6 +283,7 @@ public:
         Session session;
         session.file = file_;
         while (nextLine()) {
+            session.lines.emplace_back(withoutReturn(line_));
             try {
                 command(session);
             } catch (const LineError &e) {
@@ -256,6 +306,14 @@ private:
     int lineNumber_ = 0;
     std::size_t lastActionIndex_ = 0;
     bool haveAction_ = false;
+    Session *session_ = nullptr;
+
+    static std::string_view withoutReturn(std::string_view l) {
+        if (!l.empty() && l.back() == '\r') {
+            l.remove_suffix(1);
+        }
+        return l;
+    }
 
     bool nextLine() {
         if (text_.empty()) {
@@ -274,67 +332,112 @@ private:
         std::string body;
         bool first = true;
         while (nextLine()) {
+            session_->lines.emplace_back(withoutReturn(line_));
             if (trimmed(line_) == tag) {
                 return body;
             }
-            std::string_view l = line_;
-            if (!l.empty() && l.back() == '\r') {
-                l.remove_suffix(1);
-            }
-            body += (first ? "" : "\n") + std::string(l);
+            body += (first ? "" : "\n") + std::string(withoutReturn(line_));
             first = false;
         }
         lineNumber_ = start;
-        throw LineError{"no line '" + tag + "' ends the payload that starts here"};
+        throw LineError{"no line '" + tag + "' ends the text that starts here"};
     }
 
-    void command(Session &session) {
-        std::string_view content = trimmed(line_);
-        if (content.empty() || content.front() == '#') {
-            return;
+    // The text that ends a command: the lines of "<<TAG", or the rest of the line.
+    std::string textOrHeredoc(std::string_view rest) {
+        if (isHeredocStart(rest)) {
+            return heredoc(std::string(rest.substr(2)));
         }
-        auto [word, rest] = splitWord(content);
-        if (word == "expect") {
-            Expectation e = expectation(rest);
-            if (!haveAction_) {
-                throw LineError{"expectation before any step"};
+        return tailText(rest);
+    }
+
+    // Reads the flags at the start of rest; leaves rest after them.
+    static void answerFlags(AnswerRule &rule, std::size_t &repeat, std::string_view &rest) {
+        while (rest.substr(0, 2) == "--") {
+            auto [flag, after] = firstToken(rest);
+            if (flag == "--static") {
+                rule.memory = AnswerRule::Memory::staticText;
+            } else if (flag == "--repeat") {
+                auto [n, next] = firstToken(after);
+                repeat = static_cast<std::size_t>(count(n, 1));
+                after = next;
+            } else {
+                throw LineError{"unknown flag '" + flag + "' (known: --static, --repeat N)"};
             }
-            Step &target = session.steps[lastActionIndex_];
-            if (e.kind == Expectation::Kind::delivered && target.kind != Step::Kind::context) {
-                throw LineError{"'expect delivered' follows a context step only"};
-            }
-            e.source = std::string(content);
-            e.line = lineNumber_;
-            target.expectations.push_back(std::move(e));
-            return;
+            rest = after;
         }
-        Step step;
-        step.line = lineNumber_;
-        step.source = std::string(content);
+    }
+
+    void answer(Step &step, std::string_view word, std::string_view rest) {
+        AnswerRule &rule = step.answer;
+        rule.once = word == "answer-once";
+        std::size_t repeat = 1;
+        // The flags go before PEER or right before the text.
+        answerFlags(rule, repeat, rest);
+        auto [peer, afterPeer] = firstToken(rest);
+        auto [message, text] = firstToken(afterPeer);
+        answerFlags(rule, repeat, text);
+        if (peer.empty() || message.empty() || text.empty()) {
+            throw LineError{answerUsage};
+        }
+        rule.peer = toUtf16(peer);
+        rule.message = toUtf16(message);
+        if (text == "null" || text == "default") {
+            rule.kind = text == "null" ? AnswerRule::Kind::null : AnswerRule::Kind::peerDefault;
+            if (repeat != 1 || rule.memory == AnswerRule::Memory::staticText) {
+                throw LineError{"a " + std::string(text) + " answer takes neither --repeat nor --static"};
+            }
+        } else {
+            std::string once = text == "empty" ? std::string() : textOrHeredoc(text);
+            if (!once.empty() && repeat > largestAnswer / once.size()) {
+                throw LineError{"the answer would be larger than 64 MiB"};
+            }
+            std::u16string unit = toUtf16(once);
+            for (std::size_t i = 0; i < repeat; ++i) {
+                rule.text += unit;
+            }
+        }
+        rule.location = file_ + ":" + std::to_string(step.line);
+        step.kind = Step::Kind::answer;
+    }
+
+    void expect(Session &session, std::string_view rest, std::string_view content) {
+        Expectation e = expectation(rest);
+        if (!haveAction_) {
+            throw LineError{"expectation before any step"};
+        }
+        Step &target = session.steps[lastActionIndex_];
+        if (e.kind == Expectation::Kind::delivered && target.kind != Step::Kind::context) {
+            throw LineError{"'expect delivered' follows a context step only"};
+        }
+        e.source = std::string(content);
+        e.line = lineNumber_;
+        target.expectations.push_back(std::move(e));
+    }
+
+    void action(Step &step, std::string_view word, std::string_view rest) {
         if (word == "set") {
             setting(step, rest);
+        } else if (word == "answer" || word == "answer-once") {
+            answer(step, word, rest);
         } else if (word == "initialize" || word == "learn-more") {
             if (!rest.empty()) {
                 throw LineError{std::string(word) + " takes no arguments"};
             }
             step.kind = word == "initialize" ? Step::Kind::initialize : Step::Kind::learnMore;
         } else if (word == "message") {
-            auto [name, payload] = splitWord(rest);
+            auto [name, payload] = firstToken(rest);
             if (name.empty()) {
                 throw LineError{"usage: message NAME PAYLOAD... or message NAME <<END"};
             }
             step.kind = Step::Kind::message;
             step.name = toUtf16(name);
-            if (isHeredocStart(payload)) {
-                step.payload = toUtf16(heredoc(std::string(payload.substr(2))));
-            } else {
-                step.payload = toUtf16(payload);
-            }
+            step.payload = toUtf16(textOrHeredoc(payload));
         } else if (word == "context") {
             context(step, rest);
         } else if (word == "search") {
             step.kind = Step::Kind::search;
-            step.argument = toUtf16(rest);
+            step.argument = toUtf16(tailText(rest));
         } else if (word == "ui") {
             auto args = tokens(rest);
             requireCount(args, 1, 1, "ui ACTION");
@@ -342,24 +445,43 @@ private:
             step.name = toUtf16(args[0]);
         } else if (word == "ui-log") {
             step.kind = Step::Kind::uiLog;
-            step.argument = toUtf16(rest);
+            step.argument = toUtf16(tailText(rest));
         } else if (word == "finalize") {
             step.kind = Step::Kind::finalize;
-            step.argument = rest.empty() ? u"pellview-host is unloading the applet" : toUtf16(rest);
+            step.argument = rest.empty() ? u"pellview-host is unloading the applet" : toUtf16(tailText(rest));
         } else {
             throw LineError{"unknown command '" + std::string(word) +
-                            "' (known: set, initialize, message, context, search, learn-more, ui, ui-log, "
-                            "finalize, expect)"};
+                            "' (known: set, answer, answer-once, initialize, message, context, search, "
+                            "learn-more, ui, ui-log, finalize, expect)"};
         }
+    }
+
+    void command(Session &session) {
+        session_ = &session;
+        std::string_view content = trimmed(line_);
+        if (content.empty() || content.front() == '#') {
+            return;
+        }
+        auto [word, rest] = splitWord(content);
+        if (word == "expect") {
+            expect(session, rest, content);
+            return;
+        }
+        Step step;
+        step.line = lineNumber_;
+        step.source = std::string(content);
+        action(step, word, rest);
+        step.lastLine = lineNumber_;
         session.steps.push_back(std::move(step));
-        if (session.steps.back().kind != Step::Kind::set) {
+        Step::Kind kind = session.steps.back().kind;
+        if (kind != Step::Kind::set && kind != Step::Kind::answer) {
             haveAction_ = true;
             lastActionIndex_ = session.steps.size() - 1;
         }
     }
 };
 
-} // namespace
+}  // namespace
 
 std::optional<Session> SessionReader::read(std::string_view text, const std::string &file,
                                            std::vector<std::string> &errors) {
@@ -375,9 +497,11 @@ std::optional<Session> SessionReader::read(std::string_view text, const std::str
 
 std::optional<Session> SessionReader::readFile(const std::filesystem::path &file, std::vector<std::string> &errors) {
     std::string name = pathToUtf8(file);
-    const auto content = readFileBytes(file);
+    std::error_code ec;
+    // A directory opens as a stream of nothing on some systems.
+    const auto content = std::filesystem::is_directory(file, ec) ? std::nullopt : readFileBytes(file);
     if (!content) {
-        errors.push_back(name + ": cannot be read");
+        errors.push_back(name + ": cannot be read: " + FileProblem::whyUnreadable(file));
         return std::nullopt;
     }
     auto session = read(*content, name, errors);
@@ -388,4 +512,19 @@ std::optional<Session> SessionReader::readFile(const std::filesystem::path &file
     return session;
 }
 
-} // namespace pellar::host
+std::optional<Session> SessionReader::readStandardInput(std::vector<std::string> &errors) {
+    std::ostringstream content;
+    content << std::cin.rdbuf();
+    if (std::cin.bad()) {
+        errors.push_back("standard input: cannot be read");
+        return std::nullopt;
+    }
+    auto session = read(content.str(), "standard input", errors);
+    if (session) {
+        // Relative paths of its settings are taken from the working directory.
+        session->baseDirectory = ".";
+    }
+    return session;
+}
+
+}  // namespace pellar::host

@@ -3,6 +3,8 @@
 //   set NAME VALUE              a setting from here on (locale, jump-code, client-id,
 //                               local-config, target-url, ui-analytics, applet-dir,
 //                               applet-id, applet-version, instance-id)
+//   answer[-once] PEER MESSAGE [--static] [--repeat N] TEXT...|<<END|null|empty|default
+//                               PEER answers MESSAGE as scripted, from here on or once
 //   initialize                  initialize with the launch arguments of the settings
 //   message NAME PAYLOAD...     an inbound message; the payload is the rest of the line,
 //   message NAME <<END          or the lines up to a line holding END alone
@@ -16,17 +18,17 @@
 //   finalize [TEXT...]          finalize
 //   expect ...                  an expectation on the step before it (see Expectation)
 //
-// Arguments are separated by blanks; an argument in double quotes may hold blanks, \"
-// and \\. Every mistake is reported as FILE:LINE: what is wrong.
+// Arguments follow SessionArguments' rule. Every mistake is reported as FILE:LINE:
+// what is wrong.
 #pragma once
-
-#include "Session.h"
 
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "Session.h"
 
 namespace pellar::host {
 
@@ -36,6 +38,8 @@ public:
     static std::optional<Session> read(std::string_view text, const std::string &file,
                                        std::vector<std::string> &errors);
     static std::optional<Session> readFile(const std::filesystem::path &file, std::vector<std::string> &errors);
+    // The session on standard input ("-" on the command line).
+    static std::optional<Session> readStandardInput(std::vector<std::string> &errors);
 };
 
-} // namespace pellar::host
+}  // namespace pellar::host

@@ -1,14 +1,14 @@
 #include "SessionRunner.h"
 
-#include "ExpectationChecker.h"
-#include "LogFormatter.h"
-#include "Utf.h"
-#include "XmlReader.h"
-
 #include <algorithm>
 #include <cstdarg>
 #include <exception>
 #include <utility>
+
+#include "ExpectationChecker.h"
+#include "LogFormatter.h"
+#include "Utf.h"
+#include "XmlReader.h"
 
 namespace pellar::host {
 
@@ -18,11 +18,28 @@ namespace {
 
 constexpr char16_t hostSender[] = u"Host";
 
-} // namespace
+// A scripted answer as the trace shows its line: long texts by their start and size.
+std::string describe(const AnswerRule &rule) {
+    std::string out = toUtf8(rule.peer) + " " + toUtf8(rule.message) + " ";
+    if (rule.kind != AnswerRule::Kind::text) {
+        return out + (rule.kind == AnswerRule::Kind::null ? "null" : "default");
+    }
+    out += rule.memory == AnswerRule::Memory::staticText ? "--static " : "";
+    constexpr std::size_t shown = 120;
+    if (rule.text.size() <= shown) {
+        return out + (rule.text.empty() ? "empty" : toUtf8(rule.text));
+    }
+    return out + toUtf8(rule.text.substr(0, shown)) + "... (" + std::to_string(rule.text.size()) + " characters)";
+}
 
-SessionRunner::SessionRunner(AppletLibrary &library, HostEnvironment environment, Trace &trace)
-    : library_(library), environment_(std::move(environment)), trace_(trace),
-      folder_(settings_.appletDir, environment_.appletFolder) {
+}  // namespace
+
+SessionRunner::SessionRunner(const kit::AppletLibrary &library, HostEnvironment environment, Trace &trace, bool strict)
+    : library_(library),
+      environment_(std::move(environment)),
+      trace_(trace),
+      folder_(settings_.appletDir, environment_.appletFolder),
+      strict_(strict) {
     settings_.localConfig = environment_.localConfig;
     launched_ = settings_;
     active_ = this;
@@ -91,19 +108,42 @@ const char16_t *SessionRunner::onSend(MessageRecord *record, FreeStringCallback 
     for (const auto &f : faults) {
         trace_.fault(f);
     }
+    const AnswerRule *rule = answers_.take(message);
     std::u16string answer;
     if (Peer *peer = peers_.route(message)) {
-        PeerContext context{settings_, folder_, observed_, trace_};
+        PeerContext context{settings_, folder_, observed_, trace_, rule != nullptr};
         answer = peer->answer(message, context);
-    } else {
+    } else if (rule == nullptr) {
         trace_.warning("no peer in this host receives kind \"" + toUtf8(message.receiverKind) + "\", applet \"" +
                        toUtf8(message.receiverAppletID) + "\"; the message is answered with an empty text");
     }
-    trace_.outboundAnswer(message, launched_.appletId, answer);
+    if (rule != nullptr) {
+        trace_.scripted(message, *rule, answer);
+        answer = rule->text;
+    }
+    bool null = rule != nullptr && rule->kind == AnswerRule::Kind::null;
+    trace_.outboundAnswer(message, launched_.appletId, null ? nullptr : &answer, rule != nullptr);
     observed_.sent.push_back({std::move(message), answer});
+    if (null) {
+        if (freeSlot != nullptr) {
+            *freeSlot = nullptr;  // nothing to free
+        }
+        return nullptr;
+    }
+    return handOver(answer, rule, freeSlot);
+}
 
-    // The answer is the host's allocation; the applet copies it and hands it back to
-    // the free function, which proves that it does so exactly once.
+// The answer is the host's allocation; the applet copies it and hands it back to the
+// free function, which proves that it does so exactly once. A static scripted answer
+// comes without a free function and stays the host's.
+const char16_t *SessionRunner::handOver(const std::u16string &answer, const AnswerRule *rule,
+                                        FreeStringCallback *freeSlot) {
+    if (rule != nullptr && rule->memory == AnswerRule::Memory::staticText) {
+        if (freeSlot != nullptr) {
+            *freeSlot = nullptr;  // the text stays the host's
+        }
+        return staticAnswers_.emplace(rule->location, answer).first->second.c_str();
+    }
     auto buffer = std::make_unique<char16_t[]>(answer.size() + 1);
     std::copy(answer.begin(), answer.end(), buffer.get());
     const char16_t *text = buffer.get();
@@ -137,9 +177,10 @@ void SessionRunner::onLog(int level, const char16_t *module, const char16_t *com
 bool SessionRunner::run(const Session &session) {
     session_ = &session;
     int number = 0;
-    for (const Step &step : session.steps) {
-        if (step.kind == Step::Kind::set) {
-            apply(step);
+    for (std::size_t index = 0; index < session.steps.size(); ++index) {
+        const Step &step = session.steps[index];
+        if (step.kind == Step::Kind::set || step.kind == Step::Kind::answer) {
+            apply(step, index);
             continue;
         }
         trace_.stepStart(++number, step.source, location(step.line));
@@ -147,9 +188,22 @@ bool SessionRunner::run(const Session &session) {
         runStep(step);
         checkAnswersFreed();
         checkExpectations(step);
+        if (observer_ != nullptr) {
+            observer_->afterStep(step, observed_, peers_.ui());
+        }
     }
-    bool passed = expectationsFailed_ == 0 && trace_.faults() == 0 && trace_.errors() == 0;
-    std::string outcome = session.name + ": " + std::to_string(number) + " steps, " +
+    finish(number);
+    return expectationsFailed_ == 0 && trace_.faults() == 0 && trace_.errors() == 0 &&
+           (!strict_ || trace_.warnings() == 0);
+}
+
+void SessionRunner::finish(int steps) {
+    for (const auto &where : answers_.unused()) {
+        trace_.warning("the answer scripted at " + where + " was never given: no such message was sent after it");
+    }
+    bool passed = expectationsFailed_ == 0 && trace_.faults() == 0 && trace_.errors() == 0 &&
+                  (!strict_ || trace_.warnings() == 0);
+    std::string outcome = session_->name + ": " + std::to_string(steps) + " steps, " +
                           std::to_string(messagesFromApplet_) + " messages from the applet, " +
                           std::to_string(expectationsMet_) + " of " +
                           std::to_string(expectationsMet_ + expectationsFailed_) + " expectations met";
@@ -159,26 +213,49 @@ bool SessionRunner::run(const Session &session) {
     if (trace_.errors() > 0) {
         outcome += ", " + std::to_string(trace_.errors()) + " errors of the host's files";
     }
-    trace_.sessionEnd(passed, outcome + (passed ? ": PASSED" : ": FAILED"));
-    return passed;
+    if (trace_.warnings() > 0) {
+        outcome += ", " + std::to_string(trace_.warnings()) + " warnings" + (strict_ ? " (--strict)" : "");
+    }
+    trace_.sessionEnd(passed, outcome + (passed ? ": PASSED" : ": FAILED"),
+                      {{"steps", steps},
+                       {"messages", messagesFromApplet_},
+                       {"met", expectationsMet_},
+                       {"failed", expectationsFailed_},
+                       {"faults", trace_.faults()},
+                       {"errors", trace_.errors()},
+                       {"warnings", trace_.warnings()}});
 }
 
 void SessionRunner::runStep(const Step &step) {
     const auto &ui = UiAppletPeer::appletID;
     switch (step.kind) {
-    case Step::Kind::initialize: initialize(); break;
-    case Step::Kind::finalize: finalize(step.argument); break;
-    case Step::Kind::message: deliver(hostSender, step.name, step.payload); break;
-    case Step::Kind::context: context(step); break;
-    case Step::Kind::search:
-        deliver(ui, u"HandleMessageFromUI", UiAppletPeer::searchPayload(step.argument, settings_));
-        break;
-    case Step::Kind::learnMore:
-        deliver(ui, u"HandleMessageFromUI", UiAppletPeer::actionPayload(u"openLearnMoreURL"));
-        break;
-    case Step::Kind::uiAction: deliver(ui, u"HandleMessageFromUI", UiAppletPeer::actionPayload(step.name)); break;
-    case Step::Kind::uiLog: deliver(ui, u"DumpUILogs", UiAppletPeer::logPayload(step.argument)); break;
-    case Step::Kind::set: apply(step); break;
+        case Step::Kind::initialize:
+            initialize();
+            break;
+        case Step::Kind::finalize:
+            finalize(step.argument);
+            break;
+        case Step::Kind::message:
+            deliver(hostSender, step.name, step.payload);
+            break;
+        case Step::Kind::context:
+            context(step);
+            break;
+        case Step::Kind::search:
+            deliver(ui, u"HandleMessageFromUI", UiAppletPeer::searchPayload(step.argument, settings_));
+            break;
+        case Step::Kind::learnMore:
+            deliver(ui, u"HandleMessageFromUI", UiAppletPeer::actionPayload(u"openLearnMoreURL"));
+            break;
+        case Step::Kind::uiAction:
+            deliver(ui, u"HandleMessageFromUI", UiAppletPeer::actionPayload(step.name));
+            break;
+        case Step::Kind::uiLog:
+            deliver(ui, u"DumpUILogs", UiAppletPeer::logPayload(step.argument));
+            break;
+        case Step::Kind::set:
+        case Step::Kind::answer:
+            break;  // applied between the steps
     }
 }
 
@@ -190,7 +267,13 @@ std::filesystem::path SessionRunner::sessionPath(const std::u16string &value) co
     return p;
 }
 
-void SessionRunner::apply(const Step &step) {
+void SessionRunner::apply(const Step &step, std::size_t index) {
+    if (step.kind == Step::Kind::answer) {
+        answers_.add(step.answer);
+        trace_.setting(step.answer.once ? "answer-once" : "answer", describe(step.answer));
+        return;
+    }
+    warnIfWithoutEffect(step, index);
     const std::u16string &name = step.name;
     const std::u16string &value = step.argument;
     auto optional = [&value]() { return value == u"none" ? std::nullopt : std::optional<std::u16string>(value); };
@@ -215,7 +298,27 @@ void SessionRunner::apply(const Step &step) {
     } else if (name == u"instance-id") {
         settings_.instanceId = value;
     }
-    trace_.setting(toUtf8(name) + " " + toUtf8(value));
+    trace_.setting(toUtf8(name), toUtf8(value));
+}
+
+// Launch arguments count at the next initialize, the UI's search settings at the next
+// search; a setting that none follows changes nothing.
+void SessionRunner::warnIfWithoutEffect(const Step &step, std::size_t index) {
+    const std::u16string &name = step.name;
+    bool launch = name == u"applet-dir" || name == u"applet-id" || name == u"applet-version" || name == u"instance-id";
+    // Back to "none", the UI's search settings change nothing more: that tidies up.
+    bool search = (name == u"target-url" || name == u"ui-analytics") && step.argument != u"none";
+    if (!launch && !search) {
+        return;
+    }
+    Step::Kind user = launch ? Step::Kind::initialize : Step::Kind::search;
+    const auto &steps = session_->steps;
+    bool used = std::any_of(steps.begin() + static_cast<std::ptrdiff_t>(index) + 1, steps.end(),
+                            [user](const Step &s) { return s.kind == user; });
+    if (!used) {
+        trace_.warning("set " + toUtf8(name) + " has no effect: no " + (launch ? "initialize" : "search") +
+                       " follows it");
+    }
 }
 
 std::u16string SessionRunner::launchText(const PeerSettings &s) {
@@ -235,6 +338,8 @@ std::u16string SessionRunner::userContextPayload(Step::Context context) {
 }
 
 void SessionRunner::initialize() {
+    initialized_ = true;
+    finalized_ = false;
     launched_ = settings_;
     folder_ = AppletFolder(launched_.appletDir, environment_.appletFolder);
     std::u16string launch = launchText(launched_);
@@ -253,6 +358,7 @@ void SessionRunner::initialize() {
 }
 
 void SessionRunner::finalize(const std::u16string &text) {
+    finalized_ = true;
     HostMessage shown;
     shown.senderAppletID = hostSender;
     shown.receiverAppletID = launched_.appletId;
@@ -282,6 +388,11 @@ void SessionRunner::context(const Step &step) {
 }
 
 void SessionRunner::deliver(const std::u16string &sender, const std::u16string &name, const std::u16string &payload) {
+    if (!initialized_ || finalized_) {
+        trace_.warning("the applet receives " + toUtf8(name) +
+                       (initialized_ ? " after finalize" : " before initialize") +
+                       "; a container sends messages only to an applet between the two");
+    }
     HostMessage m;
     m.receiverKind = u"Applet";
     m.receiverAppletID = launched_.appletId;
@@ -292,9 +403,8 @@ void SessionRunner::deliver(const std::u16string &sender, const std::u16string &
     m.messageName = name;
     m.payload = payload;
     trace_.inbound(m);
-    MessageRecord record = m.toRecord();
     FreeStringCallback freeSlot = nullptr;
-    const char16_t *answer = library_.processMessage(&record, &freeSlot);
+    const char16_t *answer = library_.processMessage(m.record(), &freeSlot);
     if (answer == nullptr) {
         trace_.fault("processMessage returned null; the applet answers every message with a text");
     }
@@ -325,4 +435,4 @@ std::string SessionRunner::location(int line) const {
     return (session_ == nullptr ? std::string("session") : session_->file) + ":" + std::to_string(line);
 }
 
-} // namespace pellar::host
+}  // namespace pellar::host

@@ -6,14 +6,6 @@
 // active at a time; the host runs one session per process.
 #pragma once
 
-#include "AppletFolder.h"
-#include "AppletLibrary.h"
-#include "Observations.h"
-#include "PeerRouter.h"
-#include "PeerSettings.h"
-#include "Session.h"
-#include "Trace.h"
-
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -21,22 +13,40 @@
 #include <string>
 #include <vector>
 
+#include "AppletFolder.h"
+#include "Observations.h"
+#include "PeerRouter.h"
+#include "PeerSettings.h"
+#include "ScriptedAnswers.h"
+#include "Session.h"
+#include "Trace.h"
+#include "kit/AppletLibrary.h"
+
 namespace pellar::host {
 
 struct HostEnvironment {
-    std::filesystem::path appletFolder;               // the sample applet folder on disk
-    std::optional<std::filesystem::path> localConfig; // the sample local configuration
+    std::filesystem::path appletFolder;                // the sample applet folder on disk
+    std::optional<std::filesystem::path> localConfig;  // the sample local configuration
+};
+
+// Told what happened in each step once its expectations are checked (the recorder).
+class StepObserver {
+public:
+    virtual ~StepObserver() = default;
+    virtual void afterStep(const Step &step, const Observations &observed, const UiAppletPeer &ui) = 0;
 };
 
 class SessionRunner {
 public:
-    SessionRunner(AppletLibrary &library, HostEnvironment environment, Trace &trace);
+    // strict: a warning fails the session, as an unmet expectation does.
+    SessionRunner(const kit::AppletLibrary &library, HostEnvironment environment, Trace &trace, bool strict = false);
     ~SessionRunner();
     SessionRunner(const SessionRunner &) = delete;
     SessionRunner &operator=(const SessionRunner &) = delete;
 
     // True when every expectation was met and the applet kept the host contract.
     bool run(const Session &session);
+    void observe(StepObserver *observer) { observer_ = observer; }
 
     // The launch arguments the applet receives for these settings.
     static std::u16string launchText(const PeerSettings &settings);
@@ -44,7 +54,7 @@ public:
     static std::u16string userContextPayload(Step::Context context);
 
 private:
-    AppletLibrary &library_;
+    const kit::AppletLibrary &library_;
     HostEnvironment environment_;
     Trace &trace_;
     PeerSettings settings_;
@@ -54,6 +64,13 @@ private:
     Observations observed_;
     std::map<const char16_t *, std::unique_ptr<char16_t[]>> outstanding_;
     std::vector<std::unique_ptr<char16_t[]>> kept_;
+    // Static scripted answers by the line that scripted them: valid until the session ends.
+    std::map<std::string, std::u16string> staticAnswers_;
+    ScriptedAnswers answers_;
+    bool strict_ = false;
+    bool initialized_ = false;
+    bool finalized_ = false;
+    StepObserver *observer_ = nullptr;
     int messagesFromApplet_ = 0;
     int expectationsMet_ = 0;
     int expectationsFailed_ = 0;
@@ -70,7 +87,10 @@ private:
     void onLog(int level, const char16_t *module, const char16_t *component, std::u16string text);
 
     void runStep(const Step &step);
-    void apply(const Step &step);
+    void apply(const Step &step, std::size_t index);
+    void warnIfWithoutEffect(const Step &step, std::size_t index);
+    const char16_t *handOver(const std::u16string &answer, const AnswerRule *rule, FreeStringCallback *freeSlot);
+    void finish(int steps);
     void initialize();
     void finalize(const std::u16string &text);
     void context(const Step &step);
@@ -81,4 +101,4 @@ private:
     std::filesystem::path sessionPath(const std::u16string &value) const;
 };
 
-} // namespace pellar::host
+}  // namespace pellar::host

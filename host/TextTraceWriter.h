@@ -3,17 +3,19 @@
 // every expectation. Lines made while the applet serves a call are indented under it.
 #pragma once
 
-#include "TraceWriter.h"
-
 #include <ostream>
 #include <string>
 #include <string_view>
+
+#include "TraceWriter.h"
 
 namespace pellar::host {
 
 class TextTraceWriter : public TraceWriter {
 public:
-    explicit TextTraceWriter(std::ostream &out) : out_(out) {}
+    // limit: payloads and answers longer than this many bytes are shortened, 0 for
+    // never (the JSON Lines trace always holds them whole).
+    explicit TextTraceWriter(std::ostream &out, std::size_t limit = 0) : out_(out), limit_(limit) {}
     void write(const TraceEvent &event) override;
 
     // Control characters become visible escapes (a tab is \t) so that every record
@@ -22,6 +24,7 @@ public:
 
 private:
     std::ostream &out_;
+    std::size_t limit_ = 0;
     bool insideCall_ = false;
 
     std::string indent() const { return insideCall_ ? "  " : ""; }
@@ -29,4 +32,4 @@ private:
     void detail(const char *label, const std::string &text);
 };
 
-} // namespace pellar::host
+}  // namespace pellar::host

@@ -3,11 +3,14 @@
 // counts the faults and warnings that decide the session's outcome.
 #pragma once
 
-#include "HostMessage.h"
-#include "TraceWriter.h"
-
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
+
+#include "HostMessage.h"
+#include "Session.h"
+#include "TraceWriter.h"
 
 namespace pellar::host {
 
@@ -21,15 +24,19 @@ public:
     void inboundAnswer(std::u16string_view answer);
     // applet: who sent the message when the record names no sender (the loaded applet).
     void outbound(const HostMessage &message, std::u16string_view applet);
-    void outboundAnswer(const HostMessage &message, std::u16string_view applet, std::u16string_view answer);
-    void log(int level, std::u16string_view module, std::u16string_view component, std::u16string_view text);
-    void note(std::u16string_view peer, std::u16string_view text);
-    void setting(const std::string &text);
+    // The session answers in the peer's place, as rule says; own: what the peer answered.
+    void scripted(const HostMessage &message, const AnswerRule &rule, std::u16string_view own);
+    // answer: null for a null pointer; scripted: the session gave it.
+    void outboundAnswer(const HostMessage &message, std::u16string_view applet, const std::u16string *answer,
+                        bool scripted = false);
+    void log(int level, std::u16string_view module, std::u16string_view component, std::u16string_view line);
+    void note(std::u16string_view peer, std::u16string_view what);
+    void setting(const std::string &name, const std::string &value);
     void warning(const std::string &text);
     void fault(const std::string &text);
     void error(const std::string &text);
     void expectation(bool met, const std::string &expectation, const std::string &seen, const std::string &location);
-    void sessionEnd(bool passed, const std::string &outcome);
+    void sessionEnd(bool passed, const std::string &outcome, std::vector<std::pair<std::string, int>> counts = {});
 
     int faults() const { return faults_; }
     int errors() const { return errors_; }
@@ -42,4 +49,4 @@ private:
     int warnings_ = 0;
 };
 
-} // namespace pellar::host
+}  // namespace pellar::host

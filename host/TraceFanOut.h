@@ -19,4 +19,4 @@ private:
     TraceWriter &second_;
 };
 
-} // namespace pellar::host
+}  // namespace pellar::host

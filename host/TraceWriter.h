@@ -12,4 +12,4 @@ public:
     virtual void write(const TraceEvent &event) = 0;
 };
 
-} // namespace pellar::host
+}  // namespace pellar::host

@@ -1,9 +1,9 @@
 #include "UiAppletPeer.h"
 
+#include <utility>
+
 #include "Utf.h"
 #include "XmlReader.h"
-
-#include <utility>
 
 namespace pellar::host {
 
@@ -86,6 +86,15 @@ std::optional<std::u16string> UiAppletPeer::text(std::u16string_view id) const {
     return std::nullopt;
 }
 
+std::vector<std::pair<std::u16string, std::u16string>> UiAppletPeer::texts() const {
+    if (!initialized_) {
+        return {};
+    }
+    std::vector<std::pair<std::u16string, std::u16string>> out{{u"tab", tab_}};
+    out.insert(out.end(), texts_.begin(), texts_.end());
+    return out;
+}
+
 std::u16string UiAppletPeer::searchPayload(std::u16string_view query, const PeerSettings &settings) {
     std::u16string out = u"<data><message>openSearchURL</message><queryData>" + escapeXml(query) + u"</queryData>";
     if (settings.targetUrl) {
@@ -105,4 +114,4 @@ std::u16string UiAppletPeer::logPayload(std::u16string_view text) {
     return u"<xmldata><logInfo>" + escapeXml(text) + u"</logInfo></xmldata>";
 }
 
-} // namespace pellar::host
+}  // namespace pellar::host

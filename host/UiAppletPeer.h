@@ -4,12 +4,12 @@
 // the UI sends when the user acts in the panel.
 #pragma once
 
-#include "Peer.h"
-
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "Peer.h"
 
 namespace pellar::host {
 
@@ -26,6 +26,8 @@ public:
     std::u16string panelState() const;
     // A text the panel shows: "tab" for the tab name, else the id of a display text.
     std::optional<std::u16string> text(std::u16string_view id) const;
+    // Every text the panel shows, "tab" first; empty before INIT.
+    std::vector<std::pair<std::u16string, std::u16string>> texts() const;
 
     // Payloads of the messages the UI applet sends when the user acts.
     static std::u16string searchPayload(std::u16string_view query, const PeerSettings &settings);
@@ -44,4 +46,4 @@ private:
     std::u16string summary() const;
 };
 
-} // namespace pellar::host
+}  // namespace pellar::host

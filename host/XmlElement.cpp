@@ -12,7 +12,7 @@ void collect(const XmlElement &element, std::u16string_view name, std::vector<co
     }
 }
 
-} // namespace
+}  // namespace
 
 const std::u16string *XmlElement::attribute(std::u16string_view attributeName) const {
     for (const auto &[key, value] : attributes) {
@@ -55,4 +55,4 @@ std::u16string XmlElement::textOf(std::u16string_view elementName) const {
     return hit == nullptr ? std::u16string() : hit->text;
 }
 
-} // namespace pellar::host
+}  // namespace pellar::host

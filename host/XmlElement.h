@@ -29,4 +29,4 @@ struct XmlElement {
     std::u16string textOf(std::u16string_view elementName) const;
 };
 
-} // namespace pellar::host
+}  // namespace pellar::host

@@ -1,8 +1,8 @@
 #include "XmlReader.h"
 
-#include "Utf.h"
-
 #include <stdexcept>
+
+#include "Utf.h"
 
 namespace pellar::host {
 namespace {
@@ -121,7 +121,7 @@ private:
     }
 
     void reference(std::u16string &out) {
-        ++pos_; // '&'
+        ++pos_;  // '&'
         std::size_t end = text_.find(u';', pos_);
         if (end == std::u16string_view::npos || end - pos_ > 10) {
             fail("unterminated entity reference");
@@ -141,10 +141,10 @@ private:
             std::u16string_view digits = ref.substr(hex ? 2 : 1);
             unsigned long cp = 0;
             for (char16_t d : digits) {
-                int v = (d >= u'0' && d <= u'9') ? d - u'0'
+                int v = (d >= u'0' && d <= u'9')          ? d - u'0'
                         : (hex && d >= u'a' && d <= u'f') ? d - u'a' + 10
                         : (hex && d >= u'A' && d <= u'F') ? d - u'A' + 10
-                                                           : -1;
+                                                          : -1;
                 if (v < 0) {
                     fail("malformed character reference");
                 }
@@ -257,7 +257,7 @@ private:
     }
 };
 
-} // namespace
+}  // namespace
 
 std::optional<XmlElement> XmlReader::parse(std::u16string_view text, std::string *error) {
     try {
@@ -275,15 +275,26 @@ std::u16string escapeXml(std::u16string_view text) {
     out.reserve(text.size());
     for (char16_t c : text) {
         switch (c) {
-        case u'&': out += u"&amp;"; break;
-        case u'<': out += u"&lt;"; break;
-        case u'>': out += u"&gt;"; break;
-        case u'"': out += u"&quot;"; break;
-        case u'\'': out += u"&apos;"; break;
-        default: out.push_back(c);
+            case u'&':
+                out += u"&amp;";
+                break;
+            case u'<':
+                out += u"&lt;";
+                break;
+            case u'>':
+                out += u"&gt;";
+                break;
+            case u'"':
+                out += u"&quot;";
+                break;
+            case u'\'':
+                out += u"&apos;";
+                break;
+            default:
+                out.push_back(c);
         }
     }
     return out;
 }
 
-} // namespace pellar::host
+}  // namespace pellar::host

@@ -6,11 +6,11 @@
 // recursion shallow whatever the applet sends.
 #pragma once
 
-#include "XmlElement.h"
-
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "XmlElement.h"
 
 namespace pellar::host {
 
@@ -25,4 +25,4 @@ public:
 // Text as XML character data or attribute value: escapes & < > " '.
 std::u16string escapeXml(std::u16string_view text);
 
-} // namespace pellar::host
+}  // namespace pellar::host

@@ -1,21 +1,28 @@
 // pellview-host: the reference host of the PellarAppBL applet.
-#include "AppletLibrary.h"
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <system_error>
+
 #include "DefaultSession.h"
-#include "DynamicLibrary.h"
+#include "FileProblem.h"
 #include "HostOptions.h"
+#include "JsonTraceWriter.h"
 #include "MermaidTraceWriter.h"
 #include "QuietTraceWriter.h"
 #include "SessionReader.h"
+#include "SessionRecorder.h"
 #include "SessionRunner.h"
+#include "StepTraceCollector.h"
 #include "TextTraceWriter.h"
 #include "Trace.h"
+#include "TraceComparison.h"
 #include "TraceFanOut.h"
 #include "Utf.h"
-
-#include <fstream>
-#include <iostream>
-#include <optional>
-#include <system_error>
+#include "kit/AppletLibrary.h"
+#include "kit/DynamicLibrary.h"
+#include "kit/PrivateAppletCopy.h"
 
 using namespace pellar::host;
 
@@ -23,104 +30,248 @@ namespace {
 
 enum ExitStatus { passed = 0, failed = 1, usageError = 2, libraryError = 3 };
 
-// Where the build or the installation put a file: beside the program as installed
-// first, then where the build tree has it.
-std::optional<std::filesystem::path> located(const char *installedRelative, const char *buildTree) {
-    std::error_code ignored;
-    std::filesystem::path program = executablePath();
-    if (!program.empty()) {
-        std::filesystem::path installed = program.parent_path() / pathFromUtf8(installedRelative);
-        if (std::filesystem::exists(installed, ignored)) {
-            return installed.lexically_normal();
-        }
+// The first of the places, relative to the program's own folder, that exists. The
+// program holds no path of the machine it was built on: installed, the library and
+// the sample folder lie where the installation put them beside it; in the build tree
+// the library lies where the build put it and the build copied the sample folder to
+// the place the installation uses.
+std::optional<std::filesystem::path> besideProgram(std::initializer_list<const char *> places) {
+    std::filesystem::path program = pellar::kit::executablePath();
+    if (program.empty()) {
+        return std::nullopt;
     }
-    std::filesystem::path built = pathFromUtf8(buildTree);
-    if (std::filesystem::exists(built, ignored)) {
-        return built;
+    std::error_code ignored;
+    for (const char *place : places) {
+        std::filesystem::path candidate = program.parent_path() / pathFromUtf8(place);
+        if (std::filesystem::exists(candidate, ignored)) {
+            return candidate.lexically_normal();
+        }
     }
     return std::nullopt;
 }
 
+// What every run needs: the session, the library, the sample folder.
+struct Setup {
+    Session session;
+    std::filesystem::path library;
+    HostEnvironment environment;
+};
+
 std::optional<Session> readSession(const HostOptions &options) {
     std::vector<std::string> errors;
-    auto session = options.session ? SessionReader::readFile(*options.session, errors)
-                                   : SessionReader::read(defaultSessionText(), "default session", errors);
+    std::optional<Session> session;
+    if (options.sessionFromStandardInput) {
+        session = SessionReader::readStandardInput(errors);
+    } else if (options.session) {
+        session = SessionReader::readFile(*options.session, errors);
+    } else {
+        session = SessionReader::read(defaultSessionText(), "default session", errors);
+    }
     for (const auto &e : errors) {
         std::cerr << "pellview-host: " << e << '\n';
     }
     return session;
 }
 
-int run(const HostOptions &options) {
-    auto session = readSession(options);
-    if (!session) {
-        return usageError;
-    }
-    auto libraryPath = options.library ? options.library : located(PELLVIEW_INSTALLED_LIBRARY, PELLVIEW_BUILD_LIBRARY);
-    if (!libraryPath) {
-        std::cerr << "pellview-host: no applet library found beside the program or in the build tree; "
-                     "give one with --library FILE\n";
-        return libraryError;
-    }
-    auto examples = located(PELLVIEW_INSTALLED_EXAMPLES, PELLVIEW_SOURCE_EXAMPLES);
-    HostEnvironment environment;
+int environmentOf(const HostOptions &options, HostEnvironment &environment) {
+    auto examples = besideProgram({PELLVIEW_EXAMPLES});
+    std::error_code ignored;
     if (options.appletFolder) {
         environment.appletFolder = *options.appletFolder;
     } else if (examples) {
         environment.appletFolder = *examples / "Pellview";
     }
-    std::error_code ignored;
     if (environment.appletFolder.empty() || !std::filesystem::is_directory(environment.appletFolder, ignored)) {
         std::cerr << "pellview-host: the applet folder " << pathToUtf8(environment.appletFolder)
                   << " does not exist; give one with --applet-folder DIR\n";
         return usageError;
     }
     if (options.localConfig) {
+        if (!std::filesystem::is_regular_file(*options.localConfig, ignored)) {
+            std::cerr << "pellview-host: the local configuration " << pathToUtf8(*options.localConfig)
+                      << " cannot be read: " << FileProblem::whyUnreadable(*options.localConfig)
+                      << "; give one with --local-config FILE\n";
+            return usageError;
+        }
         environment.localConfig = std::filesystem::absolute(*options.localConfig, ignored);
     } else if (examples) {
         environment.localConfig = *examples / "LocalConfig.xml";
     }
+    return passed;
+}
 
-    std::string error;
-    auto library = AppletLibrary::load(*libraryPath, error);
+int setUp(const HostOptions &options, Setup &setup) {
+    auto session = readSession(options);
+    if (!session) {
+        return usageError;
+    }
+    setup.session = std::move(*session);
+    auto library =
+        options.library ? options.library : besideProgram({PELLVIEW_INSTALLED_LIBRARY, PELLVIEW_BUILD_LIBRARY});
     if (!library) {
-        std::cerr << "pellview-host: " << error << '\n';
+        std::cerr << "pellview-host: no applet library found beside the program; give one with --library FILE\n";
         return libraryError;
     }
+    setup.library = *library;
+    return environmentOf(options, setup.environment);
+}
 
-    std::ofstream file;
+// False, with the reason told, when the library file cannot be read at all: the user
+// learns why (a folder given, no permission), where a loader would only say it failed.
+bool readable(const std::filesystem::path &file) {
+    std::error_code ignored;
+    if (std::filesystem::is_regular_file(file, ignored)) {
+        return true;
+    }
+    std::cerr << "pellview-host: cannot load the applet library " << pathToUtf8(file) << ": "
+              << FileProblem::whyUnreadable(file) << '\n';
+    return false;
+}
+
+std::unique_ptr<pellar::kit::AppletLibrary> load(const std::filesystem::path &file) {
+    if (!readable(file)) {
+        return nullptr;
+    }
+    std::string error;
+    auto library = pellar::kit::AppletLibrary::load(file, error);
+    if (!library) {
+        std::cerr << "pellview-host: " << error << '\n';
+    }
+    return library;
+}
+
+// The recorded session, written once the session has run.
+int writeRecord(const HostOptions &options, const SessionRecorder &recorder) {
+    std::ofstream file(*options.record, std::ios::binary);
+    file << recorder.text(*options.record);
+    file.close();
+    if (!file) {
+        std::cerr << "pellview-host: cannot write " << pathToUtf8(*options.record) << ": "
+                  << FileProblem::whyUnwritable(*options.record) << '\n';
+        return usageError;
+    }
+    return passed;
+}
+
+// The --output file, if one is given; false, with the reason told, when it cannot be
+// written.
+bool openOutput(const HostOptions &options, std::ofstream &file) {
     if (options.output) {
         file.open(*options.output, std::ios::binary);
         if (!file) {
-            std::cerr << "pellview-host: cannot write " << pathToUtf8(*options.output) << '\n';
-            return usageError;
+            std::cerr << "pellview-host: cannot write " << pathToUtf8(*options.output) << ": "
+                      << FileProblem::whyUnwritable(*options.output) << '\n';
+            return false;
         }
     }
+    return true;
+}
+
+// A session run with the trace the options ask for.
+int runSession(const HostOptions &options, Setup &setup) {
+    auto library = load(setup.library);
+    if (!library) {
+        return libraryError;
+    }
+    std::ofstream file;
+    if (!openOutput(options, file)) {
+        return usageError;
+    }
     std::ostream &out = options.output ? static_cast<std::ostream &>(file) : std::cout;
-    TextTraceWriter text(out);
+    // A text trace is read by people: a payload of megabytes is shortened there.
+    TextTraceWriter text(out, 4096);
     MermaidTraceWriter mermaid(out);
+    JsonTraceWriter json(out);
     QuietTraceWriter quiet(out);
     TraceWriter &format = options.format == HostOptions::Format::mermaid ? static_cast<TraceWriter &>(mermaid)
-                                                                          : static_cast<TraceWriter &>(text);
-    // --quiet keeps the terminal to the outcome; a trace written to a file is complete
-    // whatever the terminal shows. The outcome reaches the terminal also when the trace
-    // goes elsewhere: to a file, or as a diagram on stdout that must stay a diagram.
+                          : options.format == HostOptions::Format::jsonl ? static_cast<TraceWriter &>(json)
+                                                                         : static_cast<TraceWriter &>(text);
+    // --quiet keeps the terminal to warnings, failures and the outcome; a trace written
+    // to a file is complete whatever the terminal shows. That summary reaches the
+    // terminal also when the trace goes elsewhere: to a file, or as a diagram or JSON
+    // lines on stdout that must stay what they are.
     QuietTraceWriter outcome(options.output ? std::cout : std::cerr);
     TraceFanOut both(format, outcome);
     TraceWriter *writer = &format;
-    if (options.output || (!options.quiet && options.format == HostOptions::Format::mermaid)) {
+    if (options.output || (!options.quiet && options.format != HostOptions::Format::text)) {
         writer = &both;
     } else if (options.quiet) {
         writer = &quiet;
     }
     Trace trace(*writer);
 
-    trace.sessionStart(session->name, pathToUtf8(*libraryPath), pathToUtf8(environment.appletFolder));
-    SessionRunner runner(*library, environment, trace);
-    return runner.run(*session) ? passed : failed;
+    trace.sessionStart(setup.session.name, pathToUtf8(setup.library), pathToUtf8(setup.environment.appletFolder));
+    SessionRunner runner(*library, setup.environment, trace, options.strict);
+    std::vector<std::u16string> volatileTexts{pathToUtf16(setup.environment.appletFolder)};
+    if (setup.environment.localConfig) {
+        volatileTexts.push_back(pathToUtf16(*setup.environment.localConfig));
+    }
+    SessionRecorder recorder(setup.session, volatileTexts);
+    if (options.record) {
+        runner.observe(&recorder);
+    }
+    bool ok = runner.run(setup.session);
+    if (options.record) {
+        int written = writeRecord(options, recorder);
+        if (written != passed) {
+            return written;
+        }
+    }
+    return ok ? passed : failed;
 }
 
-} // namespace
+// One run of the session on a fresh instance of the library, its trace kept by step: a
+// private copy of the file, since loading the same file again would share the state of
+// the first load.
+int collect(const Setup &setup, const std::filesystem::path &library, StepTraceCollector &collector) {
+    if (!readable(library)) {
+        return libraryError;
+    }
+    pellar::kit::PrivateAppletCopy copy(library);
+    if (!copy.loaded()) {
+        std::cerr << "pellview-host: " << copy.error() << " (a private copy of " << pathToUtf8(library) << ")\n";
+        return libraryError;
+    }
+    Trace trace(collector);
+    SessionRunner runner(*copy.library(), setup.environment, trace);
+    runner.run(setup.session);
+    return passed;
+}
+
+int compareSession(const HostOptions &options, const Setup &setup) {
+    StepTraceCollector first;
+    StepTraceCollector second;
+    for (auto [library, collector] : {std::pair(setup.library, &first), std::pair(*options.compare, &second)}) {
+        int status = collect(setup, library, *collector);
+        if (status != passed) {
+            return status;
+        }
+    }
+    std::ofstream file;
+    if (!openOutput(options, file)) {
+        return usageError;
+    }
+    std::ostream &out = options.output ? static_cast<std::ostream &>(file) : std::cout;
+    out << "pellview-host: " << setup.session.name << " on two libraries\n"
+        << "- " << pathToUtf8(setup.library) << '\n'
+        << "+ " << pathToUtf8(*options.compare) << '\n';
+    bool equal = TraceComparison::compare(first.blocks(), second.blocks(), out);
+    if (options.output) {
+        std::cout << (equal ? "the traces are equal\n" : "the traces differ\n");
+    }
+    return equal ? passed : failed;
+}
+
+int run(const HostOptions &options) {
+    Setup setup;
+    int status = setUp(options, setup);
+    if (status != passed) {
+        return status;
+    }
+    return options.compare ? compareSession(options, setup) : runSession(options, setup);
+}
+
+}  // namespace
 
 int main(int argc, char **argv) {
     std::vector<std::string> arguments(argv + 1, argv + argc);

@@ -4,8 +4,9 @@
 #                                 (apt-get update once per run; adds the i386
 #                                 architecture for ":i386" packages), else names them
 #                                 and fails
-#   run_preset NAME [cmake args]  configures (warnings as errors), builds and runs
-#                                 every test of a CMake preset
+#   build_preset NAME [TARGET...]  configures a CMake preset (warnings as errors) and
+#                                 builds it, or only the targets named
+#   run_preset NAME               build_preset NAME, then runs every test of the preset
 #
 # PELLAR_JOBS sets the build and test parallelism (default: the number of processors).
 
@@ -19,19 +20,25 @@ package_installed() {
     dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
 }
 
-# apt-get update at most once per scripts/test run (the marker lives in the run's own
-# state folder), and again after a new architecture was added.
+# apt-get update at most once per scripts/test run: the marker lives in the run's own
+# state folder. A step run on its own has none and updates every time.
+apt_marker() { [ -n "${PELLAR_STATE_DIR:-}" ] && printf '%s/apt-updated' "$PELLAR_STATE_DIR"; }
+
 apt_update_once() {
-    local marker="${PELLAR_STATE_DIR:-/tmp}/apt-updated"
-    if [ ! -e "$marker" ]; then
-        say "apt-get update"
-        apt-get update -q || return 1
+    local marker
+    marker="$(apt_marker || true)"
+    if [ -n "$marker" ] && [ -e "$marker" ]; then
+        return 0
+    fi
+    say "apt-get update"
+    apt-get update -q || return 1
+    if [ -n "$marker" ]; then
         touch "$marker"
     fi
 }
 
 need_packages() {
-    local missing=() package
+    local missing=() package marker
     if ! command -v dpkg-query >/dev/null 2>&1; then
         say "not a Debian system: make sure these are installed: $*"
         return 0
@@ -52,7 +59,11 @@ need_packages() {
             if ! dpkg --print-foreign-architectures | grep -qx i386; then
                 say "dpkg --add-architecture i386"
                 dpkg --add-architecture i386 || return 1
-                rm -f "${PELLAR_STATE_DIR:-/tmp}/apt-updated"
+                # The new architecture's package lists must be fetched.
+                marker="$(apt_marker || true)"
+                if [ -n "$marker" ]; then
+                    rm -f "$marker"
+                fi
             fi
             ;;
     esac
@@ -61,14 +72,22 @@ need_packages() {
     DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-run_preset() {
+build_preset() {
     local preset="$1"
     shift
     cd "$PELLAR_ROOT" || return 1
     say "configure $preset"
-    cmake --preset "$preset" -DPELLAR_WERROR=ON "$@" || return 1
-    say "build $preset"
-    cmake --build --preset "$preset" -j "$PELLAR_JOBS" || return 1
-    say "test $preset"
-    ctest --preset "$preset" -j "$PELLAR_JOBS"
+    cmake --preset "$preset" -DPELLAR_WERROR=ON || return 1
+    say "build $preset${*:+ ($*)}"
+    if [ "$#" -eq 0 ]; then
+        cmake --build --preset "$preset" -j "$PELLAR_JOBS"
+    else
+        cmake --build --preset "$preset" -j "$PELLAR_JOBS" --target "$@"
+    fi
+}
+
+run_preset() {
+    build_preset "$1" || return 1
+    say "test $1"
+    ctest --preset "$1" -j "$PELLAR_JOBS"
 }

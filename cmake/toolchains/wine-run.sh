@@ -15,6 +15,8 @@
 # session is started here by a program whose output goes nowhere, and the wine server
 # is kept for PELLAR_WINE_IDLE seconds (default 300) after its last program, so that
 # the next test finds the system processes still running.
+set -eu
+
 prefix=$1
 shift
 case "$prefix" in /*) ;; *) prefix="$PWD/$prefix" ;; esac  # wine takes absolute prefixes only
@@ -22,7 +24,9 @@ if [ "$#" -gt 0 ] && [ "$1" != "--" ]; then
     export WINEPATH="$1${WINEPATH:+;$WINEPATH}"
     shift
 fi
-[ "${1:-}" = "--" ] && shift
+if [ "${1:-}" = "--" ]; then
+    shift
+fi
 export WINEPREFIX="$prefix"
 export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
@@ -43,13 +47,19 @@ if [ ! -f "$prefix/.pellar-ready" ] || ! session_running; then
     (
         flock 9
         if [ ! -f "$prefix/.pellar-ready" ]; then
-            wineboot --init </dev/null >/dev/null 2>&1 && wineserver -w && touch "$prefix/.pellar-ready"
+            wineboot --init </dev/null >/dev/null 2>&1
+            wineserver -w
+            touch "$prefix/.pellar-ready"
         fi
+        # A wine server may already run for the prefix: a refused start is no failure,
+        # and the program below starts the session's system processes either way.
         if ! session_running; then
-            wineserver -p"${PELLAR_WINE_IDLE:-300}" </dev/null >/dev/null 2>&1
+            wineserver -p"${PELLAR_WINE_IDLE:-300}" </dev/null >/dev/null 2>&1 || true
             wine cmd /c exit </dev/null >/dev/null 2>&1
         fi
     ) 9>"$prefix.lock"
 fi
-[ "$#" -eq 0 ] && exit 0
+if [ "$#" -eq 0 ]; then
+    exit 0
+fi
 exec wine "$@"

@@ -24,6 +24,15 @@
 #ifndef PELLARAPPBL_PELLARAPPBL_H
 #define PELLARAPPBL_PELLARAPPBL_H
 
+/*
+ * The library's version. The build takes its project version from these three lines,
+ * so the package files, the pkg-config file and the Windows DLL's version resource
+ * carry the same numbers.
+ */
+#define PELLARAPPBL_VERSION_MAJOR 1
+#define PELLARAPPBL_VERSION_MINOR 0
+#define PELLARAPPBL_VERSION_PATCH 0
+
 #ifdef __cplusplus
 #include <cstddef>
 #include <cstdint>
@@ -79,8 +88,9 @@ typedef bool(PELLARAPPBL_CALL *FreeStringCallback)(const char16_t *text);
  * end right before extensionText. Records sent by the library carry version 3,
  * PELLARAPPBL_RECORD_VERSION.
  */
-#define PELLARAPPBL_RECORD_VERSION 3
+enum { PELLARAPPBL_RECORD_VERSION = 3 };
 
+/* clang-format off: the offsets line up beside the fields */
 typedef struct MessageRecord {
     int32_t version;                          /*  0 */
     const char16_t *receiverKind;             /*  4 "Core", "Container", "Applet", "CmdCtr" */
@@ -92,16 +102,17 @@ typedef struct MessageRecord {
     const char16_t *senderAppletInstanceID;   /* 28 */
     const char16_t *messageName;              /* 32 the dispatch key */
     const char16_t *payload;                  /* 36 XML text, may be empty */
-    uint8_t async;                            /* 40 1 on asynchronous sends; the answer is still synchronous */
-    uint8_t hostFlag1;                        /* 41 1 unless set otherwise; carried unchanged */
-    uint8_t hostFlag2;                        /* 42 0 unless set otherwise; carried unchanged */
-    uint8_t padding0;                         /* 43 always 0 */
-    const char16_t *extensionText;            /* 44 version >= 2; a null one reads as empty */
-    uint8_t hostFlag3;                        /* 48 version >= 2 */
-    uint8_t hostFlag4;                        /* 49 version 3 */
-    uint8_t hostFlag5;                        /* 50 version 3 */
-    uint8_t padding1;                         /* 51 always 0 */
+    uint8_t async;                 /* 40 1 on asynchronous sends; the answer is still synchronous */
+    uint8_t hostFlag1;             /* 41 1 unless set otherwise; carried unchanged */
+    uint8_t hostFlag2;             /* 42 0 unless set otherwise; carried unchanged */
+    uint8_t padding0;              /* 43 always 0 */
+    const char16_t *extensionText; /* 44 version >= 2; a null one reads as empty */
+    uint8_t hostFlag3;             /* 48 version >= 2 */
+    uint8_t hostFlag4;             /* 49 version 3 */
+    uint8_t hostFlag5;             /* 50 version 3 */
+    uint8_t padding1;              /* 51 always 0 */
 } MessageRecord;
+/* clang-format on */
 
 /*
  * The host's send callback. Called by the library on the thread that is inside one of
@@ -118,7 +129,7 @@ typedef struct MessageRecord {
 #undef SendMessageCallback
 #endif
 typedef const char16_t *(PELLARAPPBL_CALL *SendMessageCallback)(MessageRecord *record,
-                                                                 FreeStringCallback *freeSlot);
+                                                                FreeStringCallback *freeSlot);
 
 /*
  * The levels of the host's log callback. Level 50 serves two purposes by contract: the
@@ -135,8 +146,8 @@ enum {
 
 /*
  * The host's log callback. level: one of the PELLARAPPBL_LOG_ levels above. module
- * and component name the writer; the two further texts are always empty. format is printf-style: "%s" takes a
- * const char16_t*, "%d" an int and "%x" an unsigned. Text that came from another
+ * and component name the writer; the two further texts are always empty. format is printf-style:
+ * "%s" takes a const char16_t*, "%d" an int and "%x" an unsigned. Text that came from another
  * component always travels as an argument, never as the format. All texts are valid
  * during the call only.
  */
@@ -175,23 +186,50 @@ PELLARAPPBL_API int PELLARAPPBL_CALL initialize(const char16_t *launchText,
  * the function that frees the answer, or null when the answer is static. The host
  * copies the answer and then calls that function once with it. With a null freeSlot
  * nothing is handed over to free: the answer stays the library's and is valid until the
- * next processMessage call or unloading. The answer is never null, and no failure inside
- * the library reaches the host as anything but the empty answer (with a null free
- * function) and, when a log function is set, a level-40 line.
+ * next processMessage call (a nested one included, see below) or unloading. The answer
+ * is never null, and no failure inside the library reaches the host as anything but the
+ * empty answer (with a null free function) and, when a log function is set, a level-40
+ * line.
+ *
+ * A message that no handler serves is answered with the empty text and logged as a
+ * level-20 warning whose format argument is the fixed text "MethodNotFound" (it holds
+ * no directive). Two const char16_t* arguments follow it: the readable format
+ * "WARN: %s message is not defined" and the message name, its one argument. The call
+ * is log(20, "PellarAppBL", "ProcessMessageManager", "", "", "MethodNotFound",
+ * "WARN: %s message is not defined", messageName): a host that renders only the format
+ * shows "MethodNotFound"; one that knows this line renders the second format with the
+ * name. Message names compare exactly, code unit by code unit.
+ *
+ * Before initialize: no handler is set up yet, so every valid record is answered with
+ * the empty text (null free function) and nothing is sent or logged, since no host
+ * callbacks are known; an invalid one is still answered "InvalidArguments". After
+ * finalize: the handlers stay set up and messages are served as before, through the
+ * callbacks of the last initialize, which the host keeps callable for as long as it
+ * hands over messages.
+ *
+ * Nested messages: the host may call processMessage from inside its sendMessage
+ * callback, while the library is still handling an earlier message (or initialize).
+ * The library handles the nested message in full and then goes on with the outer one,
+ * which sees what the nested one changed. Answers handed over with a free function are
+ * unaffected by nesting. An answer that the library keeps itself (null freeSlot) does
+ * not outlive the next processMessage call, and a nested call counts: the host copies
+ * a nested answer before its callback returns, since the outer call may replace it,
+ * and an answer it kept from before is gone once it makes a nested call.
  */
 PELLARAPPBL_API const char16_t *PELLARAPPBL_CALL processMessage(const MessageRecord *record,
                                                                 FreeStringCallback *freeSlot);
 
 /*
  * Tells the applet that the host is about to unload it. text: borrowed for the call.
- * Returns 0 for a null text, else 1. Messages are still served afterwards.
+ * Returns 0 for a null text, else 1 (also before initialize). Messages are still served
+ * afterwards, as processMessage says.
  */
 PELLARAPPBL_API int PELLARAPPBL_CALL finalize(const char16_t *text);
 
 /* Function pointer types for hosts that load the library at run time. */
 typedef int(PELLARAPPBL_CALL *InitializeFunction)(const char16_t *, const HostCallbacks *);
 typedef const char16_t *(PELLARAPPBL_CALL *ProcessMessageFunction)(const MessageRecord *,
-                                                                    FreeStringCallback *);
+                                                                   FreeStringCallback *);
 typedef int(PELLARAPPBL_CALL *FinalizeFunction)(const char16_t *);
 
 #ifdef __cplusplus
@@ -206,14 +244,19 @@ typedef int(PELLARAPPBL_CALL *FinalizeFunction)(const char16_t *);
 #define PELLARAPPBL_STATIC_ASSERT _Static_assert
 #endif
 PELLARAPPBL_STATIC_ASSERT(sizeof(MessageRecord) == 52, "MessageRecord is 52 bytes");
+/* clang-format off: one line per offset */
 PELLARAPPBL_STATIC_ASSERT(offsetof(MessageRecord, version) == 0, "version at 0");
 PELLARAPPBL_STATIC_ASSERT(offsetof(MessageRecord, receiverKind) == 4, "receiverKind at 4");
 PELLARAPPBL_STATIC_ASSERT(offsetof(MessageRecord, receiverAppletID) == 8, "receiverAppletID at 8");
-PELLARAPPBL_STATIC_ASSERT(offsetof(MessageRecord, receiverAppletVersion) == 12, "receiverAppletVersion at 12");
-PELLARAPPBL_STATIC_ASSERT(offsetof(MessageRecord, receiverAppletInstanceID) == 16, "receiverAppletInstanceID at 16");
+PELLARAPPBL_STATIC_ASSERT(offsetof(MessageRecord, receiverAppletVersion) == 12,
+                          "receiverAppletVersion at 12");
+PELLARAPPBL_STATIC_ASSERT(offsetof(MessageRecord, receiverAppletInstanceID) == 16,
+                          "receiverAppletInstanceID at 16");
 PELLARAPPBL_STATIC_ASSERT(offsetof(MessageRecord, senderAppletID) == 20, "senderAppletID at 20");
-PELLARAPPBL_STATIC_ASSERT(offsetof(MessageRecord, senderAppletVersion) == 24, "senderAppletVersion at 24");
-PELLARAPPBL_STATIC_ASSERT(offsetof(MessageRecord, senderAppletInstanceID) == 28, "senderAppletInstanceID at 28");
+PELLARAPPBL_STATIC_ASSERT(offsetof(MessageRecord, senderAppletVersion) == 24,
+                          "senderAppletVersion at 24");
+PELLARAPPBL_STATIC_ASSERT(offsetof(MessageRecord, senderAppletInstanceID) == 28,
+                          "senderAppletInstanceID at 28");
 PELLARAPPBL_STATIC_ASSERT(offsetof(MessageRecord, messageName) == 32, "messageName at 32");
 PELLARAPPBL_STATIC_ASSERT(offsetof(MessageRecord, payload) == 36, "payload at 36");
 PELLARAPPBL_STATIC_ASSERT(offsetof(MessageRecord, async) == 40, "async at 40");
@@ -228,6 +271,7 @@ PELLARAPPBL_STATIC_ASSERT(offsetof(HostCallbacks, sendMessage) == 4, "sendMessag
 PELLARAPPBL_STATIC_ASSERT(offsetof(HostCallbacks, log) == 8, "log at 8");
 PELLARAPPBL_STATIC_ASSERT(offsetof(HostCallbacks, reserved1) == 12, "reserved1 at 12");
 PELLARAPPBL_STATIC_ASSERT(offsetof(HostCallbacks, reserved2) == 16, "reserved2 at 16");
+/* clang-format on */
 #undef PELLARAPPBL_STATIC_ASSERT
 #endif
 

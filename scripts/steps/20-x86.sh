@@ -3,5 +3,5 @@
 # GoogleTest compiled from Debian's sources.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
-need_packages cmake make gcc g++ g++-multilib pkg-config googletest libxml2-dev:i386
+need_packages cmake make gcc g++ g++-multilib pkg-config googletest libxml2-dev:i386 nlohmann-json3-dev
 run_preset x86

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Valgrind memcheck over the end-to-end tests of the native debug build: no memory
+# Valgrind memcheck over the end-to-end tests of the native debug build (ci preset): no memory
 # error and no block definitely or indirectly lost, in the applet as a host loads it.
 #
 # The stress cases are left to the ASan step, which runs every test: a thousand loads
@@ -9,15 +9,10 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 need_packages cmake make gcc g++ pkg-config libxml2-dev libgtest-dev libgmock-dev valgrind
-cd "$PELLAR_ROOT"
-
-say "configure dev"
-cmake --preset dev -DPELLAR_WERROR=ON
-say "build the end-to-end tests"
-cmake --build --preset dev -j "$PELLAR_JOBS" --target tests_e2e
+build_preset ci tests_e2e
 
 say "valgrind memcheck over tests_e2e"
 PELLAR_TEST_TIME_SCALE=20 valgrind --quiet --error-exitcode=99 --leak-check=full --show-leak-kinds=definite,indirect \
     --errors-for-leak-kinds=definite,indirect --num-callers=30 \
-    build/dev/tests/tests_e2e --gtest_brief=1 \
+    build/ci/tests/tests_e2e --gtest_brief=1 \
     '--gtest_filter=-LoadUnloadCycles.*:*Payload50MB*:*HostileAnswerTest*Nesting100000Deep'

@@ -5,12 +5,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 need_packages cmake make gcc g++ pkg-config libxml2-dev libgtest-dev libgmock-dev
-cd "$PELLAR_ROOT"
-
-say "configure tsan"
-cmake --preset tsan -DPELLAR_WERROR=ON
-say "build the end-to-end tests"
-cmake --build --preset tsan -j "$PELLAR_JOBS" --target tests_e2e
+build_preset tsan tests_e2e
 say "processor creation race under ThreadSanitizer"
 TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" \
     build/tsan/tests/tests_e2e --gtest_brief=1 '--gtest_filter=ProcessorCreationRace.*'

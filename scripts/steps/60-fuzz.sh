@@ -9,12 +9,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 need_packages cmake make clang-14 libclang-rt-14-dev pkg-config libxml2-dev
-cd "$PELLAR_ROOT"
-
-say "configure fuzz"
-cmake --preset fuzz -DPELLAR_WERROR=ON
-say "build fuzz"
-cmake --build --preset fuzz -j "$PELLAR_JOBS"
+build_preset fuzz
 
 seconds="${PELLAR_FUZZ_SECONDS:-60}"
 findings="$PELLAR_ROOT/build/fuzz/findings"

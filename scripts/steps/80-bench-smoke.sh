@@ -4,13 +4,9 @@
 # run to the end without an error, not a timed assertion. Timed figures: bench/README.md.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
-need_packages cmake make gcc g++ pkg-config libxml2-dev libbenchmark-dev
+need_packages cmake make gcc g++ pkg-config libxml2-dev libgtest-dev libgmock-dev libbenchmark-dev
 
-cd "$PELLAR_ROOT"
-say "configure release"
-cmake --preset release -DPELLAR_WERROR=ON
-say "build release"
-cmake --build --preset release -j "$PELLAR_JOBS"
+build_preset release
 
 say "run every benchmark once"
 results="${PELLAR_STATE_DIR:-/tmp}/bench-smoke.json"

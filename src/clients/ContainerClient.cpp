@@ -1,13 +1,14 @@
 #include "clients/ContainerClient.h"
 
 #include <limits>
+#include <utility>
 
 #include "clients/PeerRequest.h"
 
 namespace pellar {
 
-ContainerClient::ContainerClient(const ServiceClientConfig &clientConfig, HostChannel *channel)
-    : config(clientConfig), hostChannel(channel) {}
+ContainerClient::ContainerClient(ServiceClientConfig clientConfig, HostChannel *channel)
+    : config(std::move(clientConfig)), hostChannel(channel) {}
 
 ContainerClient::~ContainerClient() = default;
 

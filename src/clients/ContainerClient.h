@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <string>
 
+#include "boundary/HostChannel.h"
 #include "clients/AlertData.h"
 #include "clients/JumpUrlData.h"
 #include "clients/ServiceClientConfig.h"
-#include "boundary/HostChannel.h"
 
 namespace pellar {
 
@@ -15,7 +15,7 @@ namespace pellar {
 // handler run; every request blocks until the host has returned the peer's answer.
 class ContainerClient {
 public:
-    ContainerClient(const ServiceClientConfig &config, HostChannel *hostChannel);
+    ContainerClient(ServiceClientConfig config, HostChannel *hostChannel);
     ContainerClient(const ContainerClient &) = delete;
     ContainerClient &operator=(const ContainerClient &) = delete;
     ContainerClient(ContainerClient &&) = delete;
@@ -38,9 +38,12 @@ public:
     // for callers that must tell "no answer" apart from the code 0.
     std::u16string requestIDVJump(const JumpUrlData &jump);
 
+    // Whether showAlert writes this client's identity into the alert (a setting).
+    bool stampsReceiverInfo = true;
+
+private:
     ServiceClientConfig config;
     HostChannel *hostChannel;
-    bool stampsReceiverInfo = true;
 };
 
 // Reads a jump answer as the C library's base-10 wide-string conversion does: leading

@@ -3,8 +3,8 @@
 #include <map>
 #include <string>
 
-#include "clients/ServiceClientConfig.h"
 #include "boundary/HostChannel.h"
+#include "clients/ServiceClientConfig.h"
 
 namespace pellar {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "clients/ServiceClientConfig.h"
 #include "boundary/AppletMessage.h"
+#include "clients/ServiceClientConfig.h"
 
 namespace pellar {
 

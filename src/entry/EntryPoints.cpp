@@ -12,10 +12,10 @@
 #include "boundary/AppletMessage.h"
 #include "boundary/FreeString.h"
 #include "boundary/HostLog.h"
+#include "entry/Processor.h"
 #include "messaging/HandlerResult.h"
 #include "messaging/ProcessMessageManager.h"
 #include "messaging/Registries.h"
-#include "entry/Processor.h"
 
 namespace pellar {
 namespace {

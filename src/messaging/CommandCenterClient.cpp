@@ -7,7 +7,7 @@ namespace pellar {
 bool CommandCenterClient::sendToCommandCenter(const std::u16string &messageName, const std::u16string &payload,
                                               const std::u16string &receiverAppletID,
                                               const std::u16string &receiverAppletVersion,
-                                              const std::u16string &receiverAppletInstanceID) {
+                                              const std::u16string &receiverAppletInstanceID) const {
     if (messageName.empty()) {
         return false;
     }

@@ -13,15 +13,17 @@ namespace pellar {
 class CommandCenterClient {
 public:
     CommandCenterClient(HostChannel *hostChannel, AppletIdentity senderIdentity)
-        : host(hostChannel), identity(std::move(senderIdentity)) {}
+        : identity(std::move(senderIdentity)), host(hostChannel) {}
 
     // False (and nothing sent) for an empty name; otherwise true whatever the answer.
     bool sendToCommandCenter(const std::u16string &messageName, const std::u16string &payload,
                              const std::u16string &receiverAppletID, const std::u16string &receiverAppletVersion,
-                             const std::u16string &receiverAppletInstanceID);
+                             const std::u16string &receiverAppletInstanceID) const;
 
-    HostChannel *host;
     AppletIdentity identity;
+
+private:
+    HostChannel *host;
 };
 
 }  // namespace pellar

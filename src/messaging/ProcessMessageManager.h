@@ -14,41 +14,43 @@ namespace pellar {
 
 // Base of every message processor: the applet's identity, the host channel, dispatch
 // of inbound messages by name and the outbound send operations. The virtual operations
-// keep a fixed slot order (destructor first, reservedHook last).
+// keep a fixed slot order (destructor first, reservedHook last): the contract numbers
+// the slots, so none is reordered, removed or added in between, and reservedHook stays
+// although nothing calls it.
 class ProcessMessageManager {
 public:
     ProcessMessageManager() = default;
     ProcessMessageManager(const ProcessMessageManager &) = delete;
     ProcessMessageManager &operator=(const ProcessMessageManager &) = delete;
 
-    virtual ~ProcessMessageManager();                                                    // 0
+    // clang-format off: the slot numbers stand beside the operations
+    virtual ~ProcessMessageManager();                                                      // 0
     virtual int launch(const std::u16string &launchText, const HostCallbacks *callbacks);  // 1
     virtual int shutdown(const std::u16string &text);                                      // 2
-    virtual bool dispatch(const std::u16string &messageName, const std::u16string &payload,
-                          HandlerResult &result, AppletMessage &message);                  // 3
-    virtual HostChannel *hostChannel();                                                    // 4
-    virtual std::u16string send(AppletMessage &message);                                   // 5
+    virtual bool dispatch(const std::u16string &messageName, const std::u16string &payload, HandlerResult &result,
+                          AppletMessage &message);        // 3
+    virtual HostChannel *hostChannel();                   // 4
+    virtual std::u16string send(AppletMessage &message);  // 5
     virtual std::u16string sendToCore(const std::u16string &messageName,
-                                      const std::u16string &payload);                      // 6
+                                      const std::u16string &payload);  // 6
     virtual std::u16string sendToCoreAsync(const std::u16string &messageName,
-                                           const std::u16string &payload);                 // 7
+                                           const std::u16string &payload);  // 7
     virtual std::u16string sendToContainer(const std::u16string &messageName,
-                                           const std::u16string &payload);                 // 8
+                                           const std::u16string &payload);  // 8
     virtual std::u16string sendToContainerAsync(const std::u16string &messageName,
-                                                const std::u16string &payload);            // 9
+                                                const std::u16string &payload);  // 9
     virtual std::u16string sendToApplet(const std::u16string &receiverAppletID,
-                                        const std::u16string &receiverAppletVersion,
-                                        const std::u16string &messageName,
-                                        const std::u16string &payload);                    // 10
+                                        const std::u16string &receiverAppletVersion, const std::u16string &messageName,
+                                        const std::u16string &payload);  // 10
     virtual std::u16string sendToAppletAsync(const std::u16string &receiverAppletID,
                                              const std::u16string &receiverAppletVersion,
                                              const std::u16string &messageName,
-                                             const std::u16string &payload);               // 11
-    virtual std::u16string sendToRelative(const std::u16string &messageName,
-                                          const std::u16string &payload,
-                                          std::uint8_t async);                             // 12
-    virtual std::u16string sendMessageToRelative(AppletMessage &message);                  // 13
-    virtual void *reservedHook();                                                          // 14
+                                             const std::u16string &payload);  // 11
+    virtual std::u16string sendToRelative(const std::u16string &messageName, const std::u16string &payload,
+                                          std::uint8_t async);             // 12
+    virtual std::u16string sendMessageToRelative(AppletMessage &message);  // 13
+    virtual void *reservedHook();                                          // 14
+    // clang-format on
 
     static void registerMessageHandler(const std::u16string &messageName, MessageHandler handler);
     static void registerPayloadHandler(const std::u16string &messageName, PayloadHandler handler);

@@ -45,12 +45,6 @@ constexpr std::array<DisplayText, 6> displayTexts{{
 
 PellarAppBLMessageProcessor::PellarAppBLMessageProcessor() = default;
 
-PellarAppBLMessageProcessor::~PellarAppBLMessageProcessor() {
-    // The owned clients go first, before the texts and the localization cache.
-    localConfig.reset();
-    commandCenterClient.reset();
-}
-
 int PellarAppBLMessageProcessor::launch(const std::u16string &launchText, const HostCallbacks *callbacks) {
     if (ProcessMessageManager::launch(launchText, callbacks) == 0) {
         return 0;
@@ -83,11 +77,15 @@ int PellarAppBLMessageProcessor::launch(const std::u16string &launchText, const 
 // Handlers stay registered: the host may still send messages after finalize.
 int PellarAppBLMessageProcessor::shutdown(const std::u16string & /*text*/) { return 1; }
 
+// A handler is registered as a member function, so it stays one.
+// NOLINTNEXTLINE(readability-convert-member-functions-to-static)
 HandlerResult PellarAppBLMessageProcessor::ShowView(const std::u16string &payload) {
     XMLParser parser;
     return HandlerResult::of(parser.initWithXMLString(payload) ? u"Success" : u"<error/>");
 }
 
+// A handler is registered as a member function, so it stays one.
+// NOLINTNEXTLINE(readability-convert-member-functions-to-static)
 HandlerResult PellarAppBLMessageProcessor::OnUIQuit(AppletMessage & /*message*/) { return HandlerResult::of(u"0"); }
 
 HandlerResult PellarAppBLMessageProcessor::SigningOut(const std::u16string & /*payload*/) {
@@ -194,6 +192,8 @@ HandlerResult PellarAppBLMessageProcessor::UserContextData(const std::u16string 
     return HandlerResult::of(u"Success");
 }
 
+// A handler is registered as a member function, so it stays one.
+// NOLINTNEXTLINE(readability-convert-member-functions-to-static)
 HandlerResult PellarAppBLMessageProcessor::DumpUILogs(const std::u16string &payload) {
     XMLParser parser;
     parser.initWithXMLString(payload);

@@ -17,7 +17,7 @@ namespace pellar {
 class PellarAppBLMessageProcessor : public ProcessMessageManager {
 public:
     PellarAppBLMessageProcessor();
-    ~PellarAppBLMessageProcessor() override;
+    ~PellarAppBLMessageProcessor() override = default;
     int launch(const std::u16string &launchText, const HostCallbacks *callbacks) override;
     int shutdown(const std::u16string &text) override;
 
@@ -45,17 +45,19 @@ public:
     LocalConfig *getLocalConfig();
     std::u16string sendAnalyticsEvent(const AnalyticsEvent &event);
 
-    std::unique_ptr<CommandCenterClient> commandCenterClient;
     bool panelEnabled = false;
     bool uiInitialized = false;
     std::u16string tabDisplayName;
     std::map<std::u16string, std::u16string> localizedStrings;
     LocalizationClient localizationClient{this};
-    std::unique_ptr<LocalConfig> localConfig;
     // The texts that the loaded configuration's entries stand for, by entry name.
     std::map<std::u16string, std::u16string> configuredTexts;
     std::u16string idvClientID;
     std::u16string locale;
+    // Declared last, so destroyed first: the owned clients go before the texts and the
+    // localization cache.
+    std::unique_ptr<CommandCenterClient> commandCenterClient;
+    std::unique_ptr<LocalConfig> localConfig;
 };
 
 }  // namespace pellar

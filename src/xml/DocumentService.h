@@ -31,7 +31,7 @@ namespace pellar::xmlservice {
 // the layer's fault lines: an HRESULT on Windows; on POSIX one of the statuses below
 // or the error code of libxml2.
 struct XmlServiceFault {
-    std::uint32_t status;
+    std::uint32_t status = 0;
     // The last system error as the fault arose: taken before the throw, because the
     // run time may change it while it raises the first exception of a process.
     int systemError = lastSystemError();

@@ -8,7 +8,7 @@ namespace pellar {
 
 // A text or document file is read whole into memory; anything larger is not one of the
 // applet's files, and reading it could exhaust the host's memory.
-constexpr std::size_t maxTextFileBytes = 64u * 1024u * 1024u;
+constexpr std::size_t maxTextFileBytes = std::size_t{64} * 1024 * 1024;
 
 // How the bytes of a text file are encoded, as far as its first bytes tell.
 enum class TextFileEncoding { utf8, utf16LittleEndian, utf16BigEndian };

@@ -219,6 +219,8 @@ XmlNodeList XMLParser::getNodeListForXQuery(const std::u16string &query, std::in
     return result;
 }
 
+// Its "not initialised" and fault lines name getNodeListForXQuery: the log texts are
+// shared on purpose, as hosts have always seen them.
 XmlElement XMLParser::getNodeAtIndexFromNodeList(const XmlNodeList &list, std::int32_t index) {
     if (list.empty()) {
         xmlLog(PELLARAPPBL_LOG_WARNING, u"getNodeAtIndexFromNodeList ... NodeList is null.");
@@ -288,6 +290,7 @@ StringMap XMLParser::getMapFromNode(const XmlNode &node) {
     return map;
 }
 
+// Its empty-node line names getMapFromNode: shared on purpose, as hosts have always seen it.
 StringMap XMLParser::getAttrsMapOfNode(const XmlNode &node) {
     if (node.empty()) {
         xmlLog(PELLARAPPBL_LOG_WARNING, u"getMapFromNode ... Node is null.");

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "boundary/AppletMessage.h"
+#include "kit/TextFields.h"
 
 namespace pellar {
 namespace {
@@ -140,19 +141,9 @@ TEST(AppletMessage, Version3RecordSurvivesTheRoundTrip) {
     const MessageRecord *outbound = message.toRecord();
     ASSERT_NE(outbound, &inbound);
     EXPECT_EQ(outbound->version, 3);
-    const char16_t *const MessageRecord::*texts16[] = {&MessageRecord::receiverKind,
-                                                       &MessageRecord::receiverAppletID,
-                                                       &MessageRecord::receiverAppletVersion,
-                                                       &MessageRecord::receiverAppletInstanceID,
-                                                       &MessageRecord::senderAppletID,
-                                                       &MessageRecord::senderAppletVersion,
-                                                       &MessageRecord::senderAppletInstanceID,
-                                                       &MessageRecord::messageName,
-                                                       &MessageRecord::payload,
-                                                       &MessageRecord::extensionText};
-    for (const auto field : texts16) {
-        EXPECT_EQ(std::u16string(outbound->*field), std::u16string(inbound.*field));
-        EXPECT_NE(outbound->*field, inbound.*field) << "the message must hold its own copy";
+    for (const kit::TextField &field : kit::textFields) {
+        EXPECT_EQ(std::u16string(outbound->*field.inRecord), std::u16string(inbound.*field.inRecord)) << field.name;
+        EXPECT_NE(outbound->*field.inRecord, inbound.*field.inRecord) << "the message must hold its own copy";
     }
     EXPECT_EQ(outbound->async, 1);
     EXPECT_EQ(outbound->hostFlag1, 2);

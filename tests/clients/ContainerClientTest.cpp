@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "FakeHost.h"
-#include "Text.h"
 #include "clients/ContainerClient.h"
+#include "kit/Utf.h"
 #include "xml/XMLParser.h"
 
 namespace pellar {
@@ -76,7 +76,7 @@ TEST_F(ContainerClientTest, ProxyDialogIsShownOnlyForTheExactAnswerTrue) {
     ContainerClient client(config, &channel);
     for (const char16_t *answer : {u"false", u"True", u"true ", u" true", u"", u"1"}) {
         host.answer(u"HXContainer_BL", u"ShowProxyDialog", Answer::of(answer));
-        EXPECT_FALSE(client.showProxyDialog()) << test::toUtf8(answer);
+        EXPECT_FALSE(client.showProxyDialog()) << kit::toUtf8(answer);
     }
     host.answer(u"HXContainer_BL", u"ShowProxyDialog", Answer::none());
     EXPECT_FALSE(client.showProxyDialog());

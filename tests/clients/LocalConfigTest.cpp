@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "FakeHost.h"
-#include "Text.h"
 #include "clients/LocalConfig.h"
+#include "kit/Utf.h"
 #include "xml/XMLParser.h"
 
 namespace pellar {
@@ -15,7 +15,6 @@ namespace {
 
 using test::Answer;
 using test::FakeHost;
-using test::fromUtf8;
 
 class LocalConfigTest : public ::testing::Test {
 protected:
@@ -36,7 +35,7 @@ protected:
     // Writes the configuration file and has the preferences extension name it.
     void configure(const std::string &xml) {
         std::ofstream(file, std::ios::binary) << xml;
-        answerPath(u"<result><output>" + fromUtf8(file.string()) + u"</output></result>");
+        answerPath(u"<result><output>" + kit::toUtf16(file.string()) + u"</output></result>");
     }
     void answerPath(const std::u16string &answer) {
         host.answer(u"HXPrefs_CoreExt", u"GetLocalConfigXmlPath", Answer::of(answer));
@@ -133,7 +132,8 @@ TEST_F(LocalConfigTest, ReadsNamespacesAndEntriesFirstOneWinning) {
 
 TEST_F(LocalConfigTest, UsesTheFirstOutputElementAnywhereInTheAnswer) {
     configure("<HXConfig><config><namespace name=\"n\"><e name=\"k\">v</e></namespace></config></HXConfig>");
-    answerPath(u"<a><b><c><output>" + fromUtf8(file.string()) + u"</output></c></b><output>/no/such/file</output></a>");
+    answerPath(u"<a><b><c><output>" + kit::toUtf16(file.string()) +
+               u"</output></c></b><output>/no/such/file</output></a>");
     LocalConfig local(&channel, config);
     EXPECT_TRUE(local.load());
     EXPECT_EQ(local.getConfigValue(u"n", u"k"), u"v");
@@ -148,7 +148,7 @@ TEST_F(LocalConfigTest, HXConfigNeedNotBeTheDocumentElement) {
 }
 
 TEST_F(LocalConfigTest, FailedLoadsLeaveEveryLookupEmpty) {
-    const std::u16string missing = fromUtf8((file.parent_path() / "pellar-no-such-config.xml").string());
+    const std::u16string missing = kit::toUtf16((file.parent_path() / "pellar-no-such-config.xml").string());
     const struct {
         const char *why;
         Answer answer;

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "FakeHost.h"
-#include "InboundMessage.h"
-#include "Text.h"
+#include "LaunchArguments.h"
 #include "clients/LocalizationClient.h"
+#include "kit/Utf.h"
 #include "messaging/ProcessMessageManager.h"
 #include "xml/XMLParser.h"
 
@@ -123,7 +123,7 @@ TEST_F(LocalizationClientTest, SplitsKeySpecificationsAndFallsBackToTheDefaultTe
         {u"Key{|a=b", u"b", u"$$$/ZHDC/Pellview/Key{|a", u"Key{|a"},
     };
     for (const SpecificationCase &row : rows) {
-        SCOPED_TRACE(test::toUtf8(row.keyText));
+        SCOPED_TRACE(kit::toUtf8(row.keyText));
         host.clear();
         LocalizationClient fresh(&manager);
 
@@ -180,7 +180,7 @@ TEST_F(LocalizationClientTest, ReadsOnlyALocalizedDataTextFromTheAnswer) {
     for (const auto &[answer, expected] : rows) {
         host.answer(u"LocManager_CoreExt", u"LocalizeData", Answer::of(answer));
         LocalizationClient fresh(&manager);
-        EXPECT_EQ(fresh.localize(u"Key=Default"), expected) << test::toUtf8(answer);
+        EXPECT_EQ(fresh.localize(u"Key=Default"), expected) << kit::toUtf8(answer);
     }
 }
 

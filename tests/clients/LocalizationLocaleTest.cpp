@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeHost.h"
-#include "InboundMessage.h"
+#include "LaunchArguments.h"
 #include "clients/LocalizationClient.h"
 #include "messaging/ProcessMessageManager.h"
 #include "xml/XMLParser.h"

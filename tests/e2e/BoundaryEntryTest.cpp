@@ -45,7 +45,7 @@ TEST_F(BoundaryEntryTest, InitializeLogsItsLaunchTextAndReturnsZero) {
     EXPECT_EQ(initialize(launchText), 0);
     ASSERT_FALSE(host.logs().empty());
     const LogLine &first = host.logs()[0];
-    EXPECT_EQ(first.level, 30);
+    EXPECT_EQ(first.level, PELLARAPPBL_LOG_PROGRESS);
     EXPECT_EQ(first.module, u"PellarAppBL");
     EXPECT_EQ(first.component, u"");
     EXPECT_EQ(first.text1 + first.text2, u"");
@@ -68,7 +68,7 @@ TEST_F(BoundaryEntryTest, FinalizeRunsTheShutdownAndMessagesAreStillServed) {
     host.clear();
     EXPECT_EQ(finalize(u"bye"), 1);
     ASSERT_EQ(host.logs().size(), 1u);
-    EXPECT_EQ(host.logs()[0].level, 30);
+    EXPECT_EQ(host.logs()[0].level, PELLARAPPBL_LOG_PROGRESS);
     EXPECT_EQ(host.logs()[0].component, u"");
     EXPECT_EQ(host.logs()[0].format, u"Finalize called: %s");
     EXPECT_EQ(host.logs()[0].text, u"Finalize called: bye");
@@ -85,7 +85,7 @@ TEST_F(BoundaryEntryTest, InvalidRecordsGetTheStaticInvalidArgumentsLiteral) {
     EXPECT_EQ(std::u16string(invalid), u"InvalidArguments");
     EXPECT_EQ(library.processMessage(nullptr, nullptr), invalid);
 
-    InboundMessage message(u"ShowView", u"<view/>");
+    auto message = kit::OwnedRecord::toApplet(u"ShowView", u"<view/>");
     MessageRecord record = *message.record();
     record.payload = nullptr;
     slot = &notAFreeFunction;
@@ -114,13 +114,13 @@ TEST_F(BoundaryEntryTest, StaticAnswersComeWithoutAFreeFunction) {
 TEST_F(BoundaryEntryTest, UnservedNameWritesOneWarning) {
     initialize(launchText);
     host.clear();
-    InboundMessage blank(u"");
+    auto blank = kit::OwnedRecord::toApplet(u"");
     blank.receiverKind = u"";
     EXPECT_EQ(process(blank).text, u"") << "a record of empty texts is valid";
     EXPECT_EQ(process(u"Init ").text, u"");
     ASSERT_EQ(host.logs().size(), 2u);
     for (const LogLine &line : host.logs()) {
-        EXPECT_EQ(line.level, 20);
+        EXPECT_EQ(line.level, PELLARAPPBL_LOG_WARNING);
         EXPECT_EQ(line.module, u"PellarAppBL");
         EXPECT_EQ(line.component, u"ProcessMessageManager");
         EXPECT_EQ(line.text1 + line.text2, u"");
@@ -137,7 +137,7 @@ TEST_F(BoundaryEntryTest, UnservedNameWritesOneWarning) {
 // the sanitizer build catches any read past its end.
 TEST_F(BoundaryEntryTest, Version1RecordIsReadOnlyUpToItsEnd) {
     initialize(launchText);
-    InboundMessage message(u"ShowView", u"<view/>");
+    auto message = kit::OwnedRecord::toApplet(u"ShowView", u"<view/>");
     message.version = 1;
     constexpr std::size_t version1Size = offsetof(MessageRecord, extensionText);
     void *block = std::malloc(version1Size);
@@ -194,23 +194,23 @@ TEST_F(BoundaryEntryTest, NoExceptionLeavesAnEntryPoint) {
     std::u16string huge(std::size_t{16} << 20, u'x');
     auto reservation = std::make_unique<AddressSpaceReservation>();
     EXPECT_EQ(initialize(huge), 0);
-    ASSERT_FALSE(host.logsAt(40).empty());
-    EXPECT_EQ(host.logsAt(40).back().text, u"initialize failed: out of memory");
-    EXPECT_EQ(host.logsAt(40).back().module, u"PellarAppBL");
+    ASSERT_FALSE(host.logsAt(PELLARAPPBL_LOG_FAULT).empty());
+    EXPECT_EQ(host.logsAt(PELLARAPPBL_LOG_FAULT).back().text, u"initialize failed: out of memory");
+    EXPECT_EQ(host.logsAt(PELLARAPPBL_LOG_FAULT).back().module, u"PellarAppBL");
 
     host.clear();
-    InboundMessage message(u"Init");
+    auto message = kit::OwnedRecord::toApplet(u"Init");
     message.payload = std::move(huge);
     const Reply reply = process(message);
     EXPECT_EQ(reply.text, u"");
     EXPECT_EQ(reply.freeFunction, nullptr);
-    ASSERT_EQ(host.logsAt(40).size(), 1u);
-    EXPECT_EQ(host.logsAt(40)[0].text, u"processMessage failed: out of memory");
+    ASSERT_EQ(host.logsAt(PELLARAPPBL_LOG_FAULT).size(), 1u);
+    EXPECT_EQ(host.logsAt(PELLARAPPBL_LOG_FAULT)[0].text, u"processMessage failed: out of memory");
 
     host.clear();
     EXPECT_EQ(finalize(message.payload), 0);
-    ASSERT_EQ(host.logsAt(40).size(), 1u);
-    EXPECT_EQ(host.logsAt(40)[0].text, u"finalize failed: out of memory");
+    ASSERT_EQ(host.logsAt(PELLARAPPBL_LOG_FAULT).size(), 1u);
+    EXPECT_EQ(host.logsAt(PELLARAPPBL_LOG_FAULT)[0].text, u"finalize failed: out of memory");
     reservation.reset();
     message.payload = std::u16string();
     initialize(launchText);  // the failed one stopped before the set-up
@@ -220,17 +220,17 @@ TEST_F(BoundaryEntryTest, NoExceptionLeavesAnEntryPoint) {
 TEST_F(BoundaryEntryTest, NoExceptionLeavesAnEntryPoint) {
     host.respond(u"CmdCtr", u"*", [](const SentMessage &) -> Answer { throw std::runtime_error("host broke"); });
     EXPECT_EQ(initialize(launchText), 0);
-    ASSERT_FALSE(host.logsAt(40).empty());
-    EXPECT_EQ(host.logsAt(40).back().text, u"initialize failed: host broke");
-    EXPECT_EQ(host.logsAt(40).back().module, u"PellarAppBL");
+    ASSERT_FALSE(host.logsAt(PELLARAPPBL_LOG_FAULT).empty());
+    EXPECT_EQ(host.logsAt(PELLARAPPBL_LOG_FAULT).back().text, u"initialize failed: host broke");
+    EXPECT_EQ(host.logsAt(PELLARAPPBL_LOG_FAULT).back().module, u"PellarAppBL");
 
     host.clear();
     host.respond(u"Core", u"LoadApplet", [](const SentMessage &) -> Answer { throw std::logic_error("core gone"); });
     const Reply reply = process(u"Init", u"<init/>");
     EXPECT_EQ(reply.text, u"");
     EXPECT_EQ(reply.freeFunction, nullptr);
-    ASSERT_EQ(host.logsAt(40).size(), 1u);
-    EXPECT_EQ(host.logsAt(40)[0].text, u"processMessage failed: core gone");
+    ASSERT_EQ(host.logsAt(PELLARAPPBL_LOG_FAULT).size(), 1u);
+    EXPECT_EQ(host.logsAt(PELLARAPPBL_LOG_FAULT)[0].text, u"processMessage failed: core gone");
 
     host.clear();
     host.onLog = [](const LogLine &line) {
@@ -239,8 +239,8 @@ TEST_F(BoundaryEntryTest, NoExceptionLeavesAnEntryPoint) {
         }
     };
     EXPECT_EQ(finalize(u"bye"), 0);
-    ASSERT_EQ(host.logsAt(40).size(), 1u);
-    EXPECT_EQ(host.logsAt(40)[0].text, u"finalize failed: log broke");
+    ASSERT_EQ(host.logsAt(PELLARAPPBL_LOG_FAULT).size(), 1u);
+    EXPECT_EQ(host.logsAt(PELLARAPPBL_LOG_FAULT)[0].text, u"finalize failed: log broke");
     host.onLog = nullptr;
     EXPECT_EQ(process(u"OnUIQuit").text, u"0") << "the applet still serves after a failure";
 }

@@ -30,7 +30,7 @@
 #include <unistd.h>
 #endif
 
-#include "Text.h"
+#include "kit/Utf.h"
 
 // Under AddressSanitizer freed memory waits in quarantine: the resident size then says
 // little about what the applet keeps, and LeakSanitizer checks for leaks instead.
@@ -156,9 +156,9 @@ public:
         if (!generic.empty() && generic[0] == '/') {
             generic.erase(0, 1);
         }
-        return fromUtf8("file:///" + generic);
+        return kit::toUtf16("file:///" + generic);
     }
-    std::u16string nativePath() const { return fromUtf8(path.generic_string()); }
+    std::u16string nativePath() const { return kit::toUtf16(path.generic_string()); }
 
     const std::string content;
     const std::filesystem::path path;
@@ -190,7 +190,7 @@ public:
             close(listener);
         }
     }
-    std::u16string url() const { return fromUtf8("http://127.0.0.1:" + std::to_string(port) + "/pellar.dtd"); }
+    std::u16string url() const { return kit::toUtf16("http://127.0.0.1:" + std::to_string(port) + "/pellar.dtd"); }
     // A connection waits in the listener's queue even when its client gave up.
     bool connected() const {
         pollfd waiting{listener, POLLIN, 0};

@@ -28,8 +28,9 @@
 
 #include "HostileInputSupport.h"
 #include "LibraryTest.h"
-#include "Text.h"
 #include "UiActionTestSupport.h"
+#include "kit/TextFields.h"
+#include "kit/Utf.h"
 
 namespace pellar::test {
 namespace {
@@ -119,9 +120,9 @@ const std::vector<HostileText> &hostileTexts() {
          [](const Targets &) {
              std::u16string declarations = u"<!ENTITY l0 \"lol\">";
              for (int level = 1; level <= 10; ++level) {
-                 const std::u16string previous = u"&l" + fromUtf8(std::to_string(level - 1)) + u";";
+                 const std::u16string previous = u"&l" + kit::toUtf16(std::to_string(level - 1)) + u";";
                  declarations +=
-                     u"<!ENTITY l" + fromUtf8(std::to_string(level)) + u" \"" + repeated(previous, 10) + u"\">";
+                     u"<!ENTITY l" + kit::toUtf16(std::to_string(level)) + u" \"" + repeated(previous, 10) + u"\">";
              }
              return u"<!DOCTYPE xmldata [" + declarations + u"]>" + everyReadPart(u"&l10;");
          },
@@ -202,19 +203,10 @@ std::string unitsAsUtf8(const std::u16string &text) {
     std::string bytes;
     bytes.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t unit = text[i];
+        const char32_t unit = text[i];
         const bool paired =
             unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
-        if (unit < 0x80) {
-            bytes.push_back(static_cast<char>(unit));
-        } else if (paired || unit < 0x800) {
-            bytes += toUtf8(text.substr(i, paired ? 2 : 1));
-            i += paired ? 1 : 0;
-        } else {
-            bytes.push_back(static_cast<char>(0xE0 | (unit >> 12)));
-            bytes.push_back(static_cast<char>(0x80 | ((unit >> 6) & 0x3F)));
-            bytes.push_back(static_cast<char>(0x80 | (unit & 0x3F)));
-        }
+        kit::appendUtf8(bytes, paired ? 0x10000 + ((unit - 0xD800) << 10) + (text[++i] - 0xDC00u) : unit);
     }
     return bytes;
 }
@@ -237,13 +229,11 @@ protected:
     }
 
     void expectNothingLeaked() const {
-        const std::u16string content = fromUtf8(secret.content);
+        const std::u16string content = kit::toUtf16(secret.content);
         for (const SentMessage &m : host.sent()) {
-            for (const std::u16string *text :
-                 {&m.receiverKind, &m.receiverAppletID, &m.receiverAppletVersion, &m.receiverAppletInstanceID,
-                  &m.senderAppletID, &m.senderAppletVersion, &m.senderAppletInstanceID, &m.messageName, &m.payload,
-                  &m.extensionText}) {
-                EXPECT_FALSE(holds(*text, content)) << "the local file's content went out in " << toUtf8(m.messageName);
+            for (const kit::TextField &field : kit::textFields) {
+                EXPECT_FALSE(holds(m.*field.inOwned, content)) << "the local file's content went out in the "
+                                                               << field.name << " of " << kit::toUtf8(m.messageName);
             }
         }
         for (const LogLine &line : host.logs()) {
@@ -254,7 +244,7 @@ protected:
             const std::u16string &format = line.format == u"MethodNotFound" && !line.trailingTexts.empty()
                                                ? line.trailingTexts.front()
                                                : line.format;
-            EXPECT_FALSE(holds(format, u"%n")) << toUtf8(format);
+            EXPECT_FALSE(holds(format, u"%n")) << kit::toUtf8(format);
         }
         EXPECT_FALSE(watch.connected()) << "the applet connected to the port an input named";
         EXPECT_EQ(xmlHandlers.messages(), 0) << "the host's own XML error handler heard: " << xmlHandlers.first();
@@ -272,7 +262,7 @@ protected:
         configFile = std::filesystem::temp_directory_path() / ("pellar-hostile-config-" + randomToken() + ".xml");
         std::ofstream(configFile, std::ios::binary) << bytes;
         host.answer(u"HXPrefs_CoreExt", u"GetLocalConfigXmlPath",
-                    Answer::of(u"<prefs><output>" + fromUtf8(configFile.generic_string()) + u"</output></prefs>"));
+                    Answer::of(u"<prefs><output>" + kit::toUtf16(configFile.generic_string()) + u"</output></prefs>"));
     }
 
     std::u16string searchPayload() const {
@@ -308,7 +298,7 @@ TEST_P(HostileTextTest, InEveryInboundPayloadGetsTheAnswerForUnusableInput) {
     const std::u16string payload = hostile();
     bool loads = GetParam().parses;
     for (const PayloadMessage &message : payloadMessages) {
-        SCOPED_TRACE(toUtf8(message.name));
+        SCOPED_TRACE(kit::toUtf8(message.name));
         host.clear();
         const ResourceProbe probe;
         const Reply reply = process(message.name, payload);
@@ -323,7 +313,7 @@ TEST_P(HostileTextTest, InEveryInboundPayloadGetsTheAnswerForUnusableInput) {
         EXPECT_EQ(reply.freeFunction, nullptr);
         expectWithinBounds(probe);
         if (std::u16string(message.name) == u"DumpUILogs") {
-            const auto lines = host.logsAt(50);
+            const auto lines = host.logsAt(PELLARAPPBL_LOG_BUILD_FAULT);
             ASSERT_EQ(lines.size(), 1u);
             // Compared without printing: the text may be 50 MB.
             EXPECT_TRUE(lines[0].text == (loads ? repeated(GetParam().logged, GetParam().loggedTimes) : u""))
@@ -374,7 +364,7 @@ TEST_P(HostileTextTest, AsLocalConfigurationFileLeavesTheDefaultAddress) {
     EXPECT_EQ(process(u"HandleMessageFromUI", searchPayload()).text, u"Success");
     expectWithinBounds(probe);
     if (!GetParam().loadsAsFile) {
-        EXPECT_EQ(jumpAddress().rfind(defaultSearchUrl + u"?k=cats", 0), 0u) << toUtf8(jumpAddress());
+        EXPECT_EQ(jumpAddress().rfind(defaultSearchUrl + u"?k=cats", 0), 0u) << kit::toUtf8(jumpAddress());
     }
 }
 
@@ -389,7 +379,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, HostileAnswerTest, ::testing::ValuesIn(boundedHo
 struct RecordCase {
     const char *name;
     std::int32_t version;
-    int nullText;  // index in record order (0 receiverKind ... 8 payload, 9 extensionText), or -1
+    int nullText;  // index in kit::textFields (0 receiverKind ... 8 payload, 9 extensionText), or -1
     const char16_t *answer;
 
     friend void PrintTo(const RecordCase &record, std::ostream *out) { *out << record.name; }
@@ -419,20 +409,10 @@ constexpr RecordCase recordCases[] = {
 class HostileRecordTest : public HostileInputTest, public ::testing::WithParamInterface<RecordCase> {
 protected:
     // processMessage with the record as the case shapes it; the answer as the host reads it.
-    Reply processShaped(InboundMessage &message, bool withSlot) {
+    Reply processShaped(kit::OwnedRecord &message, bool withSlot) {
         MessageRecord full = *message.record();
-        const char16_t **texts[] = {&full.receiverKind,
-                                    &full.receiverAppletID,
-                                    &full.receiverAppletVersion,
-                                    &full.receiverAppletInstanceID,
-                                    &full.senderAppletID,
-                                    &full.senderAppletVersion,
-                                    &full.senderAppletInstanceID,
-                                    &full.messageName,
-                                    &full.payload,
-                                    &full.extensionText};
         if (GetParam().nullText >= 0) {
-            *texts[GetParam().nullText] = nullptr;
+            full.*kit::textFields[static_cast<std::size_t>(GetParam().nullText)].inRecord = nullptr;
         }
         const std::size_t size =
             GetParam().version >= 2 ? sizeof(MessageRecord) : offsetof(MessageRecord, extensionText);
@@ -450,7 +430,7 @@ protected:
 
 TEST_P(HostileRecordTest, IsAnsweredAsItsShapeSays) {
     start();
-    InboundMessage message(u"ShowView", u"<view/>");
+    auto message = kit::OwnedRecord::toApplet(u"ShowView", u"<view/>");
     message.version = GetParam().version;
     message.extensionText = u"ext";
     message.hostFlag3 = message.hostFlag4 = message.hostFlag5 = 0xFF;
@@ -485,16 +465,15 @@ TEST_F(HostileInputTest, NullArgumentsOfTheEntryPointsChangeNothing) {
 TEST_F(HostileInputTest, EmptyTextsInEveryFieldAreDispatchedAndFindNoHandler) {
     ASSERT_EQ(initialize(u""), 0);
     host.clear();
-    InboundMessage message;
-    message.receiverKind = u"";
+    kit::OwnedRecord message;  // every text empty
     const Reply reply = process(message);
     EXPECT_EQ(reply.text, u"");
     EXPECT_EQ(reply.freeFunction, nullptr);
-    ASSERT_EQ(host.logsAt(20).size(), 1u);
-    EXPECT_EQ(host.logsAt(20)[0].trailingTexts.back(), u"");
+    ASSERT_EQ(host.logsAt(PELLARAPPBL_LOG_WARNING).size(), 1u);
+    EXPECT_EQ(host.logsAt(PELLARAPPBL_LOG_WARNING)[0].trailingTexts.back(), u"");
     // Empty payloads of the handlers are unusable documents.
     for (const PayloadMessage &payloadMessage : payloadMessages) {
-        EXPECT_EQ(process(payloadMessage.name, u"").text, payloadMessage.refused) << toUtf8(payloadMessage.name);
+        EXPECT_EQ(process(payloadMessage.name, u"").text, payloadMessage.refused) << kit::toUtf8(payloadMessage.name);
     }
     EXPECT_EQ(finalize(u""), 1);
 }
@@ -507,16 +486,13 @@ TEST_F(HostileInputTest, FormatConversionsInEveryRecordTextAndLaunchValueStayTex
     EXPECT_EQ(registrations[0].senderAppletID, conversions);
     host.clear();
 
-    InboundMessage message(conversions, conversions);
-    for (std::u16string *text :
-         {&message.receiverKind, &message.receiverAppletID, &message.receiverAppletVersion,
-          &message.receiverAppletInstanceID, &message.senderAppletID, &message.senderAppletVersion,
-          &message.senderAppletInstanceID, &message.extensionText}) {
-        *text = conversions;
+    auto message = kit::OwnedRecord::toApplet(conversions, conversions);
+    for (const kit::TextField &field : kit::textFields) {
+        message.*field.inOwned = conversions;
     }
     EXPECT_EQ(process(message).text, u"");
-    ASSERT_EQ(host.logsAt(20).size(), 1u);
-    EXPECT_EQ(host.logsAt(20)[0].trailingTexts.back(), conversions);
+    ASSERT_EQ(host.logsAt(PELLARAPPBL_LOG_WARNING).size(), 1u);
+    EXPECT_EQ(host.logsAt(PELLARAPPBL_LOG_WARNING)[0].trailingTexts.back(), conversions);
     EXPECT_EQ(finalize(conversions), 1);
     EXPECT_TRUE(holds(host.logs().back().text, conversions));
 }

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "LibraryTest.h"
-#include "Text.h"
+#include "kit/Utf.h"
 
 namespace pellar::test {
 namespace {
@@ -23,7 +23,7 @@ void expectSender(const FakeHost &host, const std::u16string &id, const std::u16
     ASSERT_EQ(registration.size(), 1u);
     ASSERT_EQ(clientID.size(), 1u);
     for (const SentMessage &sent : {registration[0], clientID[0]}) {
-        SCOPED_TRACE(toUtf8(sent.messageName));
+        SCOPED_TRACE(kit::toUtf8(sent.messageName));
         EXPECT_EQ(sent.senderAppletID, id);
         EXPECT_EQ(sent.senderAppletVersion, version);
         EXPECT_EQ(sent.senderAppletInstanceID, instance);
@@ -49,8 +49,8 @@ TEST_F(LaunchIdentityTest, TheLaunchArgumentsBecomeTheSender) {
     EXPECT_EQ(clientID.hostFlag1, 1);
     EXPECT_EQ(clientID.hostFlag2 + clientID.hostFlag3 + clientID.hostFlag4 + clientID.hostFlag5, 0);
     for (const SentMessage &sent : host.sent()) {
-        EXPECT_EQ(sent.nullTexts, 0u) << toUtf8(sent.messageName);
-        EXPECT_TRUE(sent.freeSlotReady) << toUtf8(sent.messageName);
+        EXPECT_EQ(sent.nullTexts, 0u) << kit::toUtf8(sent.messageName);
+        EXPECT_TRUE(sent.freeSlotReady) << kit::toUtf8(sent.messageName);
     }
 }
 
@@ -78,7 +78,7 @@ TEST_F(LaunchIdentityTest, TextThatIsNotXmlKeepsTheIdentityAndTheSetUpGoesOn) {
     EXPECT_EQ(host.logs()[0].text, u"Initialize called: appletID=Pellview_BL");
     for (std::size_t index = 1; index <= 4; ++index) {
         const LogLine &line = host.logs()[index];
-        EXPECT_EQ(line.level, 20);
+        EXPECT_EQ(line.level, PELLARAPPBL_LOG_WARNING);
         EXPECT_EQ(line.module, u"DADEVezar");
         EXPECT_EQ(line.component, u"XMLParser");
         EXPECT_EQ(line.text, u"stringValueForXQuery ... XMLParser not Initialized ...");

@@ -74,15 +74,15 @@ unsigned long lowestFreeThreadSlot() {
 
 // One host session with a fresh copy: start, bring the panel up, search, stop, unload.
 void cycle(FakeHost &host) {
-    LibraryLoader library;
+    kit::PrivateAppletCopy library{PELLAR_LIBRARY_PATH};
     ASSERT_TRUE(library.loaded()) << library.error();
     ASSERT_EQ(library.initialize(launchArguments(u"PellarAppBL", u"2.0", u"inst-1", u"/apps/Pellview").c_str(),
                                  &host.callbacks()),
               0);
-    InboundMessage init(u"Init", u"<init/>");
+    auto init = kit::OwnedRecord::toApplet(u"Init", u"<init/>");
     ASSERT_EQ(std::u16string(library.processMessage(init.record(), nullptr)), u"Success");
-    InboundMessage search(u"HandleMessageFromUI",
-                          u"<data><message>openSearchURL</message><queryData>cats</queryData></data>");
+    auto search = kit::OwnedRecord::toApplet(
+        u"HandleMessageFromUI", u"<data><message>openSearchURL</message><queryData>cats</queryData></data>");
     ASSERT_EQ(std::u16string(library.processMessage(search.record(), nullptr)), u"Success");
     ASSERT_EQ(library.finalize(u"bye"), 1);
     const std::filesystem::path copy = library.copyPath();

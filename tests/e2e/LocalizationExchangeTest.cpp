@@ -62,7 +62,7 @@ TEST_F(LocalizationExchangeTest, AnAppletIDWithMarkupCharactersIsSentEscaped) {
     const std::vector<SentMessage> lookups = host.sentNamed(u"LocalizeData");
     ASSERT_FALSE(lookups.empty());
     const std::u16string &payload = lookups[0].payload;
-    EXPECT_NE(payload.find(u"Pell&amp;ar&lt;BL"), std::u16string::npos) << toUtf8(payload);
+    EXPECT_NE(payload.find(u"Pell&amp;ar&lt;BL"), std::u16string::npos) << kit::toUtf8(payload);
     EXPECT_EQ(elementText(payload, u"appletID"), u"Pell&ar<BL");
     EXPECT_EQ(elementText(payload, u"appletVersion"), u"2.0");
     EXPECT_EQ(elementText(payload, u"data"), u"$$$/ZHDC/Pellview/TabName");

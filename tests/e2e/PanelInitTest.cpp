@@ -63,10 +63,10 @@ TEST_F(PanelInitTest, LoadsTheUIAppletThenSendsItsInit) {
 
     const std::vector<LogLine> lines = panelLines();
     ASSERT_EQ(lines.size(), 4u);
-    const std::pair<int, std::u16string> expected[] = {{30, u"Init message received for Panel"},
-                                                       {30, u"UI Applet loaded"},
-                                                       {10, u"Inside initLocalization"},
-                                                       {30, u"Sending Init message to UI"}};
+    const std::pair<int, std::u16string> expected[] = {{PELLARAPPBL_LOG_PROGRESS, u"Init message received for Panel"},
+                                                       {PELLARAPPBL_LOG_PROGRESS, u"UI Applet loaded"},
+                                                       {PELLARAPPBL_LOG_DETAILS, u"Inside initLocalization"},
+                                                       {PELLARAPPBL_LOG_PROGRESS, u"Sending Init message to UI"}};
     for (std::size_t index = 0; index < lines.size(); ++index) {
         EXPECT_EQ(lines[index].level, expected[index].first);
         EXPECT_EQ(lines[index].text, expected[index].second);

@@ -76,14 +76,14 @@ TEST_F(PanelLaunchTest, EveryInboundNameReachesItsHandlerAlsoAfterFinalize) {
             EXPECT_EQ(finalize(u"unloading"), 1);
         }
         for (const InboundCase &row : rows) {
-            EXPECT_EQ(process(row.name, row.payload).text, row.answer) << toUtf8(row.name);
+            EXPECT_EQ(process(row.name, row.payload).text, row.answer) << kit::toUtf8(row.name);
         }
         // Its own handler answers in its own terms; only whether it was reached counts here.
         const std::u16string fromUI = process(u"HandleMessageFromUI", u"<data/>").text;
-        EXPECT_TRUE(fromUI == u"Success" || fromUI == u"Failure") << toUtf8(fromUI);
+        EXPECT_TRUE(fromUI == u"Success" || fromUI == u"Failure") << kit::toUtf8(fromUI);
     }
     for (const LogLine &line : host.logs()) {
-        EXPECT_NE(line.format, u"MethodNotFound") << toUtf8(line.text);
+        EXPECT_NE(line.format, u"MethodNotFound") << kit::toUtf8(line.text);
     }
     std::size_t forwarded = 0;
     for (const LogLine &line : panelLines()) {
@@ -102,7 +102,7 @@ TEST_F(PanelLaunchTest, ShowViewAnswersWhetherThePayloadIsXml) {
         {u"<view><tab name=\"x\">text</tab></view>", u"Success"},
     };
     for (const auto &[payload, answer] : rows) {
-        EXPECT_EQ(process(u"ShowView", payload).text, answer) << toUtf8(payload);
+        EXPECT_EQ(process(u"ShowView", payload).text, answer) << kit::toUtf8(payload);
     }
     EXPECT_TRUE(host.sent().empty());
     EXPECT_TRUE(panelLines().empty());
@@ -122,7 +122,7 @@ TEST_F(PanelLaunchTest, SigningOutWritesOneProgressLine) {
     EXPECT_EQ(process(u"SigningOut", u"<anything/>").text, u"Success");
     const std::vector<LogLine> lines = panelLines();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].level, 30);
+    EXPECT_EQ(lines[0].level, PELLARAPPBL_LOG_PROGRESS);
     EXPECT_EQ(lines[0].text, u"Inside SigningOut");
     EXPECT_TRUE(lines[0].text1.empty());
     EXPECT_TRUE(lines[0].text2.empty());

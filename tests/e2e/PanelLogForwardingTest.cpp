@@ -24,7 +24,7 @@ TEST_F(PanelLogForwardingTest, WritesTheUIsTextAsOneLineAndAnswersEmpty) {
         {u"", u""},
     };
     for (const auto &[payload, expected] : rows) {
-        SCOPED_TRACE(toUtf8(payload));
+        SCOPED_TRACE(kit::toUtf8(payload));
         host.clear();
         const Reply reply = process(u"DumpUILogs", payload);
         EXPECT_NE(reply.pointer, nullptr);
@@ -32,7 +32,7 @@ TEST_F(PanelLogForwardingTest, WritesTheUIsTextAsOneLineAndAnswersEmpty) {
 
         const std::vector<LogLine> lines = panelLines();
         ASSERT_EQ(lines.size(), 1u);
-        EXPECT_EQ(lines[0].level, 50);
+        EXPECT_EQ(lines[0].level, PELLARAPPBL_LOG_BUILD_FAULT);
         EXPECT_EQ(lines[0].format, u"%s");
         EXPECT_EQ(lines[0].text, expected);
         EXPECT_TRUE(lines[0].text1.empty());

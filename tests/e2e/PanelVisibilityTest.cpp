@@ -91,7 +91,7 @@ TEST_P(PanelVisibilityTest, OtherEntriesAndMisplacedEntriesAreIgnored) {
         u"<user-context/>",
     };
     for (const std::u16string &payload : ignored) {
-        EXPECT_EQ(process(GetParam(), payload).text, u"Success") << toUtf8(payload);
+        EXPECT_EQ(process(GetParam(), payload).text, u"Success") << kit::toUtf8(payload);
     }
     EXPECT_TRUE(host.sent().empty());
     EXPECT_EQ(reportedState(), u"true");

@@ -35,7 +35,7 @@ TEST(ProcessorCreationRace, EightThreadsAtFirstUseMakeOneProcessor) {
     for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         FakeHost host;
-        LibraryLoader library;
+        kit::PrivateAppletCopy library{PELLAR_LIBRARY_PATH};
         ASSERT_TRUE(library.loaded()) << library.error();
 
         std::array<Sighting, threadCount> sightings;
@@ -51,7 +51,7 @@ TEST(ProcessorCreationRace, EightThreadsAtFirstUseMakeOneProcessor) {
                 }
                 Sighting &seen = sightings[static_cast<std::size_t>(index)];
                 if (index % 2 == 0) {
-                    InboundMessage message(u"NotServedBeforeInitialize", u"<data/>");
+                    auto message = kit::OwnedRecord::toApplet(u"NotServedBeforeInitialize", u"<data/>");
                     FreeStringCallback slot = &freeStringOfNoOne;
                     seen.answer = library.processMessage(message.record(), &slot);
                     seen.freeFunction = slot;
@@ -82,7 +82,7 @@ TEST(ProcessorCreationRace, EightThreadsAtFirstUseMakeOneProcessor) {
             library.initialize(launchArguments(u"PellarAppBL", u"2.0", u"inst-1", u"/apps").c_str(), &host.callbacks()),
             0);
         EXPECT_EQ(host.sentNamed(u"ZHDC.CmdCntr.registerMsg").size(), 1u);
-        InboundMessage showView(u"ShowView", u"<view/>");
+        auto showView = kit::OwnedRecord::toApplet(u"ShowView", u"<view/>");
         EXPECT_EQ(std::u16string(library.processMessage(showView.record(), nullptr)), u"Success");
         EXPECT_EQ(library.finalize(u"done"), 1);
         // The unload runs the processor's destruction once; a second object would

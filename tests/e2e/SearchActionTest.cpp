@@ -41,7 +41,7 @@ TEST_F(SearchActionTest, SearchOpensTheDefaultPageThenReportsTheSearch) {
               u"ZorvexID,openid,halvion,read_organizations,gnav,additional_info.address.mail_to,sao.pellar");
     EXPECT_EQ(elementText(jump.payload, u"responseType"), u"token");
     for (const char16_t *empty : {u"proxyUserName", u"proxyPassword", u"errorHandlingEnabled"}) {
-        EXPECT_EQ(elementText(jump.payload, empty), u"") << toUtf8(empty);
+        EXPECT_EQ(elementText(jump.payload, empty), u"") << kit::toUtf8(empty);
     }
 
     const SentMessage event = host.sentNamed(u"zhdc.analytics.ets.sendEvent").at(0);
@@ -54,10 +54,11 @@ TEST_F(SearchActionTest, SearchOpensTheDefaultPageThenReportsTheSearch) {
     EXPECT_EQ(attributeOf(event.payload, u"eventParam", u"name"), u"ZHDC_PELLAR_SEARCH_PVALUE");
     EXPECT_EQ(elementText(event.payload, u"eventParam"), u"cats");
     for (const char16_t *absent : {u"eventSubCode", u"userGuid", u"eventReqActionCode", u"userTID", u"blob"}) {
-        EXPECT_FALSE(elementText(event.payload, absent).has_value()) << toUtf8(absent);
+        EXPECT_FALSE(elementText(event.payload, absent).has_value()) << kit::toUtf8(absent);
     }
 
-    EXPECT_EQ(panelLines(), (Lines{{30, u"Inside HandleMessagesFromUI"}, {10, u"URL Opened successfully"}}));
+    EXPECT_EQ(panelLines(), (Lines{{PELLARAPPBL_LOG_PROGRESS, u"Inside HandleMessagesFromUI"},
+                                   {PELLARAPPBL_LOG_DETAILS, u"URL Opened successfully"}}));
     EXPECT_EQ(host.unfreedAnswers(), 0u);
     EXPECT_EQ(host.unknownFrees(), 0);
 }
@@ -125,9 +126,10 @@ TEST_F(SearchActionTest, OnlyTheExactTextFalseStopsTheSearchEvent) {
     start();
     for (const auto &c : cases) {
         host.clear();
-        EXPECT_EQ(fromUI(search(u"cats", c.element)).text, u"Success") << toUtf8(c.element);
-        EXPECT_EQ(host.sentNamed(u"OpenIDVJumpURL").size(), 1u) << toUtf8(c.element);
-        EXPECT_EQ(host.sentNamed(u"zhdc.analytics.ets.sendEvent").size(), c.reported ? 1u : 0u) << toUtf8(c.element);
+        EXPECT_EQ(fromUI(search(u"cats", c.element)).text, u"Success") << kit::toUtf8(c.element);
+        EXPECT_EQ(host.sentNamed(u"OpenIDVJumpURL").size(), 1u) << kit::toUtf8(c.element);
+        EXPECT_EQ(host.sentNamed(u"zhdc.analytics.ets.sendEvent").size(), c.reported ? 1u : 0u)
+            << kit::toUtf8(c.element);
     }
 }
 
@@ -155,29 +157,41 @@ TEST_F(SearchActionTest, CodesOfTheJumpDecideLineAlertDialogAndAnswer) {
         Lines lines;     // after the opening line
         Names requests;  // after the jump and the event
     } cases[] = {
-        {u"0", u"Success", {{10, u"URL Opened successfully"}}, {}},
-        {u"66", u"Failure", {{30, u"openIDVJumpUrl returned with error code : 66"}}, {u"ShowAlert"}},
-        {u"68", u"Failure", {{30, u"openIDVJumpUrl returned with error code : 68"}}, {u"ShowAlert"}},
-        {u" 68 offline", u"Failure", {{30, u"openIDVJumpUrl returned with error code : 68"}}, {u"ShowAlert"}},
-        {u"4294967362", u"Failure", {{30, u"openIDVJumpUrl returned with error code : 66"}}, {u"ShowAlert"}},
-        {u"190", u"Failure", {{30, u"Proxy Credentials Required"}}, {u"ShowProxyDialog"}},
-        {u"191", u"Failure", {{30, u"Proxy Credentials Required"}}, {u"ShowProxyDialog"}},
+        {u"0", u"Success", {{PELLARAPPBL_LOG_DETAILS, u"URL Opened successfully"}}, {}},
+        {u"66",
+         u"Failure",
+         {{PELLARAPPBL_LOG_PROGRESS, u"openIDVJumpUrl returned with error code : 66"}},
+         {u"ShowAlert"}},
+        {u"68",
+         u"Failure",
+         {{PELLARAPPBL_LOG_PROGRESS, u"openIDVJumpUrl returned with error code : 68"}},
+         {u"ShowAlert"}},
+        {u" 68 offline",
+         u"Failure",
+         {{PELLARAPPBL_LOG_PROGRESS, u"openIDVJumpUrl returned with error code : 68"}},
+         {u"ShowAlert"}},
+        {u"4294967362",
+         u"Failure",
+         {{PELLARAPPBL_LOG_PROGRESS, u"openIDVJumpUrl returned with error code : 66"}},
+         {u"ShowAlert"}},
+        {u"190", u"Failure", {{PELLARAPPBL_LOG_PROGRESS, u"Proxy Credentials Required"}}, {u"ShowProxyDialog"}},
+        {u"191", u"Failure", {{PELLARAPPBL_LOG_PROGRESS, u"Proxy Credentials Required"}}, {u"ShowProxyDialog"}},
         {u"67", u"Success", {}, {}},
         {u"5", u"Success", {}, {}},
         {u"-1", u"Success", {}, {}},
-        {u"opened", u"Success", {{10, u"URL Opened successfully"}}, {}},
+        {u"opened", u"Success", {{PELLARAPPBL_LOG_DETAILS, u"URL Opened successfully"}}, {}},
     };
     start();
     for (const auto &c : cases) {
         host.answer(u"HXContainer_BL", u"OpenIDVJumpURL", Answer::of(c.answer));
         host.clear();
-        EXPECT_EQ(fromUI(search(u"cats", u"<targetURL>T</targetURL>")).text, c.reply) << toUtf8(c.answer);
-        Lines expectedLines{{30, u"Inside HandleMessagesFromUI"}};
+        EXPECT_EQ(fromUI(search(u"cats", u"<targetURL>T</targetURL>")).text, c.reply) << kit::toUtf8(c.answer);
+        Lines expectedLines{{PELLARAPPBL_LOG_PROGRESS, u"Inside HandleMessagesFromUI"}};
         expectedLines.insert(expectedLines.end(), c.lines.begin(), c.lines.end());
-        EXPECT_EQ(panelLines(), expectedLines) << toUtf8(c.answer);
+        EXPECT_EQ(panelLines(), expectedLines) << kit::toUtf8(c.answer);
         Names expectedNames{u"OpenIDVJumpURL", u"zhdc.analytics.ets.sendEvent"};
         expectedNames.insert(expectedNames.end(), c.requests.begin(), c.requests.end());
-        EXPECT_EQ(sentNames(), expectedNames) << toUtf8(c.answer);
+        EXPECT_EQ(sentNames(), expectedNames) << kit::toUtf8(c.answer);
     }
 }
 
@@ -196,7 +210,7 @@ TEST_F(SearchActionTest, NoNetworkComesInOrderEventLineThenAlert) {
     EXPECT_EQ(sentAtErrorLine, (Names{u"OpenIDVJumpURL", u"zhdc.analytics.ets.sendEvent"}));
     EXPECT_EQ(sentNames(), (Names{u"OpenIDVJumpURL", u"zhdc.analytics.ets.sendEvent", u"ShowAlert"}));
 
-    const auto lines = host.logsAt(30);
+    const auto lines = host.logsAt(PELLARAPPBL_LOG_PROGRESS);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back().format, u"openIDVJumpUrl returned with error code : %d");
     EXPECT_EQ(lines.back().module, u"PellarAppBL");
@@ -220,7 +234,7 @@ TEST_F(SearchActionTest, NoNetworkComesInOrderEventLineThenAlert) {
         {u"instanceId", u"inst-1"},
     };
     for (const auto &[element, text] : fields) {
-        EXPECT_EQ(elementText(alert.payload, element), text) << toUtf8(element);
+        EXPECT_EQ(elementText(alert.payload, element), text) << kit::toUtf8(element);
     }
 }
 
@@ -242,7 +256,8 @@ TEST_F(SearchActionTest, JumpWithoutAnAnswerFailsButIsStillReported) {
         start();
         EXPECT_EQ(fromUI(search(u"cats", u"<targetURL>T</targetURL>")).text, u"Failure");
         EXPECT_EQ(sentNames(), (Names{u"OpenIDVJumpURL", u"zhdc.analytics.ets.sendEvent"}));
-        EXPECT_EQ(panelLines(), (Lines{{30, u"Inside HandleMessagesFromUI"}, {30, u"openIDVJumpUrl got no answer"}}));
+        EXPECT_EQ(panelLines(), (Lines{{PELLARAPPBL_LOG_PROGRESS, u"Inside HandleMessagesFromUI"},
+                                       {PELLARAPPBL_LOG_PROGRESS, u"openIDVJumpUrl got no answer"}}));
     }
 }
 
@@ -251,7 +266,8 @@ TEST_F(SearchActionTest, HostWithoutSendCallbackGetsFailure) {
     start();
     EXPECT_EQ(fromUI(search(u"cats")).text, u"Failure");
     EXPECT_TRUE(host.sent().empty());
-    EXPECT_EQ(panelLines(), (Lines{{30, u"Inside HandleMessagesFromUI"}, {30, u"openIDVJumpUrl got no answer"}}));
+    EXPECT_EQ(panelLines(), (Lines{{PELLARAPPBL_LOG_PROGRESS, u"Inside HandleMessagesFromUI"},
+                                   {PELLARAPPBL_LOG_PROGRESS, u"openIDVJumpUrl got no answer"}}));
 }
 
 TEST_F(SearchActionTest, LocalConfigurationIsFetchedOnceAndOnlyWhenNeeded) {
@@ -317,7 +333,7 @@ TEST_F(SearchActionTest, SearchWithoutSearchTextElementDoesNothing) {
         host.clear();
         EXPECT_EQ(fromUI(payload).text, u"Failure");
         EXPECT_TRUE(host.sent().empty());
-        EXPECT_EQ(panelLines(), (Lines{{30, u"Inside HandleMessagesFromUI"}}));
+        EXPECT_EQ(panelLines(), (Lines{{PELLARAPPBL_LOG_PROGRESS, u"Inside HandleMessagesFromUI"}}));
     }
 }
 

@@ -39,7 +39,8 @@ TEST_F(UiActionE2ETest, LearnMoreOpensTheDefaultPageAndIsAlwaysReported) {
 
     const SentMessage lookup = host.sentNamed(u"LocalizeData").at(0);
     EXPECT_EQ(elementText(lookup.payload, u"data"), u"$$$/ZHDC/Pellview/LearnMoreUrl");
-    EXPECT_EQ(panelLines(), (Lines{{30, u"Inside HandleMessagesFromUI"}, {10, u"URL Opened successfully"}}));
+    EXPECT_EQ(panelLines(), (Lines{{PELLARAPPBL_LOG_PROGRESS, u"Inside HandleMessagesFromUI"},
+                                   {PELLARAPPBL_LOG_DETAILS, u"URL Opened successfully"}}));
 }
 
 TEST_F(UiActionE2ETest, LearnMoreTakesTheConfiguredPage) {
@@ -68,8 +69,8 @@ TEST_F(UiActionE2ETest, LearnMoreActsOnTheCodesLikeASearch) {
     for (const auto &c : cases) {
         host.answer(u"HXContainer_BL", u"OpenIDVJumpURL", Answer::of(c.answer));
         host.clear();
-        EXPECT_EQ(fromUI(learnMore()).text, c.reply) << toUtf8(c.answer);
-        EXPECT_EQ(sentNames(), c.requests) << toUtf8(c.answer);
+        EXPECT_EQ(fromUI(learnMore()).text, c.reply) << kit::toUtf8(c.answer);
+        EXPECT_EQ(sentNames(), c.requests) << kit::toUtf8(c.answer);
     }
 }
 
@@ -79,9 +80,10 @@ TEST_F(UiActionE2ETest, OtherActionsAreAnsweredSuccessAndDoNothing) {
         host.clear();
         EXPECT_EQ(fromUI(u"<d><message>" + std::u16string(action) + u"</message><queryData>q</queryData></d>").text,
                   u"Success")
-            << toUtf8(action);
-        EXPECT_TRUE(host.sent().empty()) << toUtf8(action);
-        EXPECT_EQ(panelLines(), (Lines{{30, u"Inside HandleMessagesFromUI"}})) << toUtf8(action);
+            << kit::toUtf8(action);
+        EXPECT_TRUE(host.sent().empty()) << kit::toUtf8(action);
+        EXPECT_EQ(panelLines(), (Lines{{PELLARAPPBL_LOG_PROGRESS, u"Inside HandleMessagesFromUI"}}))
+            << kit::toUtf8(action);
     }
 }
 
@@ -90,9 +92,10 @@ TEST_F(UiActionE2ETest, PayloadsWithoutAnActionFail) {
     for (const char16_t *payload :
          {u"", u"not xml", u"<d><message>openSearchURL</message>", u"<d><queryData>q</queryData></d>"}) {
         host.clear();
-        EXPECT_EQ(fromUI(payload).text, u"Failure") << toUtf8(payload);
-        EXPECT_TRUE(host.sent().empty()) << toUtf8(payload);
-        EXPECT_EQ(panelLines(), (Lines{{30, u"Inside HandleMessagesFromUI"}})) << toUtf8(payload);
+        EXPECT_EQ(fromUI(payload).text, u"Failure") << kit::toUtf8(payload);
+        EXPECT_TRUE(host.sent().empty()) << kit::toUtf8(payload);
+        EXPECT_EQ(panelLines(), (Lines{{PELLARAPPBL_LOG_PROGRESS, u"Inside HandleMessagesFromUI"}}))
+            << kit::toUtf8(payload);
     }
 }
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "LibraryTest.h"
-#include "Text.h"
+#include "kit/Utf.h"
 
 namespace pellar::test {
 
@@ -131,7 +131,7 @@ protected:
         std::ofstream(configFile, std::ios::binary) << "<HXConfig><config><namespace name=\"com.zorvex.zhdc.pellar\">"
                                                     << entries << "</namespace></config></HXConfig>";
         host.answer(u"HXPrefs_CoreExt", u"GetLocalConfigXmlPath",
-                    Answer::of(u"<prefs><output>" + fromUtf8(configFile.string()) + u"</output></prefs>"));
+                    Answer::of(u"<prefs><output>" + kit::toUtf16(configFile.string()) + u"</output></prefs>"));
     }
 
     // Starts the applet and forgets what the start-up sent and logged.

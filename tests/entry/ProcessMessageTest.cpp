@@ -13,10 +13,11 @@
 #include <gtest/gtest.h>
 
 #include "FakeHost.h"
-#include "InboundMessage.h"
 #include "PellarAppBL/PellarAppBL.h"
 #include "boundary/FreeString.h"
 #include "boundary/HostLog.h"
+#include "kit/OwnedRecord.h"
+#include "kit/TextFields.h"
 #include "messaging/ProcessMessageManager.h"
 #include "messaging/Registries.h"
 
@@ -24,7 +25,6 @@ namespace pellar {
 namespace {
 
 using test::FakeHost;
-using test::InboundMessage;
 
 const char16_t *const successLiteral = u"Success";
 
@@ -88,20 +88,14 @@ TEST_F(ProcessMessageTest, NullRecordOrNullTextIsRejected) {
     EXPECT_EQ(slot, nullptr);
     EXPECT_EQ(processMessage(nullptr, nullptr), invalidArgumentsAnswer);
 
-    const char16_t *MessageRecord::*const texts[] = {&MessageRecord::receiverKind,
-                                                     &MessageRecord::receiverAppletID,
-                                                     &MessageRecord::receiverAppletVersion,
-                                                     &MessageRecord::receiverAppletInstanceID,
-                                                     &MessageRecord::senderAppletID,
-                                                     &MessageRecord::senderAppletVersion,
-                                                     &MessageRecord::senderAppletInstanceID,
-                                                     &MessageRecord::messageName,
-                                                     &MessageRecord::payload};
-    for (std::size_t field = 0; field < std::size(texts); ++field) {
-        SCOPED_TRACE(field);
-        InboundMessage message(u"test.echo", u"p");
+    for (const kit::TextField &field : kit::textFields) {
+        if (!field.required()) {
+            continue;
+        }
+        SCOPED_TRACE(field.name);
+        auto message = kit::OwnedRecord::toApplet(u"test.echo", u"p");
         MessageRecord record = *message.record();
-        record.*texts[field] = nullptr;
+        record.*field.inRecord = nullptr;
         slot = untouchedSlot();
         EXPECT_EQ(processMessage(&record, &slot), invalidArgumentsAnswer);
         EXPECT_EQ(slot, nullptr);
@@ -113,14 +107,14 @@ TEST_F(ProcessMessageTest, NullRecordOrNullTextIsRejected) {
 }
 
 TEST_F(ProcessMessageTest, LiteralComesBackAsItsStaticPointer) {
-    InboundMessage message(u"test.literal");
+    auto message = kit::OwnedRecord::toApplet(u"test.literal");
     FreeStringCallback slot = untouchedSlot();
     EXPECT_EQ(processMessage(message.record(), &slot), successLiteral);
     EXPECT_EQ(slot, nullptr);
 }
 
 TEST_F(ProcessMessageTest, TextComesBackAsAnAllocatedCopyWithFreeString) {
-    InboundMessage message(u"test.echo", u"<answer>1</answer>");
+    auto message = kit::OwnedRecord::toApplet(u"test.echo", u"<answer>1</answer>");
     FreeStringCallback slot = untouchedSlot();
     const char16_t *answer = processMessage(message.record(), &slot);
     ASSERT_EQ(slot, &freeString);
@@ -133,7 +127,7 @@ TEST_F(ProcessMessageTest, TextComesBackAsAnAllocatedCopyWithFreeString) {
 TEST_F(ProcessMessageTest, EmptyTextAndUnservedNameGiveTheStaticEmptyString) {
     for (const char16_t *name : {u"test.echo", u"test.unknown"}) {
         SCOPED_TRACE(std::u16string(name).size());
-        InboundMessage message(name);
+        auto message = kit::OwnedRecord::toApplet(name);
         FreeStringCallback slot = untouchedSlot();
         EXPECT_EQ(processMessage(message.record(), &slot), emptyAnswer);
         EXPECT_EQ(slot, nullptr);
@@ -141,8 +135,7 @@ TEST_F(ProcessMessageTest, EmptyTextAndUnservedNameGiveTheStaticEmptyString) {
 }
 
 TEST_F(ProcessMessageTest, AllEmptyTextsAreAValidRecord) {
-    InboundMessage message;
-    message.receiverKind = u"";
+    kit::OwnedRecord message;  // every text empty
     FreeStringCallback slot = untouchedSlot();
     EXPECT_EQ(processMessage(message.record(), &slot), emptyAnswer);
     ASSERT_EQ(host.logs().size(), 1u);
@@ -152,15 +145,15 @@ TEST_F(ProcessMessageTest, AllEmptyTextsAreAValidRecord) {
 // Without a slot the host cannot free a copy: the answer stays the applet's and is
 // valid until the next call, so nothing leaks and nothing is written through null.
 TEST_F(ProcessMessageTest, TextWithoutFreeSlotStaysValidUntilTheNextCall) {
-    InboundMessage first(u"test.echo", u"first answer");
+    auto first = kit::OwnedRecord::toApplet(u"test.echo", u"first answer");
     const char16_t *answer = processMessage(first.record(), nullptr);
     EXPECT_EQ(std::u16string(answer), u"first answer");
-    InboundMessage second(u"test.echo", u"second");
+    auto second = kit::OwnedRecord::toApplet(u"test.echo", u"second");
     EXPECT_EQ(std::u16string(processMessage(second.record(), nullptr)), u"second");
 }
 
 TEST_F(ProcessMessageTest, Version1RecordEndingBeforeExtensionTextIsServed) {
-    InboundMessage message(u"test.echo", u"v1 payload");
+    auto message = kit::OwnedRecord::toApplet(u"test.echo", u"v1 payload");
     message.version = 1;
     constexpr std::size_t version1Size = offsetof(MessageRecord, extensionText);
     void *block = std::malloc(version1Size);
@@ -182,18 +175,18 @@ TEST_F(ProcessMessageTest, FailingHandlerGivesEmptyAnswerAndOneFaultLine) {
     for (const Case &failure : {Case{u"test.broken", u"processMessage failed: handler broke"},
                                 Case{u"test.exhausted", u"processMessage failed: out of memory"}}) {
         host.clear();
-        InboundMessage message(failure.name);
+        auto message = kit::OwnedRecord::toApplet(failure.name);
         FreeStringCallback slot = untouchedSlot();
         EXPECT_EQ(processMessage(message.record(), &slot), emptyAnswer);
         EXPECT_EQ(slot, nullptr);
         ASSERT_EQ(host.logs().size(), 1u);
-        EXPECT_EQ(host.logs()[0].level, 40);
+        EXPECT_EQ(host.logs()[0].level, PELLARAPPBL_LOG_FAULT);
         EXPECT_EQ(host.logs()[0].module, u"PellarAppBL");
         EXPECT_EQ(host.logs()[0].component, u"");
         EXPECT_EQ(host.logs()[0].text, failure.line);
     }
     hostLogFunction = nullptr;
-    InboundMessage message(u"test.broken");
+    auto message = kit::OwnedRecord::toApplet(u"test.broken");
     EXPECT_EQ(processMessage(message.record(), nullptr), emptyAnswer);
 }
 
@@ -203,14 +196,14 @@ TEST_F(ProcessMessageTest, ReceiverInstanceListedInTheRegistryPicksItsProcessor)
     processorRegistry()[u"instance-2"] = std::move(owned);
     processorRegistry()[u"instance-null"] = nullptr;
 
-    InboundMessage toListed(u"test.literal");
+    auto toListed = kit::OwnedRecord::toApplet(u"test.literal");
     toListed.receiverAppletInstanceID = u"instance-2";
     EXPECT_EQ(std::u16string(processMessage(toListed.record(), nullptr)), u"listed");
     EXPECT_EQ(listed.served, std::vector<std::u16string>{u"test.literal"});
 
     // A listed null counts as absent, and so does an ID that differs in case only.
     for (const char16_t *instance : {u"instance-null", u"Instance-2", u""}) {
-        InboundMessage toPanel(u"test.literal");
+        auto toPanel = kit::OwnedRecord::toApplet(u"test.literal");
         toPanel.receiverAppletInstanceID = instance;
         EXPECT_EQ(processMessage(toPanel.record(), nullptr), successLiteral);
     }

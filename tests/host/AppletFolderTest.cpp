@@ -1,6 +1,6 @@
-#include "AppletFolder.h"
-
 #include <gtest/gtest.h>
+
+#include "AppletFolder.h"
 
 namespace pellar::host {
 namespace {
@@ -10,7 +10,7 @@ TEST(AppletFolder, MapsPathsBelowTheAppletDirectoryAndRefusesOthers) {
     AppletFolder applet(u"C:\\Program Files\\Zorvex\\Pellview", folder);
     struct Case {
         const char16_t *path;
-        const char *expected; // null: refused
+        const char *expected;  // null: refused
     } cases[] = {
         {u"C:\\Program Files\\Zorvex\\Pellview\\resource\\Dictionary", "/samples/Pellview/resource/Dictionary"},
         {u"C:\\Program Files\\Zorvex\\Pellview\\\\resource\\Dictionary", "/samples/Pellview/resource/Dictionary"},
@@ -37,5 +37,5 @@ TEST(AppletFolder, MapsPathsBelowTheAppletDirectoryAndRefusesOthers) {
     }
 }
 
-} // namespace
-} // namespace pellar::host
+}  // namespace
+}  // namespace pellar::host

@@ -1,19 +1,20 @@
-#include "Dictionary.h"
+#include <fstream>
 
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include "Dictionary.h"
 
 namespace pellar::host {
 namespace {
 
 TEST(Dictionary, ReadsEntriesCommentsBomAndCrLf) {
     std::string error;
-    auto d = Dictionary::parse("\xEF\xBB\xBF# comment\r\n\r\n$$$/ZHDC/Pellview/TabName=Pellar\r\n"
-                               "  $$$/ZHDC/Pellview/Heading =  Meet = Pellar \n"
-                               "$$$/ZHDC/Pellview/Empty=\n"
-                               "$$$/ZHDC/Pellview/Umlaut=f\xC3\xBCr",
-                               "de.dict", error);
+    auto d = Dictionary::parse(
+        "\xEF\xBB\xBF# comment\r\n\r\n$$$/ZHDC/Pellview/TabName=Pellar\r\n"
+        "  $$$/ZHDC/Pellview/Heading =  Meet = Pellar \n"
+        "$$$/ZHDC/Pellview/Empty=\n"
+        "$$$/ZHDC/Pellview/Umlaut=f\xC3\xBCr",
+        "de.dict", error);
     ASSERT_TRUE(d) << error;
     EXPECT_EQ(d->size(), 4u);
     EXPECT_EQ(*d->lookup(u"$$$/ZHDC/Pellview/TabName"), u"Pellar");
@@ -48,8 +49,8 @@ TEST(Dictionary, LoadsAFileAndNamesAMissingOne) {
     EXPECT_EQ(*d->lookup(u"k"), u"v");
     std::filesystem::remove(file);
     EXPECT_FALSE(Dictionary::load(file, error));
-    EXPECT_NE(error.find("cannot be read"), std::string::npos);
+    EXPECT_NE(error.find("cannot be read: no such file"), std::string::npos) << error;
 }
 
-} // namespace
-} // namespace pellar::host
+}  // namespace
+}  // namespace pellar::host

@@ -1,6 +1,6 @@
-#include "ExpectationChecker.h"
-
 #include <gtest/gtest.h>
+
+#include "ExpectationChecker.h"
 
 namespace pellar::host {
 namespace {
@@ -11,12 +11,22 @@ TEST(ExpectationChecker, PatternsMatchExactlyWithStarsForAnyRun) {
         const char16_t *text;
         bool matches;
     } cases[] = {
-        {u"Success", u"Success", true},     {u"Success", u"success", false}, {u"Success", u"Success ", false},
-        {u"", u"", true},                   {u"", u"x", false},              {u"*", u"", true},
-        {u"*/go/x?a=1", u"https://h/go/x?a=1", true},                        {u"*/go/x", u"https://h/go/x/y", false},
-        {u"a*b*c", u"aXbYbZc", true},       {u"a*b*c", u"aXbYcZ", false},    {u"**", u"anything", true},
-        {u"\\*", u"*", true},               {u"\\*", u"x", false},           {u"a\\b", u"a\\b", true},
-        {u"*<isPellviewEnabled>false</isPellviewEnabled>*", u"<data><isPellviewEnabled>false</isPellviewEnabled></data>", true},
+        {u"Success", u"Success", true},
+        {u"Success", u"success", false},
+        {u"Success", u"Success ", false},
+        {u"", u"", true},
+        {u"", u"x", false},
+        {u"*", u"", true},
+        {u"*/go/x?a=1", u"https://h/go/x?a=1", true},
+        {u"*/go/x", u"https://h/go/x/y", false},
+        {u"a*b*c", u"aXbYbZc", true},
+        {u"a*b*c", u"aXbYcZ", false},
+        {u"**", u"anything", true},
+        {u"\\*", u"*", true},
+        {u"\\*", u"x", false},
+        {u"a\\b", u"a\\b", true},
+        {u"*<isPellviewEnabled>false</isPellviewEnabled>*",
+         u"<data><isPellviewEnabled>false</isPellviewEnabled></data>", true},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(ExpectationChecker::matches(c.pattern, c.text), c.matches)
@@ -34,6 +44,12 @@ protected:
         e.kind = kind;
         e.arguments = std::move(arguments);
         e.number = number;
+        return e;
+    }
+    Expectation logLine(std::u16string text, int level, Expectation::Kind kind = Expectation::Kind::log,
+                        int number = 0) {
+        Expectation e = expect(kind, {std::move(text)}, number);
+        e.level = level;
         return e;
     }
     void sent(const char16_t *kind, const char16_t *id, const char16_t *name, const char16_t *payload) {
@@ -65,6 +81,29 @@ TEST_F(ExpectationCheckerTest, SentMessagesMatchByAppletOrKindNameAndPayload) {
     EXPECT_EQ(failed.seen, "sent: Core LoadApplet; Pellview_UI INIT; Pellview_UI ShowPanel");
 }
 
+TEST_F(ExpectationCheckerTest, TheNthMessageAndLogLineAndHowOftenALineCame) {
+    sent(u"Core", u"", u"LoadApplet", u"<applet/>");
+    sent(u"Applet", u"Pellview_UI", u"INIT", u"<data>x</data>");
+    observed.logs.push_back({30, u"PellarAppBL", u"", u"one"});
+    observed.logs.push_back({10, u"PellarAppBL", u"", u"two"});
+    observed.logs.push_back({30, u"PellarAppBL", u"", u"one"});
+    using K = Expectation::Kind;
+    EXPECT_TRUE(met(expect(K::sentAt, {u"Core", u"LoadApplet"}, 1)));
+    EXPECT_TRUE(met(expect(K::sentAt, {u"Pellview_UI", u"INIT", u"<data>x</data>"}, 2)));
+    EXPECT_FALSE(met(expect(K::sentAt, {u"Pellview_UI", u"INIT"}, 1)));
+    EXPECT_FALSE(met(expect(K::sentAt, {u"Pellview_UI", u"INIT", u"<data/>"}, 2)));
+    auto beyond = ExpectationChecker::check(expect(K::sentAt, {u"*", u"*"}, 3), observed, ui);
+    EXPECT_FALSE(beyond.met);
+    EXPECT_EQ(beyond.seen, "only 2 messages; sent: Core LoadApplet; Pellview_UI INIT");
+    EXPECT_TRUE(met(logLine(u"two", 10, K::logAt, 2)));
+    EXPECT_FALSE(met(logLine(u"two", 30, K::logAt, 2)));
+    EXPECT_FALSE(met(logLine(u"one", -1, K::logAt, 2)));
+    EXPECT_FALSE(met(logLine(u"*", -1, K::logAt, 4)));
+    EXPECT_TRUE(met(logLine(u"one", 30, K::logTimes, 2)));
+    EXPECT_TRUE(met(logLine(u"*", -1, K::logTimes, 3)));
+    EXPECT_FALSE(met(logLine(u"*", -1, K::logTimes, 2)));
+}
+
 TEST_F(ExpectationCheckerTest, AnswersLogsEventsAndTheCallThatWasNotMade) {
     using K = Expectation::Kind;
     auto noCall = ExpectationChecker::check(expect(K::answer, {u"Success"}), observed, ui);
@@ -73,9 +112,9 @@ TEST_F(ExpectationCheckerTest, AnswersLogsEventsAndTheCallThatWasNotMade) {
     observed.answer = u"Failure";
     EXPECT_FALSE(met(expect(K::answer, {u"Success"})));
     observed.logs.push_back({30, u"PellarAppBL", u"PELLAR_PANEL", u"openIDVJumpUrl returned with error code : 66"});
-    EXPECT_TRUE(met(expect(K::log, {u"*code : 66"}, 30)));
-    EXPECT_TRUE(met(expect(K::log, {u"*66"}, -1)));
-    EXPECT_FALSE(met(expect(K::log, {u"*66"}, 10)));
+    EXPECT_TRUE(met(logLine(u"*code : 66", 30)));
+    EXPECT_TRUE(met(logLine(u"*66", -1)));
+    EXPECT_FALSE(met(logLine(u"*66", 10)));
     observed.events.push_back({u"ZHDC_PELLAR_SEARCH", {{u"ZHDC_PELLAR_SEARCH_PVALUE", u"cats"}}});
     EXPECT_TRUE(met(expect(K::event, {u"ZHDC_PELLAR_SEARCH", u"ZHDC_PELLAR_SEARCH_PVALUE=cats"})));
     EXPECT_FALSE(met(expect(K::event, {u"ZHDC_PELLAR_SEARCH", u"ZHDC_PELLAR_SEARCH_PVALUE=dogs"})));
@@ -86,5 +125,5 @@ TEST_F(ExpectationCheckerTest, AnswersLogsEventsAndTheCallThatWasNotMade) {
     EXPECT_FALSE(met(expect(K::proxyDialog, {})));
 }
 
-} // namespace
-} // namespace pellar::host
+}  // namespace
+}  // namespace pellar::host

@@ -1,11 +1,11 @@
-#include "LocalizationPeer.h"
-#include "RecordingTraceWriter.h"
-#include "XmlReader.h"
+#include <fstream>
+#include <string>
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <string>
+#include "LocalizationPeer.h"
+#include "RecordingTraceWriter.h"
+#include "XmlReader.h"
 
 namespace pellar::host {
 namespace {
@@ -13,9 +13,9 @@ namespace {
 class LocalizationPeerTest : public ::testing::Test {
 protected:
     // One folder per test: ctest runs the tests of this fixture in parallel processes.
-    std::filesystem::path root = std::filesystem::temp_directory_path() /
-                                 (std::string("pellview-localization-") +
-                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::path root =
+        std::filesystem::temp_directory_path() /
+        (std::string("pellview-localization-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::path dictionaries = root / "Pellview" / "resource" / "Dictionary";
     PeerSettings settings;
     AppletFolder folder{u"C:\\Apps\\Pellview", root / "Pellview"};
@@ -70,8 +70,9 @@ TEST_F(LocalizationPeerTest, AnswersFromTheDictionaryOfTheSessionLocale) {
     EXPECT_EQ(texts(ask(u"LocalizeData", request(path, u"<data>$$$/ZHDC/Pellview/Heading</data>"))),
               std::vector<std::u16string>{u"Fish & <Chips>"});
     settings.locale = u"de_DE";
-    EXPECT_EQ(texts(ask(u"LocalizeData", request(path, u"<data>$$$/ZHDC/Pellview/TabName</data>"
-                                                       u"<data>$$$/ZHDC/Pellview/Heading</data>"))),
+    EXPECT_EQ(texts(ask(u"LocalizeData", request(path,
+                                                 u"<data>$$$/ZHDC/Pellview/TabName</data>"
+                                                 u"<data>$$$/ZHDC/Pellview/Heading</data>"))),
               (std::vector<std::u16string>{u"Pellar DE", u""}));
     EXPECT_EQ(writer.count(TraceEvent::Kind::warning), 0);
 }
@@ -97,8 +98,8 @@ TEST_F(LocalizationPeerTest, RefusesAFolderOutsideTheAppletDirectory) {
 
 TEST_F(LocalizationPeerTest, ABrokenDictionaryIsAnErrorOfTheHostsFiles) {
     write("en_US.dict", "$$$/ZHDC/Pellview/TabName Pellar\n");
-    auto answer = ask(u"LocalizeData", request(u"C:\\Apps\\Pellview\\resource\\Dictionary",
-                                               u"<data>$$$/ZHDC/Pellview/TabName</data>"));
+    auto answer = ask(u"LocalizeData",
+                      request(u"C:\\Apps\\Pellview\\resource\\Dictionary", u"<data>$$$/ZHDC/Pellview/TabName</data>"));
     EXPECT_EQ(texts(answer), std::vector<std::u16string>{u""});
     EXPECT_EQ(trace.errors(), 1);
 }
@@ -111,13 +112,14 @@ TEST_F(LocalizationPeerTest, ARequestThatIsNotXmlOrAsksForNothingIsAFault) {
 
 TEST_F(LocalizationPeerTest, TellsTheSessionLocale) {
     settings.locale = u"de_DE";
-    std::u16string payload = u"<localize><appletID>Pellview_BL</appletID><appletVersion>1.0</appletVersion>"
-                             u"<path>C:\\Apps\\Pellview\\resource\\Dictionary</path></localize>";
+    std::u16string payload =
+        u"<localize><appletID>Pellview_BL</appletID><appletVersion>1.0</appletVersion>"
+        u"<path>C:\\Apps\\Pellview\\resource\\Dictionary</path></localize>";
     EXPECT_EQ(ask(u"GetLocaleForApplet", payload), u"de_DE");
     EXPECT_EQ(writer.count(TraceEvent::Kind::warning), 0);
     EXPECT_EQ(ask(u"Translate", payload), u"");
     EXPECT_EQ(writer.count(TraceEvent::Kind::warning), 1);
 }
 
-} // namespace
-} // namespace pellar::host
+}  // namespace
+}  // namespace pellar::host

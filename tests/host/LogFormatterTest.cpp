@@ -1,8 +1,8 @@
-#include "LogFormatter.h"
+#include <cstdarg>
 
 #include <gtest/gtest.h>
 
-#include <cstdarg>
+#include "LogFormatter.h"
 
 namespace pellar::host {
 namespace {
@@ -39,5 +39,5 @@ TEST(LogFormatter, TheDispatchWarningCarriesItsFormatBehindTheMarker) {
               u"MethodNotFound: WARN: Nope message is not defined");
 }
 
-} // namespace
-} // namespace pellar::host
+}  // namespace
+}  // namespace pellar::host

@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
+
 #include "PeerRouter.h"
 #include "RecordingTraceWriter.h"
 #include "XmlReader.h"
-
-#include <gtest/gtest.h>
 
 namespace pellar::host {
 namespace {
@@ -42,10 +42,17 @@ TEST_F(PeersTest, RoutesByReceiverKindAndApplet) {
         const char16_t *id;
         bool routed;
     } cases[] = {
-        {u"Core", u"", true},          {u"CmdCtr", u"", true},           {u"Applet", u"HXContainer_BL", true},
-        {u"Container", u"", true},      {u"Applet", u"Pellview_UI", true}, {u"Applet", u"LocManager_CoreExt", true},
-        {u"Applet", u"Analytics_CoreExt", true}, {u"Applet", u"HXPrefs_CoreExt", true},
-        {u"Applet", u"Nobody", false}, {u"Applet", u"", false},          {u"Invalid", u"HXContainer_BL", false},
+        {u"Core", u"", true},
+        {u"CmdCtr", u"", true},
+        {u"Applet", u"HXContainer_BL", true},
+        {u"Container", u"", true},
+        {u"Applet", u"Pellview_UI", true},
+        {u"Applet", u"LocManager_CoreExt", true},
+        {u"Applet", u"Analytics_CoreExt", true},
+        {u"Applet", u"HXPrefs_CoreExt", true},
+        {u"Applet", u"Nobody", false},
+        {u"Applet", u"", false},
+        {u"Invalid", u"HXContainer_BL", false},
     };
     for (const auto &c : cases) {
         m.receiverKind = c.kind;
@@ -57,13 +64,14 @@ TEST_F(PeersTest, RoutesByReceiverKindAndApplet) {
 TEST_F(PeersTest, TheUiAppletShowsWhatInitAndTheVisibilityMessagesSay) {
     EXPECT_EQ(peers.ui().panelState(), u"not-loaded");
     toUi(u"INIT", u"<data/>");
-    EXPECT_EQ(trace.faults(), 1); // sent before the core loaded it
+    EXPECT_EQ(trace.faults(), 1);  // sent before the core loaded it
     EXPECT_EQ(send(u"Core", u"", u"LoadApplet", u"<applet appletID=\"Pellview_UI\" appletVersion=\"1.0\"></applet>"),
               u"Success");
     EXPECT_EQ(peers.ui().panelState(), u"hidden");
-    EXPECT_EQ(toUi(u"INIT", u"<data><tabDisplayName>Pellar</tabDisplayName><isPellviewEnabled>true</isPellviewEnabled>"
-                            u"<localizedStrings><loc id=\"goString\">Go &amp; see</loc><loc id=\"heading\">Hi</loc>"
-                            u"</localizedStrings></data>"),
+    EXPECT_EQ(toUi(u"INIT",
+                   u"<data><tabDisplayName>Pellar</tabDisplayName><isPellviewEnabled>true</isPellviewEnabled>"
+                   u"<localizedStrings><loc id=\"goString\">Go &amp; see</loc><loc id=\"heading\">Hi</loc>"
+                   u"</localizedStrings></data>"),
               u"Success");
     EXPECT_EQ(peers.ui().panelState(), u"visible");
     EXPECT_EQ(peers.ui().text(u"tab"), u"Pellar");
@@ -102,12 +110,14 @@ TEST_F(PeersTest, TheCommandCenterRecordsRegistrationsPerApplet) {
 
 TEST_F(PeersTest, TheContainerOpensJumpsWithTheSessionCodeAndShowsAlerts) {
     EXPECT_EQ(send(u"Applet", u"HXContainer_BL", u"getIDVClientID"), settings.clientId);
-    std::u16string jump = u"<JumpUrlData><clientId>C</clientId><redirectURI>https://x.example/s?k=a&amp;b=1</redirectURI>"
-                          u"<scope>s</scope><responseType>token</responseType></JumpUrlData>";
+    std::u16string jump =
+        u"<JumpUrlData><clientId>C</clientId><redirectURI>https://x.example/s?k=a&amp;b=1</redirectURI>"
+        u"<scope>s</scope><responseType>token</responseType></JumpUrlData>";
     EXPECT_EQ(send(u"Applet", u"HXContainer_BL", u"OpenIDVJumpURL", jump), u"0");
     settings.jumpCode = u"68";
     EXPECT_EQ(send(u"Applet", u"HXContainer_BL", u"OpenIDVJumpURL", jump), u"68");
-    EXPECT_EQ(observed.opened, (std::vector<std::u16string>{u"https://x.example/s?k=a&b=1", u"https://x.example/s?k=a&b=1"}));
+    EXPECT_EQ(observed.opened,
+              (std::vector<std::u16string>{u"https://x.example/s?k=a&b=1", u"https://x.example/s?k=a&b=1"}));
     EXPECT_EQ(send(u"Applet", u"HXContainer_BL", u"ShowAlert",
                    u"<AlertData><iconType>warn</iconType><visibilityState>no_network</visibilityState></AlertData>"),
               u"true");
@@ -130,10 +140,11 @@ TEST_F(PeersTest, ThePreferencesExtensionReportsTheLocalConfiguration) {
 }
 
 TEST_F(PeersTest, TheAnalyticsExtensionRecordsEvents) {
-    EXPECT_EQ(send(u"Applet", u"Analytics_CoreExt", u"zhdc.analytics.ets.sendEvent",
-                   u"<event><eventCode>ZHDC_PELLAR_SEARCH</eventCode><eventParamData>"
-                   u"<eventParam name=\"ZHDC_PELLAR_SEARCH_PVALUE\">cats &amp; dogs</eventParam></eventParamData></event>"),
-              u"true");
+    EXPECT_EQ(
+        send(u"Applet", u"Analytics_CoreExt", u"zhdc.analytics.ets.sendEvent",
+             u"<event><eventCode>ZHDC_PELLAR_SEARCH</eventCode><eventParamData>"
+             u"<eventParam name=\"ZHDC_PELLAR_SEARCH_PVALUE\">cats &amp; dogs</eventParam></eventParamData></event>"),
+        u"true");
     ASSERT_EQ(observed.events.size(), 1u);
     EXPECT_EQ(observed.events[0].code, u"ZHDC_PELLAR_SEARCH");
     ASSERT_EQ(observed.events[0].params.size(), 1u);
@@ -141,5 +152,5 @@ TEST_F(PeersTest, TheAnalyticsExtensionRecordsEvents) {
     EXPECT_EQ(writer.events.back().text, "event ZHDC_PELLAR_SEARCH ZHDC_PELLAR_SEARCH_PVALUE=\"cats & dogs\"");
 }
 
-} // namespace
-} // namespace pellar::host
+}  // namespace
+}  // namespace pellar::host

@@ -1,9 +1,9 @@
 // Keeps the trace events a test produced.
 #pragma once
 
-#include "TraceWriter.h"
-
 #include <vector>
+
+#include "TraceWriter.h"
 
 namespace pellar::host {
 
@@ -22,4 +22,4 @@ public:
     std::vector<TraceEvent> events;
 };
 
-} // namespace pellar::host
+}  // namespace pellar::host

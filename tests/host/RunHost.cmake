@@ -1,6 +1,11 @@
 # Runs pellview-host and checks its exit status and its output (stdout and stderr).
 #   -DCOMMAND=program;arguments  -DSTATUS=expected exit status  -DREGEX=expected output
-execute_process(COMMAND ${COMMAND} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+#   -DINPUT=file for standard input (optional)
+set(input)
+if(DEFINED INPUT)
+  set(input INPUT_FILE ${INPUT})
+endif()
+execute_process(COMMAND ${COMMAND} ${input} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 set(all "${out}${err}")
 string(REPLACE "\n" " " flat "${all}")
 if(NOT status STREQUAL STATUS)

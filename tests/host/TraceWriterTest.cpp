@@ -1,11 +1,12 @@
+#include <sstream>
+
+#include <gtest/gtest.h>
+
 #include "MermaidTraceWriter.h"
 #include "QuietTraceWriter.h"
 #include "TextTraceWriter.h"
 #include "Trace.h"
-
-#include <gtest/gtest.h>
-
-#include <sstream>
+#include "TraceText.h"
 
 namespace pellar::host {
 namespace {
@@ -27,7 +28,8 @@ void tell(Trace &trace) {
     out.payload = u"<msgTypes>\t <a;b#c></msgTypes>";
     trace.outbound(out, u"Pellview_BL");
     trace.note(u"CmdCtr", u"Pellview_BL registered for zhdc.app.UserContextData");
-    trace.outboundAnswer(out, u"Pellview_BL", u"true");
+    const std::u16string answer = u"true";
+    trace.outboundAnswer(out, u"Pellview_BL", &answer);
     trace.log(30, u"PellarAppBL", u"PELLAR_PANEL", u"Init message received for Panel");
     trace.inboundAnswer(u"Success");
     trace.expectation(true, "expect answer Success", "", "s.session:4");
@@ -61,8 +63,35 @@ TEST(TextTraceWriter, ShowsDirectionPartiesNamePayloadAnswerAndLevels) {
 }
 
 TEST(TextTraceWriter, MakesControlCharactersVisible) {
-    EXPECT_EQ(TextTraceWriter::visible("a\tb\nc\rd\x01" "e"), "a\\tb\\nc\\rd\\x01e");
+    EXPECT_EQ(TextTraceWriter::visible("a\tb\nc\rd\x01"
+                                       "e"),
+              "a\\tb\\nc\\rd\\x01e");
     EXPECT_EQ(TextTraceWriter::visible("f\xC3\xBCr"), "f\xC3\xBCr");
+    EXPECT_EQ(TextTraceWriter::visible(TraceText::from(u"a\xD800"
+                                                       "b\xDC01")),
+              "a\\uD800b\\uDC01");
+}
+
+TEST(TextTraceWriter, ShowsScriptedAnswersAndShortensHugeOnes) {
+    std::ostringstream out;
+    TextTraceWriter writer(out, 16);
+    Trace trace(writer);
+    HostMessage m;
+    m.receiverAppletID = u"HXContainer_BL";
+    m.senderAppletID = u"Pellview_BL";
+    m.messageName = u"OpenIDVJumpURL";
+    AnswerRule rule;
+    rule.memory = AnswerRule::Memory::staticText;
+    rule.location = "s.session:3";
+    trace.scripted(m, rule, u"0");
+    const std::u16string huge(100, u'9');
+    trace.outboundAnswer(m, u"Pellview_BL", &huge, true);
+    trace.outboundAnswer(m, u"Pellview_BL", nullptr, true);
+    EXPECT_EQ(out.str(),
+              "SCRIPT HXContainer_BL: answers OpenIDVJumpURL as the session says (static, s.session:3)\n"
+              "       instead of: 0\n"
+              "       answer:  9999999999999999... (100 bytes in all)\n"
+              "       answer:  (null)\n");
 }
 
 TEST(MermaidTraceWriter, WritesASequenceDiagramWithEscapedTexts) {
@@ -124,28 +153,35 @@ TEST(TraceWriters, AMessageWithoutSenderIsDrawnFromTheLoadedApplet) {
     Trace textTrace(textWriter);
     Trace diagramTrace(diagramWriter);
     diagramTrace.sessionStart("s", "l", "f");
+    const std::u16string answer = u"en_US";
     for (Trace *trace : {&textTrace, &diagramTrace}) {
         trace->outbound(m, u"Pellview_BL");
-        trace->outboundAnswer(m, u"Pellview_BL", u"en_US");
+        trace->outboundAnswer(m, u"Pellview_BL", &answer);
     }
-    EXPECT_NE(text.str().find("OUT    Pellview_BL -> LocManager_CoreExt : GetLocaleForApplet    (the record names no sender)"),
+    EXPECT_NE(text.str().find(
+                  "OUT    Pellview_BL -> LocManager_CoreExt : GetLocaleForApplet    (the record names no sender)"),
               std::string::npos)
         << text.str();
     EXPECT_NE(diagram.str().find("    BL->>Loc: GetLocaleForApplet\n    Loc-->>BL: en_US\n"), std::string::npos)
         << diagram.str();
 }
 
-TEST(QuietTraceWriter, PrintsOnlyFailuresAndTheOutcome) {
+TEST(QuietTraceWriter, PrintsOnlyWarningsFailuresAndTheOutcome) {
     std::ostringstream out;
     QuietTraceWriter writer(out);
     Trace trace(writer);
     tell(trace);
     trace.fault("the applet freed an answer twice");
-    EXPECT_EQ(out.str(), "s.session:5: expectation not met: expect panel visible\n    seen: panel hidden\n"
-                         "s.session: FAILED\n"
-                         "fault: the applet freed an answer twice\n");
+    trace.warning("set applet-id has no effect");
+    trace.expectation(false, "expect proxy-dialog", "", "s.session:9");
+    EXPECT_EQ(out.str(),
+              "s.session:5: expectation not met: expect panel visible\n    seen: panel hidden\n"
+              "s.session: FAILED\n"
+              "fault: the applet freed an answer twice\n"
+              "warning: set applet-id has no effect\n"
+              "s.session:9: expectation not met: expect proxy-dialog\n    seen: (nothing to tell)\n");
     EXPECT_EQ(trace.faults(), 1);
 }
 
-} // namespace
-} // namespace pellar::host
+}  // namespace
+}  // namespace pellar::host

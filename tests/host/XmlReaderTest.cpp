@@ -1,16 +1,17 @@
-#include "XmlReader.h"
+#include <string>
 
 #include <gtest/gtest.h>
 
-#include <string>
+#include "XmlReader.h"
 
 namespace pellar::host {
 namespace {
 
 TEST(XmlReader, ReadsElementsAttributesTextAndReferences) {
-    auto root = XmlReader::parse(u"\uFEFF<?xml version=\"1.0\"?><!-- c --><!DOCTYPE data>"
-                                 u"<data a='1 &amp; 2' b=\"&#x41;&#66;\">x &lt;y&gt; <![CDATA[<raw>&]]>"
-                                 u"<loc id=\"heading\">Hi &quot;you&apos;</loc><?pi ok?><loc id=\"go\"/>z</data> <!-- end -->");
+    auto root = XmlReader::parse(
+        u"\uFEFF<?xml version=\"1.0\"?><!-- c --><!DOCTYPE data>"
+        u"<data a='1 &amp; 2' b=\"&#x41;&#66;\">x &lt;y&gt; <![CDATA[<raw>&]]>"
+        u"<loc id=\"heading\">Hi &quot;you&apos;</loc><?pi ok?><loc id=\"go\"/>z</data> <!-- end -->");
     ASSERT_TRUE(root);
     EXPECT_EQ(root->name, u"data");
     EXPECT_EQ(*root->attribute(u"a"), u"1 & 2");
@@ -87,5 +88,5 @@ TEST(XmlReader, EscapesForTextAndAttributes) {
     EXPECT_EQ(root->text, u"x&<y");
 }
 
-} // namespace
-} // namespace pellar::host
+}  // namespace
+}  // namespace pellar::host

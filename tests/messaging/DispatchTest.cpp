@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "FakeHost.h"
-#include "Text.h"
 #include "boundary/HostLog.h"
+#include "kit/Utf.h"
 #include "messaging/ProcessMessageManager.h"
 #include "messaging/Registries.h"
 
@@ -112,7 +112,7 @@ TEST_F(DispatchTest, UnservedNameWarnsAndLeavesTheResult) {
 
     for (const std::u16string name :
          {u"showview", u"ShowView ", u" ShowView", u"", u"Bound", u"Null", u"NullPayload"}) {
-        SCOPED_TRACE("name [" + test::toUtf8(name) + "]");
+        SCOPED_TRACE("name [" + kit::toUtf8(name) + "]");
         host.clear();
         result = HandlerResult{u"kept", nullptr};
         EXPECT_FALSE(dispatch(name));
@@ -120,7 +120,7 @@ TEST_F(DispatchTest, UnservedNameWarnsAndLeavesTheResult) {
         EXPECT_EQ(result.literal, nullptr);
         ASSERT_EQ(host.logs().size(), 1u);
         const test::LogLine &line = host.logs()[0];
-        EXPECT_EQ(line.level, 20);
+        EXPECT_EQ(line.level, PELLARAPPBL_LOG_WARNING);
         EXPECT_EQ(line.module, u"PellarAppBL");
         EXPECT_EQ(line.component, u"ProcessMessageManager");
         EXPECT_EQ(line.text1, u"");

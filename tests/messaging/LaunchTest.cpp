@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeHost.h"
-#include "InboundMessage.h"
+#include "LaunchArguments.h"
 #include "messaging/ProcessMessageManager.h"
 #include "xml/XMLParser.h"
 
@@ -104,7 +104,7 @@ TEST_F(LaunchTest, TextThatIsNotXmlKeepsTheIdentityAndLogsEachQuery) {
         expectIdentity(u"id", u"1.0", u"inst", u"/dir");
         ASSERT_EQ(host.logs().size(), 4u);
         for (const test::LogLine &line : host.logs()) {
-            EXPECT_EQ(line.level, 20);
+            EXPECT_EQ(line.level, PELLARAPPBL_LOG_WARNING);
             EXPECT_EQ(line.module, u"DADEVezar");
             EXPECT_EQ(line.component, u"XMLParser");
             EXPECT_EQ(line.text, u"stringValueForXQuery ... XMLParser not Initialized ...");

@@ -9,11 +9,11 @@
 #include <gtest/gtest.h>
 
 #include "FakeHost.h"
-#include "Text.h"
 #include "clients/AlertData.h"
 #include "clients/JumpUrlData.h"
 #include "clients/LocalConfig.h"
 #include "clients/LocalizationClient.h"
+#include "kit/Utf.h"
 #include "panel/AnalyticsEvent.h"
 #include "panel/PellarAppBLMessageProcessor.h"
 #include "xml/DirectMarkup.h"
@@ -80,8 +80,8 @@ protected:
         for (const std::u16string &text : payloadTexts()) {
             const Outcome direct = run(true, [&] { return build(text); });
             const Outcome throughParser = run(false, [&] { return build(text); });
-            EXPECT_EQ(direct.payload, throughParser.payload) << kind << ": " << test::toUtf8(text);
-            EXPECT_EQ(direct.logLines, throughParser.logLines) << kind << ": " << test::toUtf8(text);
+            EXPECT_EQ(direct.payload, throughParser.payload) << kind << ": " << kit::toUtf8(text);
+            EXPECT_EQ(direct.logLines, throughParser.logLines) << kind << ": " << kit::toUtf8(text);
         }
     }
 

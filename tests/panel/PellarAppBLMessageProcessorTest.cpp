@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeHost.h"
-#include "InboundMessage.h"
+#include "LaunchArguments.h"
 #include "panel/PellarAppBLMessageProcessor.h"
 #include "xml/XMLParser.h"
 

@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Text.h"
+#include "kit/Utf.h"
 #include "platform/LastError.h"
 #include "platform/LocalFile.h"
 
@@ -50,12 +50,12 @@ TEST_F(LocalFileTest, ReadsTheWholeFileUpToTheLimit) {
     const std::string content = std::string("a\0b\r\n", 5) + std::string(100000, 'x');
     const std::string path = write(content);
     std::string bytes = "previous";
-    EXPECT_TRUE(readLocalFile(fromUtf8(path), content.size(), bytes));
+    EXPECT_TRUE(readLocalFile(kit::toUtf16(path), content.size(), bytes));
     EXPECT_EQ(bytes, content);
-    EXPECT_FALSE(readLocalFile(fromUtf8(path), content.size() - 1, bytes));
+    EXPECT_FALSE(readLocalFile(kit::toUtf16(path), content.size() - 1, bytes));
     EXPECT_EQ(lastSystemError(), fileTooLarge);
     EXPECT_EQ(bytes, "");
-    EXPECT_TRUE(readLocalFile(fromUtf8(write("")), 0, bytes));
+    EXPECT_TRUE(readLocalFile(kit::toUtf16(write("")), 0, bytes));
     EXPECT_EQ(bytes, "");
 }
 
@@ -63,15 +63,15 @@ TEST_F(LocalFileTest, ReadsTheWholeFileUpToTheLimit) {
 // UTF-16 units themselves on Windows.
 TEST_F(LocalFileTest, NonAsciiPathsReachTheFile) {
 #ifdef _WIN32
-    const std::u16string path = fromUtf8(::testing::TempDir()) + u"pellar_local_" +
-                                fromUtf8(std::to_string(::getpid())) + u"_\u00E9\u4E2D\U0001F600.txt";
+    const std::u16string path = kit::toUtf16(::testing::TempDir()) + u"pellar_local_" +
+                                kit::toUtf16(std::to_string(::getpid())) + u"_\u00E9\u4E2D\U0001F600.txt";
     const auto *widePath = reinterpret_cast<const wchar_t *>(path.c_str());
     std::FILE *file = _wfopen(widePath, L"wb");
     ASSERT_NE(file, nullptr);
     std::fputs("content", file);
     std::fclose(file);
 #else
-    const std::u16string path = fromUtf8(write("content", "\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80.txt"));
+    const std::u16string path = kit::toUtf16(write("content", "\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80.txt"));
 #endif
     std::string bytes;
     EXPECT_TRUE(readLocalFile(path, 100, bytes));
@@ -84,7 +84,7 @@ TEST_F(LocalFileTest, NonAsciiPathsReachTheFile) {
 TEST_F(LocalFileTest, PathIsTakenUpToItsFirstNul) {
     const std::string path = write("content");
     std::string bytes;
-    EXPECT_TRUE(readLocalFile(fromUtf8(path) + std::u16string(u"\0x", 2), 100, bytes));
+    EXPECT_TRUE(readLocalFile(kit::toUtf16(path) + std::u16string(u"\0x", 2), 100, bytes));
     EXPECT_EQ(bytes, "content");
 }
 
@@ -95,19 +95,19 @@ TEST_F(LocalFileTest, FailuresLeaveTheirSystemError) {
     };
     const std::string missing = ::testing::TempDir() + "pellar_local_missing_" + std::to_string(::getpid());
 #ifdef _WIN32
-    const Case cases[] = {Case{fromUtf8(missing), ERROR_FILE_NOT_FOUND}, Case{u"", ERROR_PATH_NOT_FOUND},
-                          Case{fromUtf8(::testing::TempDir()), ERROR_ACCESS_DENIED},
+    const Case cases[] = {Case{kit::toUtf16(missing), ERROR_FILE_NOT_FOUND}, Case{u"", ERROR_PATH_NOT_FOUND},
+                          Case{kit::toUtf16(::testing::TempDir()), ERROR_ACCESS_DENIED},
                           Case{u"C:\\no-such-folder\\file", ERROR_PATH_NOT_FOUND}};
 #else
-    const Case cases[] = {Case{fromUtf8(missing), ENOENT}, Case{u"", ENOENT},
-                          Case{fromUtf8(::testing::TempDir()), EISDIR}, Case{u"/dev/zero", EINVAL},
+    const Case cases[] = {Case{kit::toUtf16(missing), ENOENT}, Case{u"", ENOENT},
+                          Case{kit::toUtf16(::testing::TempDir()), EISDIR}, Case{u"/dev/zero", EINVAL},
                           Case{std::u16string(u"/tmp/") + char16_t(0xD800), EILSEQ}};
 #endif
     for (const Case &c : cases) {
         std::string bytes = "previous";
         errno = 0;
-        EXPECT_FALSE(readLocalFile(c.path, 1024, bytes)) << toUtf8(c.path);
-        EXPECT_EQ(lastSystemError(), c.error) << toUtf8(c.path);
+        EXPECT_FALSE(readLocalFile(c.path, 1024, bytes)) << kit::toUtf8(c.path);
+        EXPECT_EQ(lastSystemError(), c.error) << kit::toUtf8(c.path);
         EXPECT_EQ(bytes, "");
     }
 }
@@ -130,7 +130,7 @@ TEST_F(LocalFileTest, PipeIsRefusedWithoutBlocking) {
     created.push_back(path);
     const auto start = std::chrono::steady_clock::now();
     std::string bytes;
-    EXPECT_FALSE(readLocalFile(fromUtf8(path), 1024, bytes));
+    EXPECT_FALSE(readLocalFile(kit::toUtf16(path), 1024, bytes));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
 

@@ -79,7 +79,10 @@ INSTANTIATE_TEST_SUITE_P(
                       AppendCase{"relativePathClimbingOutIsRooted", u"..\\path1\\path2", u"path3",
                                  u"\\path1\\path2\\path3", true},
                       AppendCase{"relativePathClimbingToItsStart", u"a", u"..", u"\\", true},
-                      AppendCase{"dotNamesAreNotSteps", u"C:\\Apps", u"..x\\.y", u"C:\\Apps\\..x\\.y", true}),
+                      AppendCase{"dotNamesAreNotSteps", u"C:\\Apps", u"..x\\.y", u"C:\\Apps\\..x\\.y", true},
+                      // ".." stops at a network share's root, which keeps its separator.
+                      AppendCase{"dotDotStopsAtShareRoot", u"\\\\srv\\share\\Kiosk\\..\\..", u"resource",
+                                 u"\\\\srv\\share\\resource", true}),
     [](const ::testing::TestParamInfo<AppendCase> &row) { return std::string(row.param.what); });
 
 TEST(PathAppendRuleEmptyTest, AcceptsEmptyTextsAsTheShellDoes) {

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Text.h"
+#include "kit/Utf.h"
 #include "platform/PathFunctions.h"
 
 namespace pellar {
@@ -85,7 +85,7 @@ TEST(ShellPathRule, AppendGivesWhatTheShellGives) {
     for (const AppendCase &c : appendCases()) {
         const AppendResult shell = shellAppend(c.path, c.more);
         const AppendResult rule = ruleAppend(c.path, c.more);
-        const std::string what = test::toUtf8(c.path) + " + " + test::toUtf8(c.more);
+        const std::string what = kit::toUtf8(c.path) + " + " + kit::toUtf8(c.more);
         EXPECT_EQ(rule.appended, shell.appended) << what;
         EXPECT_EQ(rule.path, shell.path) << what;
     }
@@ -102,8 +102,8 @@ TEST(ShellPathRule, AppendPathIsTheShellsJoin) {
             continue;
         }
         const AppendResult shell = shellAppend(c.path, c.more);
-        EXPECT_EQ(appended, shell.appended) << test::toUtf8(c.path);
-        EXPECT_EQ(path, shell.path) << test::toUtf8(c.path);
+        EXPECT_EQ(appended, shell.appended) << kit::toUtf8(c.path);
+        EXPECT_EQ(path, shell.path) << kit::toUtf8(c.path);
     }
 }
 
@@ -114,10 +114,10 @@ TEST(ShellPathRule, FileNameIsWhereTheShellFindsIt) {
           u"a/b\\c", u"dir\\name.ext", u"C:\\Apps\\Pellview\\."}) {
         const auto *start = reinterpret_cast<const wchar_t *>(path.c_str());
         const std::u16string shell(reinterpret_cast<const char16_t *>(PathFindFileNameW(start)));
-        EXPECT_EQ(pathFindFileNameRule(path), shell) << test::toUtf8(path);
+        EXPECT_EQ(pathFindFileNameRule(path), shell) << kit::toUtf8(path);
         std::u16string output = u"stale";
         EXPECT_TRUE(getFileName(path, output));
-        EXPECT_EQ(output, shell) << test::toUtf8(path);
+        EXPECT_EQ(output, shell) << kit::toUtf8(path);
     }
 }
 

@@ -11,7 +11,9 @@ namespace {
 
 TEST(TextCodecTest, WellFormedTextRoundTrips) {
     const std::u16string texts[] = {u"", u"plain", u"\u007F\u0080\u07FF\u0800\uD7FF\uE000\uFFFD\uFFFF",
-                                    u"\U00010000\U0001F600\U0010FFFF", std::u16string(u"a\0b", 3)};
+                                    u"\U00010000\U0001F600\U0010FFFF", std::u16string(u"a\0b", 3),
+                                    // U+0080 as the only non-ASCII unit: the first unit past ASCII.
+                                    u"a\u0080b", u"\u0080"};
     for (const std::u16string &text : texts) {
         std::string utf8;
         ASSERT_TRUE(utf16ToUtf8(text, utf8));
@@ -23,6 +25,8 @@ TEST(TextCodecTest, WellFormedTextRoundTrips) {
     std::string utf8;
     ASSERT_TRUE(utf16ToUtf8(u"\u00E9\u4E2D\U0001F600", utf8));
     EXPECT_EQ(utf8, "\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80");
+    ASSERT_TRUE(utf16ToUtf8(u"a\u0080", utf8));
+    EXPECT_EQ(utf8, "a\xC2\x80");
 }
 
 // Up to the first NUL, whatever follows it; a surrogate before it still refuses the text.

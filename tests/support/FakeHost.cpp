@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <new>
 
+#include "kit/TextFields.h"
+#include "kit/Utf.h"
+
 namespace pellar::test {
 
 FakeHost *FakeHost::current = nullptr;
@@ -12,37 +15,12 @@ namespace {
 // The texts the dispatch warning passes behind its "MethodNotFound" format.
 constexpr int methodNotFoundTrailingTexts = 2;
 
-std::u16string copyText(const char16_t *text, unsigned bit, unsigned &nullTexts) {
-    if (text == nullptr) {
-        nullTexts |= 1u << bit;
-        return {};
-    }
-    return text;
-}
-
-std::u16string orEmpty(const char16_t *text) { return text == nullptr ? std::u16string() : std::u16string(text); }
-
 SentMessage copyRecord(const MessageRecord &record, const FreeStringCallback *freeSlot) {
     SentMessage copy;
-    copy.version = record.version;
-    copy.receiverKind = copyText(record.receiverKind, 0, copy.nullTexts);
-    copy.receiverAppletID = copyText(record.receiverAppletID, 1, copy.nullTexts);
-    copy.receiverAppletVersion = copyText(record.receiverAppletVersion, 2, copy.nullTexts);
-    copy.receiverAppletInstanceID = copyText(record.receiverAppletInstanceID, 3, copy.nullTexts);
-    copy.senderAppletID = copyText(record.senderAppletID, 4, copy.nullTexts);
-    copy.senderAppletVersion = copyText(record.senderAppletVersion, 5, copy.nullTexts);
-    copy.senderAppletInstanceID = copyText(record.senderAppletInstanceID, 6, copy.nullTexts);
-    copy.messageName = copyText(record.messageName, 7, copy.nullTexts);
-    copy.payload = copyText(record.payload, 8, copy.nullTexts);
-    copy.extensionText = copyText(record.extensionText, 9, copy.nullTexts);
-    copy.async = record.async;
-    copy.hostFlag1 = record.hostFlag1;
-    copy.hostFlag2 = record.hostFlag2;
+    static_cast<kit::OwnedRecord &>(copy) = kit::OwnedRecord::fromRecord(record);
     copy.padding0 = record.padding0;
-    copy.hostFlag3 = record.hostFlag3;
-    copy.hostFlag4 = record.hostFlag4;
-    copy.hostFlag5 = record.hostFlag5;
     copy.padding1 = record.padding1;
+    copy.nullTexts = kit::nullTextBits(record);
     copy.freeSlotReady = freeSlot != nullptr && *freeSlot == nullptr;
     return copy;
 }
@@ -205,11 +183,11 @@ std::u16string FakeHost::formatText(const char16_t *format, std::va_list *args) 
 }
 
 void FakeHost::recordLog(LogLine line, const char16_t *format, std::va_list *args) {
-    line.format = orEmpty(format);
+    line.format = kit::copyOf(format);
     line.text = formatText(format, args);
     if (line.format == u"MethodNotFound") {
         for (int i = 0; i < methodNotFoundTrailingTexts; ++i) {
-            line.trailingTexts.push_back(orEmpty(va_arg(*args, const char16_t *)));
+            line.trailingTexts.push_back(kit::copyOf(va_arg(*args, const char16_t *)));
         }
     }
     logLines.push_back(line);
@@ -229,10 +207,10 @@ void FakeHost::logCallback(int level, const char16_t *module, const char16_t *co
     }
     LogLine line;
     line.level = level;
-    line.module = orEmpty(module);
-    line.component = orEmpty(component);
-    line.text1 = orEmpty(text1);
-    line.text2 = orEmpty(text2);
+    line.module = kit::copyOf(module);
+    line.component = kit::copyOf(component);
+    line.text1 = kit::copyOf(text1);
+    line.text2 = kit::copyOf(text2);
     std::va_list args;
     va_start(args, format);
     try {
@@ -244,8 +222,8 @@ void FakeHost::logCallback(int level, const char16_t *module, const char16_t *co
         va_end(args);
         LogLine lost;
         lost.level = level;
-        lost.module = orEmpty(module);
-        lost.format = orEmpty(format);
+        lost.module = kit::copyOf(module);
+        lost.format = kit::copyOf(format);
         lost.text = u"(out of memory)";
         current->logLines.push_back(std::move(lost));
         return;

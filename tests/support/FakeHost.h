@@ -12,7 +12,7 @@
 //   EXPECT_EQ(host.freeCalls(), 1);                    // the library freed our answer once
 //
 // Outbound messages (sendMessage): every record is deep-copied into a SentMessage
-// (all ten texts, every flag and padding byte, the version, which text pointers were
+// (the texts and flags as far as its version goes, the padding bytes, which text pointers were
 // null) before anything else happens, and kept in call order in sent(). The answer is
 // looked up by (receiver, messageName): first with the record's receiverAppletID as
 // receiver, then with its receiverKind; a messageName of u"*" matches every name. A
@@ -54,32 +54,18 @@
 #include <vector>
 
 #include "PellarAppBL/PellarAppBL.h"
+#include "kit/OwnedRecord.h"
 
 namespace pellar::test {
 
-// A deep copy of one record the library handed to sendMessage.
-struct SentMessage {
-    std::int32_t version = 0;
-    std::u16string receiverKind;
-    std::u16string receiverAppletID;
-    std::u16string receiverAppletVersion;
-    std::u16string receiverAppletInstanceID;
-    std::u16string senderAppletID;
-    std::u16string senderAppletVersion;
-    std::u16string senderAppletInstanceID;
-    std::u16string messageName;
-    std::u16string payload;
-    std::u16string extensionText;
-    std::uint8_t async = 0;
-    std::uint8_t hostFlag1 = 0;
-    std::uint8_t hostFlag2 = 0;
+// A deep copy of one record the library handed to sendMessage: the host kit's owned
+// record, plus what only a test looks at and a host must not keep: the padding bytes
+// and which text pointers were null (both part of what the library promises).
+struct SentMessage : kit::OwnedRecord {
     std::uint8_t padding0 = 0;
-    std::uint8_t hostFlag3 = 0;
-    std::uint8_t hostFlag4 = 0;
-    std::uint8_t hostFlag5 = 0;
     std::uint8_t padding1 = 0;
-    // Bit i is set when the i-th text pointer was null, in record order: 0 receiverKind
-    // ... 8 payload, 9 extensionText. A null text is copied as empty.
+    // Bit i is set when the i-th text pointer was null, in record order (kit::textFields):
+    // 0 receiverKind ... 8 payload, 9 extensionText. A null text is copied as empty.
     unsigned nullTexts = 0;
     // The free slot that the library passed was non-null and held null on entry.
     bool freeSlotReady = false;

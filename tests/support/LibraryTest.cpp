@@ -17,7 +17,7 @@ int LibraryTest::initialize(const std::u16string &launchText) {
 
 int LibraryTest::finalize(const std::u16string &text) { return library.finalize(text.c_str()); }
 
-Reply LibraryTest::process(InboundMessage &message) {
+Reply LibraryTest::process(kit::OwnedRecord &message) {
     Reply reply;
     FreeStringCallback slot = &bogusFree;
     reply.pointer = library.processMessage(message.record(), &slot);
@@ -32,7 +32,7 @@ Reply LibraryTest::process(InboundMessage &message) {
 }
 
 Reply LibraryTest::process(const std::u16string &messageName, const std::u16string &payload) {
-    InboundMessage message(messageName, payload);
+    auto message = kit::OwnedRecord::toApplet(messageName, payload);
     return process(message);
 }
 

@@ -5,8 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "FakeHost.h"
-#include "InboundMessage.h"
-#include "LibraryLoader.h"
+#include "LaunchArguments.h"
+#include "kit/OwnedRecord.h"
+#include "kit/PrivateAppletCopy.h"
 
 namespace pellar::test {
 
@@ -30,11 +31,11 @@ protected:
     // processMessage with a free slot that starts out as a bogus non-null value (so a
     // slot the library forgets to write shows); copies the answer, then calls the free
     // function once when the library gave one.
-    Reply process(InboundMessage &message);
+    Reply process(kit::OwnedRecord &message);
     Reply process(const std::u16string &messageName, const std::u16string &payload = u"");
 
     FakeHost host;
-    LibraryLoader library;
+    kit::PrivateAppletCopy library{PELLAR_LIBRARY_PATH};
 };
 
 }  // namespace pellar::test

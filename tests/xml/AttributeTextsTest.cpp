@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Text.h"
+#include "kit/Utf.h"
 #include "xml/XMLParser.h"
 
 namespace pellar {
@@ -44,7 +44,7 @@ TEST(AttributeTextsTest, ComparesAsTheAttributeMapReads) {
             for (const std::u16string &value : values) {
                 for (const AttributeTexts *texts : {&ofNode, &inList}) {
                     EXPECT_EQ(texts->is(name, value), mapped == value)
-                        << "element " << index << ", " << test::toUtf8(name) << "=\"" << test::toUtf8(value) << "\"";
+                        << "element " << index << ", " << kit::toUtf8(name) << "=\"" << kit::toUtf8(value) << "\"";
                 }
             }
         }

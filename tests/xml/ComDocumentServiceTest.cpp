@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Text.h"
+#include "kit/Utf.h"
 #include "xml/DocumentService.h"
 #include "xml/windows/ComIdentifiers.h"
 
@@ -60,7 +60,7 @@ TEST_F(ComDocumentServiceTest, ElementTextIsStoredAsCharacterDataExactlyAsGiven)
         element->putText(text);
         root->appendChild(*element);
         const auto content = element->firstChild();
-        ASSERT_NE(content, nullptr) << test::toUtf8(text);
+        ASSERT_NE(content, nullptr) << kit::toUtf8(text);
         EXPECT_EQ(content->nodeValue(), text);
     }
     const auto empty = document->createElement(u"e");

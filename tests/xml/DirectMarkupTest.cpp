@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Text.h"
+#include "kit/Utf.h"
 #include "xml/DirectMarkup.h"
 #include "xml/XMLParser.h"
 
@@ -73,8 +73,8 @@ protected:
 TEST_F(DirectMarkupTest, WritesByteForByteWhatTheXmlLayerSerialises) {
     for (const std::u16string &text : writableTexts()) {
         std::u16string markup;
-        ASSERT_TRUE(directly(text, markup)) << test::toUtf8(text);
-        EXPECT_EQ(markup, throughParser(text)) << test::toUtf8(text);
+        ASSERT_TRUE(directly(text, markup)) << kit::toUtf8(text);
+        EXPECT_EQ(markup, throughParser(text)) << kit::toUtf8(text);
     }
 }
 
@@ -114,7 +114,7 @@ TEST_F(DirectMarkupTest, LeavesToTheXmlLayerWhatItWouldRefuseOrChange) {
                 writer.addElement(u"text", u"", u"value", text);
             }
             std::u16string markup = u"untouched";
-            EXPECT_FALSE(writer.finish(markup)) << test::toUtf8(text);
+            EXPECT_FALSE(writer.finish(markup)) << kit::toUtf8(text);
             EXPECT_EQ(markup, u"untouched");
         }
     }
@@ -126,9 +126,9 @@ TEST_F(DirectMarkupTest, LeavesToTheXmlLayerWhatItWouldRefuseOrChange) {
         attribute.addElement(u"x", u"", name, u"x");
         DirectMarkup root(name);
         std::u16string markup;
-        EXPECT_FALSE(element.finish(markup)) << test::toUtf8(name);
-        EXPECT_FALSE(attribute.finish(markup)) << test::toUtf8(name);
-        EXPECT_FALSE(root.finish(markup)) << test::toUtf8(name);
+        EXPECT_FALSE(element.finish(markup)) << kit::toUtf8(name);
+        EXPECT_FALSE(attribute.finish(markup)) << kit::toUtf8(name);
+        EXPECT_FALSE(root.finish(markup)) << kit::toUtf8(name);
     }
 }
 

@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TextFileCase{"only_a_byte_order_mark", "\xEF\xBB\xBF", u""},
                       TextFileCase{"crlf_becomes_lf", "a\r\nb\r\n\r\nc\rd", u"a\nb\n\nc\rd"},
                       TextFileCase{"utf8", "\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80", u"\u00E9\u4E2D\U0001F600"},
-                      TextFileCase{"lines_longer_than_the_buffer", longLine(), fromUtf8(longLine())},
+                      TextFileCase{"lines_longer_than_the_buffer", longLine(), kit::toUtf16(longLine())},
                       TextFileCase{"utf16_little_endian_mark", utf16Bytes(u"<a\r\n\u00E9", false, true), u"<a\n\u00E9"},
                       TextFileCase{"utf16_big_endian_mark", utf16Bytes(u"<a", true, true), u"<a"},
                       TextFileCase{"ill_formed_utf8_replaced", "a\xC3(b\xFF", u"a\uFFFD(b\uFFFD"},
@@ -74,7 +74,7 @@ TEST(ReadTextFileFailureTest, FileThatCannotBeReadGivesFalseAndEmptyText) {
     const std::string directory = ::testing::TempDir();
     for (const std::string &path : {missingPath(), directory, std::string(""), std::string("/dev/zero")}) {
         std::u16string text = u"previous";
-        EXPECT_FALSE(readTextFile(fromUtf8(path), text)) << path;
+        EXPECT_FALSE(readTextFile(kit::toUtf16(path), text)) << path;
         EXPECT_EQ(text, u"") << path;
     }
 }
@@ -96,7 +96,7 @@ TEST(ReadTextFileFailureTest, PipeIsRefusedWithoutWaitingForAWriter) {
     ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
     const auto start = std::chrono::steady_clock::now();
     std::u16string text;
-    EXPECT_FALSE(readTextFile(fromUtf8(path), text));
+    EXPECT_FALSE(readTextFile(kit::toUtf16(path), text));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     ::unlink(path.c_str());
 }
@@ -105,10 +105,10 @@ TEST(ReadTextFileFailureTest, PipeIsRefusedWithoutWaitingForAWriter) {
 using PathTest = XmlLogTest;
 
 TEST_F(PathTest, MissingFileWritesOneLineNamingThePath) {
-    const std::u16string path = fromUtf8(missingPath());
+    const std::u16string path = kit::toUtf16(missingPath());
     XMLParser parser;
     EXPECT_FALSE(parser.initWithXMLPath(path));
-    expectOneLine(40, u"Failed to load xml " + path + u". system error:" + fromUtf8(std::to_string(ENOENT)));
+    expectOneLine(40, u"Failed to load xml " + path + u". system error:" + kit::toUtf16(std::to_string(ENOENT)));
 }
 
 TEST_F(PathTest, FailedLoadKeepsThePreviousDocument) {
@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PathTest, PathIsALocalFileNeverAUrlAndNothingIsDecompressed) {
     TempFile file("<a>local</a>");
     XMLParser parser;
-    EXPECT_FALSE(parser.initWithXMLPath(fromUtf8("file://" + file.path())));
+    EXPECT_FALSE(parser.initWithXMLPath(kit::toUtf16("file://" + file.path())));
     // A gzip stream of "<a>x</a>": a decompressing loader would accept it.
     TempFile compressed(std::string("\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\xff\xb3\x49\xb4\xab\xb0\xd1\x4f\xb4\x03\x00"
                                     "\x50\x12\x38\x59\x08\x00\x00\x00",

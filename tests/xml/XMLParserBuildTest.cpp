@@ -24,6 +24,12 @@ TEST_F(BuildTest, SkeletonWithChildrenSerialisesInCallOrder) {
         structureOf(markupOf(builder)),
         structureOf(u"<AlertData><showIcon>true</showIcon><title>T\u00EFtle \U0001F600</title><empty/></AlertData>"));
     expectNoLines();
+#ifndef _WIN32
+    // Byte for byte on Linux, where the markup is our own: an empty text leaves the
+    // element without content, one empty-element tag (re-parsing would hide "<empty></empty>").
+    EXPECT_EQ(markupOf(builder),
+              u"<AlertData><showIcon>true</showIcon><title>T\u00EFtle \U0001F600</title><empty/></AlertData>");
+#endif
 }
 
 // A declaration kept from the skeleton is layout: the document is the same.
@@ -107,7 +113,7 @@ TEST_F(BuildTest, EmptyParentIsReportedFirstWhetherOrNotThereIsADocument) {
     EXPECT_FALSE(loaded.addChildToNode(u"x", u"1", XmlNode()));
     ASSERT_EQ(lines().size(), 4u);
     for (const LogLine &line : lines()) {
-        expectLine(line, 20, u"addChildToNode ... node is null!");
+        expectLine(line, PELLARAPPBL_LOG_WARNING, u"addChildToNode ... node is null!");
     }
     EXPECT_TRUE(output.empty());
     EXPECT_EQ(structureOf(markupOf(loaded)), structureOf(u"<r/>"));
@@ -128,11 +134,11 @@ TEST_F(BuildTest, OperationsWithoutDocumentWriteTheirLine) {
     EXPECT_FALSE(parser.getXMLString(output));
     EXPECT_EQ(output, u"kept");
     ASSERT_EQ(lines().size(), 5u) << linesForHumans();
-    expectLine(lines()[0], 20, u"addChildToNode ... XMLParser not Initialized ...");
-    expectLine(lines()[1], 50, u"xmldoc not initialized");
-    expectLine(lines()[2], 50, u"xmldoc not initialized");
-    expectLine(lines()[3], 20, u"getNodeXMLString ... XMLParser not Initialized ...");
-    expectLine(lines()[4], 20, u"getXMLString ... XMLParser not Initialized ...");
+    expectLine(lines()[0], PELLARAPPBL_LOG_WARNING, u"addChildToNode ... XMLParser not Initialized ...");
+    expectLine(lines()[1], PELLARAPPBL_LOG_BUILD_FAULT, u"xmldoc not initialized");
+    expectLine(lines()[2], PELLARAPPBL_LOG_BUILD_FAULT, u"xmldoc not initialized");
+    expectLine(lines()[3], PELLARAPPBL_LOG_WARNING, u"getNodeXMLString ... XMLParser not Initialized ...");
+    expectLine(lines()[4], PELLARAPPBL_LOG_WARNING, u"getXMLString ... XMLParser not Initialized ...");
     // Nothing was added to the other parser's document.
     EXPECT_EQ(structureOf(markupOf(other)), structureOf(u"<r><c/></r>"));
 }
@@ -177,8 +183,9 @@ TEST_F(BuildTest, DocumentMarkupKeepsCommentsInstructionsAndTheDocumentType) {
 #else
     ASSERT_TRUE(parser.initWithXMLString(u"<!DOCTYPE r [<!ELEMENT r ANY>]><!--c--><r><?pi x?><![CDATA[a<b]]></r>"));
     const std::u16string markup = markupOf(parser);
-    EXPECT_EQ(markup.rfind(u"<!DOCTYPE r [", 0), 0u) << toUtf8(markup);
-    EXPECT_NE(markup.find(u"]>\n<!--c-->\n<r><?pi x?><![CDATA[a<b]]></r>"), std::u16string::npos) << toUtf8(markup);
+    EXPECT_EQ(markup.rfind(u"<!DOCTYPE r [", 0), 0u) << kit::toUtf8(markup);
+    EXPECT_NE(markup.find(u"]>\n<!--c-->\n<r><?pi x?><![CDATA[a<b]]></r>"), std::u16string::npos)
+        << kit::toUtf8(markup);
     XMLParser reader;
     EXPECT_TRUE(reader.initWithXMLString(markup));
 #endif

@@ -75,7 +75,7 @@ public:
 };
 
 std::shared_ptr<ScriptedNode> childOf(const ScriptedNode &parent, std::int32_t index) {
-    auto child = std::make_shared<ScriptedNode>(u"c" + fromUtf8(std::to_string(index)), 0);
+    auto child = std::make_shared<ScriptedNode>(u"c" + kit::toUtf16(std::to_string(index)), 0);
     child->hook = parent.hook;
     return child;
 }

@@ -32,7 +32,7 @@ std::u16string nested(std::size_t depth) { return repeat(u"<e>", depth) + u"x" +
 
 TEST_F(HardeningTest, DocumentsThatDeclareEntitiesOrNameAnExternalSubsetDoNotParse) {
     TempFile secret("<s>secret</s>");
-    const std::u16string file = fromUtf8("file://" + secret.path());
+    const std::u16string file = kit::toUtf16("file://" + secret.path());
     const std::u16string refused[] = {
         u"<!DOCTYPE a [<!ENTITY e 'x'>]><a>&e;</a>",
         u"<!DOCTYPE a [<!ENTITY e 'x'>]><a/>",  // declared, never used
@@ -49,7 +49,7 @@ TEST_F(HardeningTest, DocumentsThatDeclareEntitiesOrNameAnExternalSubsetDoNotPar
     };
     for (const std::u16string &text : refused) {
         XMLParser parser;
-        EXPECT_FALSE(parser.initWithXMLString(text)) << toUtf8(text);
+        EXPECT_FALSE(parser.initWithXMLString(text)) << kit::toUtf8(text);
     }
     // A document type declaration with neither is fine.
     for (const std::u16string text : {u"<!DOCTYPE a><a>x</a>", u"<!DOCTYPE a [<!ELEMENT a (#PCDATA)>]><a>x</a>",
@@ -57,10 +57,10 @@ TEST_F(HardeningTest, DocumentsThatDeclareEntitiesOrNameAnExternalSubsetDoNotPar
         XMLParser parser;
 #ifdef _WIN32
         // The COM backend refuses every document type declaration.
-        EXPECT_FALSE(parser.initWithXMLString(text)) << toUtf8(text);
+        EXPECT_FALSE(parser.initWithXMLString(text)) << kit::toUtf8(text);
         continue;
 #endif
-        EXPECT_TRUE(parser.initWithXMLString(text)) << toUtf8(text);
+        EXPECT_TRUE(parser.initWithXMLString(text)) << kit::toUtf8(text);
         std::u16string value;
         EXPECT_TRUE(parser.stringValueForXQuery(u"/a", value));
         EXPECT_EQ(value, u"x");
@@ -82,7 +82,7 @@ TEST_F(HardeningTest, XIncludeIsNotProcessed) {
     TempFile secret("secret");
     XMLParser parser;
     ASSERT_TRUE(parser.initWithXMLString(u"<a xmlns:xi='http://www.w3.org/2001/XInclude'><xi:include href='" +
-                                         fromUtf8(secret.path()) + u"' parse='text'/></a>"));
+                                         kit::toUtf16(secret.path()) + u"' parse='text'/></a>"));
     std::u16string value = u"old";
     EXPECT_TRUE(parser.stringValueForXQuery(u"/a", value));
     EXPECT_EQ(value, u"");

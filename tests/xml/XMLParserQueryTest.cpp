@@ -63,7 +63,7 @@ TEST_F(QueryTest, ParserWithoutDocumentAnswersEveryQueryWithItsWarningOrSilently
     };
     ASSERT_EQ(lines().size(), expected.size()) << linesForHumans();
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        expectLine(lines()[i], 20, expected[i]);
+        expectLine(lines()[i], PELLARAPPBL_LOG_WARNING, expected[i]);
     }
 }
 
@@ -73,9 +73,10 @@ TEST_F(QueryTest, EmptyHandlesAreReportedBeforeAMissingDocument) {
     EXPECT_TRUE(parser.getMapFromNode(XmlNode()).empty());
     EXPECT_TRUE(parser.getAttrsMapOfNode(XmlNode()).empty());
     ASSERT_EQ(lines().size(), 3u);
-    expectLine(lines()[0], 20, u"getNodeAtIndexFromNodeList ... NodeList is null.");
-    expectLine(lines()[1], 20, u"getMapFromNode ... Node is null.");
-    expectLine(lines()[2], 20, u"getMapFromNode ... Node is null.");  // shared by getAttrsMapOfNode
+    expectLine(lines()[0], PELLARAPPBL_LOG_WARNING, u"getNodeAtIndexFromNodeList ... NodeList is null.");
+    expectLine(lines()[1], PELLARAPPBL_LOG_WARNING, u"getMapFromNode ... Node is null.");
+    expectLine(lines()[2], PELLARAPPBL_LOG_WARNING,
+               u"getMapFromNode ... Node is null.");  // shared by getAttrsMapOfNode
 }
 
 struct TextThatDoesNotParse {
@@ -143,7 +144,8 @@ TEST_F(QueryTest, TextIsParsedAsAlreadyDecodedWhateverItsDeclarationSays) {
             continue;
         }
 #endif
-        ASSERT_TRUE(parser.initWithXMLString(declaration + u"<a>\u00E9\u4E2D\U0001F600</a>")) << toUtf8(declaration);
+        ASSERT_TRUE(parser.initWithXMLString(declaration + u"<a>\u00E9\u4E2D\U0001F600</a>"))
+            << kit::toUtf8(declaration);
         std::u16string value;
         EXPECT_TRUE(parser.stringValueForXQuery(u"/a", value));
         EXPECT_EQ(value, u"\u00E9\u4E2D\U0001F600");
@@ -162,8 +164,8 @@ TEST_F(QueryTest, TextOfASelectionIsTheTextContentOfItsFirstNodeInDocumentOrder)
          {Case{u"//c", u"yz<w>"}, Case{u"/a/*", u"x"}, Case{u"//c | //b", u"x"}, Case{u"//e/text()", u"z"},
           Case{u"/", u"xyz<w>"}, Case{u"//f", u""}, Case{u"//comment()", u"no"}}) {
         std::u16string value = u"old";
-        EXPECT_TRUE(parser.stringValueForXQuery(c.query, value)) << toUtf8(c.query);
-        EXPECT_EQ(value, c.text) << toUtf8(c.query);
+        EXPECT_TRUE(parser.stringValueForXQuery(c.query, value)) << kit::toUtf8(c.query);
+        EXPECT_EQ(value, c.text) << kit::toUtf8(c.query);
     }
     std::u16string untouched = u"old";
     EXPECT_FALSE(parser.stringValueForXQuery(u"//none", untouched));
@@ -224,9 +226,9 @@ TEST_F(QueryTest, RejectedQueryLogsTheFaultOnceAndFailsTheQueriesBuiltOnIt) {
         EXPECT_TRUE(parser.getNodeListForXQuery(query, &count).empty());
         EXPECT_EQ(count, 0);
         // Each of the three logs the fault of its own nodeExistsXQuery step, nothing more.
-        ASSERT_EQ(lines().size(), 3u) << toUtf8(query) << "\n" << linesForHumans();
+        ASSERT_EQ(lines().size(), 3u) << kit::toUtf8(query) << "\n" << linesForHumans();
         for (const LogLine &line : lines()) {
-            EXPECT_EQ(line.level, 40);
+            EXPECT_EQ(line.level, PELLARAPPBL_LOG_FAULT);
             EXPECT_EQ(line.format, u"Caught exception in ... nodeExistsXQuery. com error:%x  system error:%d");
             EXPECT_EQ(line.text.find(u"com error:0 "), std::u16string::npos) << "a status code is given";
         }

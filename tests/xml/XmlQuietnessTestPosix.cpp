@@ -135,7 +135,7 @@ std::string answersForHostileInputs() {
         answers += parser.initWithXMLString(input) ? "parsed " : "refused ";
         std::u16string markup;
         if (parser.getXMLString(markup)) {
-            answers += toUtf8(markup);
+            answers += kit::toUtf8(markup);
         }
         std::u16string value;
         for (const std::u16string query : {u"//b", u"//d", u"//[", u"$p:v", u"p:f()", u"nosuch()", u"//@d",
@@ -149,7 +149,7 @@ std::string answersForHostileInputs() {
         answers += parser.initWithXMLPath(file->widePath()) ? "loaded " : "not loaded ";
         std::u16string value;
         parser.stringValueForXQuery(u"/a", value);
-        answers += toUtf8(value) + "\n";
+        answers += kit::toUtf8(value) + "\n";
     }
     XMLParser builder;
     builder.initWithXMLString(u"<r/>");
@@ -160,7 +160,7 @@ std::string answersForHostileInputs() {
     builder.addAttributeToNode(root, u"a", u"&e;");
     std::u16string markup;
     builder.getXMLString(markup);
-    answers += toUtf8(markup);
+    answers += kit::toUtf8(markup);
     return answers;
 }
 

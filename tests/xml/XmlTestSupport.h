@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeHost.h"
-#include "Text.h"
+#include "kit/Utf.h"
 #include "xml/DocumentService.h"
 #include "xml/XMLParser.h"
 
@@ -43,7 +43,7 @@ protected:
     std::string linesForHumans() const {
         std::string all;
         for (const LogLine &line : lines()) {
-            all += std::to_string(line.level) + " " + toUtf8(line.text) + "\n";
+            all += std::to_string(line.level) + " " + kit::toUtf8(line.text) + "\n";
         }
         return all;
     }
@@ -60,7 +60,7 @@ public:
     TempFile &operator=(const TempFile &) = delete;
 
     const std::string &path() const { return nativePath; }
-    std::u16string widePath() const { return fromUtf8(nativePath); }
+    std::u16string widePath() const { return kit::toUtf16(nativePath); }
 
 private:
     std::string nativePath;

@@ -12,7 +12,7 @@ class LibxmlNodeList;
 // attributes, as the DOM lists them.
 class LibxmlAttributeMap : public AttributeMap {
 public:
-    explicit LibxmlAttributeMap(std::shared_ptr<LibxmlNodeList> attributes);
+    explicit LibxmlAttributeMap(std::shared_ptr<LibxmlNodeList> list);
 
     bool length(std::int32_t &out) override;
     std::shared_ptr<Node> item(std::int32_t index) override;

@@ -125,6 +125,8 @@ void appendDocumentType(const xmlNode *node, std::u16string &output) {
     if (buffer == nullptr) {
         throw XmlServiceFault{statusOutOfMemory};
     }
+    // libxml2 takes the node as mutable but only reads it.
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-const-cast)
     xmlNodeDump(buffer.get(), node->doc, const_cast<xmlNode *>(node), 0, 0);
     appendServiceText(xmlBufferContent(buffer.get()), output);
 }

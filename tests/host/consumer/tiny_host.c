@@ -1,6 +1,5 @@
 /* The smallest host: starts the applet, asks it to show its view and stops it. */
 #include <PellarAppBL/PellarAppBL.h>
-
 #include <stdio.h>
 
 static const char16_t *PELLARAPPBL_CALL sendMessage(MessageRecord *record, FreeStringCallback *freeSlot) {
