@@ -24,11 +24,26 @@ namespace {
 
 std::uint64_t allocationCount = 0;
 std::uint64_t allocatedBytes = 0;
+bool trackingPeak = false;
+std::int64_t trackedLevel = 0;
+std::int64_t trackedPeak = 0;
+
+void track(std::int64_t change) {
+    trackedLevel += change;
+    if (trackedLevel > trackedPeak) {
+        trackedPeak = trackedLevel;
+    }
+}
+
+std::int64_t usableSize(void *block) { return static_cast<std::int64_t>(malloc_usable_size(block)); }
 
 void *counted(void *block, std::size_t size) {
     if (block != nullptr) {
         ++allocationCount;
         allocatedBytes += size;
+        if (trackingPeak) {
+            track(usableSize(block));
+        }
     }
     return block;
 }
@@ -43,7 +58,12 @@ extern "C" {
 
 void *malloc(std::size_t size) noexcept { return counted(__libc_malloc(size), size); }
 
-void free(void *block) noexcept { __libc_free(block); }
+void free(void *block) noexcept {
+    if (trackingPeak && block != nullptr) {
+        track(-usableSize(block));
+    }
+    __libc_free(block);
+}
 
 void *calloc(std::size_t count, std::size_t size) noexcept { return counted(__libc_calloc(count, size), count * size); }
 
@@ -55,7 +75,12 @@ void *realloc(void *block, std::size_t size) noexcept {
         free(block);
         return nullptr;
     }
-    return counted(__libc_realloc(block, size), size);
+    const std::int64_t before = trackingPeak ? usableSize(block) : 0;
+    void *moved = __libc_realloc(block, size);
+    if (moved != nullptr && trackingPeak) {
+        track(-before);
+    }
+    return counted(moved, size);
 }
 
 void *memalign(std::size_t alignment, std::size_t size) noexcept { return alignedBlock(alignment, size); }
@@ -93,6 +118,17 @@ HeapCounts operator-(const HeapCounts &later, const HeapCounts &earlier) {
 
 HeapCounts operator+(const HeapCounts &one, const HeapCounts &other) {
     return {one.allocations + other.allocations, one.bytes + other.bytes};
+}
+
+void startPeakTracking() {
+    trackedLevel = 0;
+    trackedPeak = 0;
+    trackingPeak = true;
+}
+
+std::int64_t stopPeakTracking() {
+    trackingPeak = false;
+    return trackedPeak;
 }
 
 std::int64_t liveHeapBytes() {

@@ -20,6 +20,22 @@ HeapCounts heapCounts();
 HeapCounts operator-(const HeapCounts &later, const HeapCounts &earlier);
 HeapCounts operator+(const HeapCounts &one, const HeapCounts &other);
 
+// The peak of the heap in use while work runs: the most that the blocks in use rose
+// above their level at its start (by the allocator's usable sizes; blocks that work
+// frees but did not allocate lower the level). Off outside these calls, where it
+// would cost every allocation a look-up.
+template <typename Work>
+std::int64_t heapPeakOf(Work &&work);
+void startPeakTracking();
+std::int64_t stopPeakTracking();
+
+template <typename Work>
+std::int64_t heapPeakOf(Work &&work) {
+    startPeakTracking();
+    work();
+    return stopPeakTracking();
+}
+
 // The bytes of the heap's blocks in use now, as the allocator accounts them
 // (mallinfo2: in use in the arenas plus mapped blocks).
 std::int64_t liveHeapBytes();

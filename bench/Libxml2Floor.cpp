@@ -111,17 +111,38 @@ const xmlChar *attributeValue(const xmlNode *element, const char *name) {
     return nullptr;
 }
 
+// The XPath context of one document: the floor's shared one pointed at it, or (for the
+// loose floor) one of its own.
 class XPathContext {
 public:
-    explicit XPathContext(xmlDoc *document) : context(xmlXPathNewContext(document)) {}
-    ~XPathContext() { xmlXPathFreeContext(context); }
+    XPathContext(xmlXPathContext *shared, xmlDoc *document)
+        : context(shared != nullptr ? shared : xmlXPathNewContext(document)), owned(shared == nullptr) {
+        context->doc = document;
+        context->node = reinterpret_cast<xmlNode *>(document);
+    }
+    ~XPathContext() {
+        if (owned) {
+            xmlXPathFreeContext(context);
+        } else {
+            context->doc = nullptr;
+            context->node = nullptr;
+        }
+    }
     XPathContext(const XPathContext &) = delete;
     XPathContext &operator=(const XPathContext &) = delete;
     xmlXPathContext *get() const { return context; }
 
 private:
     xmlXPathContext *context;
+    bool owned;
 };
+
+// One context for every document, reusing its result objects, as the applet keeps it.
+xmlXPathContext *newSharedXPath() {
+    xmlXPathContext *context = xmlXPathNewContext(nullptr);
+    xmlXPathContextSetCache(context, 1, -1, 0);
+    return context;
+}
 
 class Selection {
 public:
@@ -168,8 +189,9 @@ constexpr std::array<LocalizedText, 6> displayTexts{{
 
 }  // namespace
 
-Libxml2Floor::Libxml2Floor()
+Libxml2Floor::Libxml2Floor(XPathUse xpathUse)
     : parser(xmlNewParserCtxt()),
+      sharedXPath(xpathUse == XPathUse::shared ? newSharedXPath() : nullptr),
       buffer(xmlBufferCreate()),
       messageQuery(compile("//message")),
       queryDataQuery(compile("//queryData")),
@@ -186,6 +208,9 @@ Libxml2Floor::~Libxml2Floor() {
         xmlXPathFreeCompExpr(compiled);
     }
     xmlBufferFree(buffer);
+    if (sharedXPath != nullptr) {
+        xmlXPathFreeContext(sharedXPath);
+    }
     xmlFreeParserCtxt(parser);
 }
 
@@ -229,6 +254,17 @@ void Libxml2Floor::serialise(xmlDoc *document) {
     appendUtf16(xmlBufferContent(buffer), static_cast<std::size_t>(xmlBufferLength(buffer)), output);
 }
 
+void Libxml2Floor::releaseBuffers() {
+    for (std::string *text : {&utf8, &fileBytes}) {
+        std::string().swap(*text);
+    }
+    for (std::u16string *text : {&output, &action, &searchQuery, &scratch}) {
+        std::u16string().swap(*text);
+    }
+    xmlBufferFree(buffer);
+    buffer = xmlBufferCreate();
+}
+
 bool Libxml2Floor::showView(const std::u16string &payload) {
     const Document document(parse(payload));
     return document != nullptr;
@@ -256,7 +292,7 @@ bool Libxml2Floor::userContext(const std::u16string &payload) {
     if (document == nullptr) {
         return false;
     }
-    const XPathContext context(document.get());
+    const XPathContext context(sharedXPath, document.get());
     const Selection entries(featureEntryQuery, context.get());
     bool enabled = false;
     bool matched = false;
@@ -280,7 +316,7 @@ bool Libxml2Floor::dumpUILogs(const std::u16string &payload) {
     if (document == nullptr) {
         return false;
     }
-    const XPathContext context(document.get());
+    const XPathContext context(sharedXPath, document.get());
     return firstText(context.get(), logInfoQuery, scratch);
 }
 
@@ -335,7 +371,7 @@ bool Libxml2Floor::search(const std::u16string &payload, bool noNetwork) {
     if (document == nullptr) {
         return false;
     }
-    const XPathContext context(document.get());
+    const XPathContext context(sharedXPath, document.get());
     if (!firstText(context.get(), messageQuery, action) || action != u"openSearchURL" ||
         !firstText(context.get(), queryDataQuery, searchQuery)) {
         return false;
@@ -361,7 +397,7 @@ bool Libxml2Floor::learnMore(const std::u16string &payload) {
     if (document == nullptr) {
         return false;
     }
-    const XPathContext context(document.get());
+    const XPathContext context(sharedXPath, document.get());
     if (!firstText(context.get(), messageQuery, action) || action != u"openLearnMoreURL") {
         return false;
     }
@@ -382,7 +418,7 @@ bool Libxml2Floor::loadConfig(const std::u16string &pathAnswer) {
         if (answer == nullptr) {
             return false;
         }
-        const XPathContext context(answer.get());
+        const XPathContext context(sharedXPath, answer.get());
         if (!firstText(context.get(), outputQuery, path)) {
             return false;
         }
@@ -404,7 +440,7 @@ bool Libxml2Floor::loadConfig(const std::u16string &pathAnswer) {
         return false;
     }
     configTables.clear();
-    const XPathContext context(document.get());
+    const XPathContext context(sharedXPath, document.get());
     const Selection namespaces(namespaceQuery, context.get());
     for (int index = 0; index < namespaces.size(); ++index) {
         const xmlNode *space = namespaces.at(index);

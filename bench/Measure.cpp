@@ -5,6 +5,12 @@
 
 namespace pellar::bench {
 
+__attribute__((noinline)) void countedRuns(std::int64_t runs, const std::function<void()> &work) {
+    for (std::int64_t run = 0; run < runs; ++run) {
+        work();
+    }
+}
+
 std::int64_t residentKiB() {
     std::ifstream statm("/proc/self/statm");
     std::int64_t totalPages = 0;

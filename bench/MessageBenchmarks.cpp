@@ -1,13 +1,15 @@
 // One benchmark per inbound message, each beside its floor: Message/<name> drives the
 // built applet through processMessage with the bench host's peers answering at once;
-// Floor/<name> is libxml2 alone doing the message's unavoidable XML work. The message
-// row carries its floor measured again after its own loop, by turns with the message
-// (floor_us), and the ratio of the two (x_floor); both rows carry the heap allocations
-// and bytes per message.
+// Floor/<name> is libxml2 alone doing the message's unavoidable XML work (the tight
+// floor: one XPath context for every document). The message row carries both floors
+// measured again after its own loop, by turns with the message (floor_us and the loose
+// floor's loose_floor_us), and the ratios (x_floor, x_loose); both rows carry the heap
+// allocations and bytes per message and the peak of the heap during one message.
 
 #include <benchmark/benchmark.h>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Benchmarks.h"
@@ -51,6 +53,21 @@ std::vector<MessageCase> &messageCases() {
     return cases;
 }
 
+const MessageCase *findCase(std::string_view name) {
+    for (const MessageCase &messageCase : messageCases()) {
+        if (name == messageCase.name) {
+            return &messageCase;
+        }
+    }
+    return nullptr;
+}
+
+void warmDeliveries(const WarmApplet &applet, kit::OwnedRecord &message) {
+    for (int warm = 0; warm < 10; ++warm) {
+        applet.session.deliver(message);
+    }
+}
+
 void runMessage(benchmark::State &state, const MessageCase &messageCase) {
     WarmApplet applet(state);
     if (!applet.ready()) {
@@ -58,23 +75,26 @@ void runMessage(benchmark::State &state, const MessageCase &messageCase) {
     }
     applet.host.jumpAnswer = messageCase.jumpAnswer;
     kit::OwnedRecord message = uiMessage(messageCase.messageName, messageCase.payload);
-    for (int warm = 0; warm < 10; ++warm) {
-        applet.session.deliver(message);
-    }
+    warmDeliveries(applet, message);
 
     const HeapCounts before = heapCounts();
     for (auto _ : state) {
         applet.session.deliver(message);
     }
     reportHeap(state, heapCounts() - before);
+    reportPeak(state, "peak_KiB", heapPeakOf([&] { applet.session.deliver(message); }));
 
     if (messageCase.floor) {
         Libxml2Floor floor;
-        const FloorRatio measured = measureAgainstFloor(
+        Libxml2Floor looseFloor(XPathUse::perDocument);
+        const FloorRatios measured = measureAgainstFloors(
             state.iterations(), [&] { applet.session.deliver(message); },
-            [&] { benchmark::DoNotOptimize(messageCase.floor(floor, message.payload)); });
+            [&] { benchmark::DoNotOptimize(messageCase.floor(floor, message.payload)); },
+            [&] { benchmark::DoNotOptimize(messageCase.floor(looseFloor, message.payload)); });
         state.counters["floor_us"] = measured.floorSeconds * 1e6;
         state.counters["x_floor"] = measured.ratio;
+        state.counters["loose_floor_us"] = measured.looseFloorSeconds * 1e6;
+        state.counters["x_loose"] = measured.looseRatio;
     }
 }
 
@@ -89,9 +109,43 @@ void runFloor(benchmark::State &state, const MessageCase &messageCase) {
         benchmark::DoNotOptimize(messageCase.floor(floor, messageCase.payload));
     }
     reportHeap(state, heapCounts() - before);
+    floor.releaseBuffers();
+    reportPeak(state, "peak_KiB", heapPeakOf([&] { messageCase.floor(floor, messageCase.payload); }));
 }
 
 }  // namespace
+
+bool countMessageRow(std::string_view row, std::int64_t runs, std::string &failure) {
+    const auto split = row.find('/');
+    if (split == std::string_view::npos) {
+        return false;
+    }
+    const std::string_view family = row.substr(0, split);
+    const MessageCase *messageCase = findCase(row.substr(split + 1));
+    if (messageCase == nullptr) {
+        return false;
+    }
+    if (family == "Message") {
+        WarmApplet applet(failure);
+        if (applet.ready()) {
+            applet.host.jumpAnswer = messageCase->jumpAnswer;
+            kit::OwnedRecord message = uiMessage(messageCase->messageName, messageCase->payload);
+            warmDeliveries(applet, message);
+            countedRuns(runs, [&] { applet.session.deliver(message); });
+        }
+        return true;
+    }
+    if ((family == "Floor" || family == "LooseFloor") && messageCase->floor) {
+        Libxml2Floor floor(family == "Floor" ? XPathUse::shared : XPathUse::perDocument);
+        if (!messageCase->floor(floor, messageCase->payload)) {
+            failure = "the floor did not do the message's work";
+            return true;
+        }
+        countedRuns(runs, [&] { messageCase->floor(floor, messageCase->payload); });
+        return true;
+    }
+    return false;
+}
 
 void registerMessageBenchmarks() {
     for (const MessageCase &messageCase : messageCases()) {

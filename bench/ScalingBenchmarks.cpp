@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 #include <string>
+#include <string_view>
 
 #include "Benchmarks.h"
 #include "Libxml2Floor.h"
@@ -17,7 +18,9 @@ namespace pellar::bench {
 
 namespace {
 
-// A started, warmed-up applet and one message that it is sent again and again.
+// A started, warmed-up applet and one message that it is sent again and again, beside
+// its two floors (floor(Libxml2Floor &) does the floor's work); both peaks of the heap
+// during one run are reported too.
 template <typename Floor>
 void runRepeated(benchmark::State &state, kit::OwnedRecord &message, const char *perUnit, double units, Floor &&floor) {
     WarmApplet applet(state);
@@ -35,25 +38,36 @@ void runRepeated(benchmark::State &state, kit::OwnedRecord &message, const char 
     reportHeap(state, heapCounts() - before);
     state.counters[std::string("ns_per_") + perUnit] = messageSeconds * 1e9 / units;
 
-    const FloorRatio measured = measureAgainstFloor(
-        state.iterations(), [&] { applet.session.deliver(message); }, floor);
+    Libxml2Floor tight;
+    Libxml2Floor loose(XPathUse::perDocument);
+    const FloorRatios measured = measureAgainstFloors(
+        state.iterations(), [&] { applet.session.deliver(message); }, [&] { benchmark::DoNotOptimize(floor(tight)); },
+        [&] { benchmark::DoNotOptimize(floor(loose)); });
     state.counters[std::string("floor_ns_per_") + perUnit] = measured.floorSeconds * 1e9 / units;
     state.counters["x_floor"] = measured.ratio;
+    state.counters[std::string("loose_floor_ns_per_") + perUnit] = measured.looseFloorSeconds * 1e9 / units;
+    state.counters["x_loose"] = measured.looseRatio;
+    reportPeak(state, "peak_KiB", heapPeakOf([&] { applet.session.deliver(message); }));
+    tight.releaseBuffers();
+    const HeapCounts floorBefore = heapCounts();
+    reportPeak(state, "floor_peak_KiB", heapPeakOf([&] { floor(tight); }));
+    state.counters["floor_allocs"] = static_cast<double>((heapCounts() - floorBefore).allocations);
+}
+
+kit::OwnedRecord userContextMessage(std::size_t entries) {
+    return uiMessage(u"UserContextData", userContextPayload(entries));
 }
 
 void userContextEntries(benchmark::State &state) {
-    const auto entries = static_cast<std::size_t>(state.range(0));
-    kit::OwnedRecord message = uiMessage(u"UserContextData", userContextPayload(entries));
-    Libxml2Floor floor;
-    runRepeated(state, message, "entry", static_cast<double>(entries),
-                [&] { benchmark::DoNotOptimize(floor.userContext(message.payload)); });
+    kit::OwnedRecord message = userContextMessage(static_cast<std::size_t>(state.range(0)));
+    runRepeated(state, message, "entry", static_cast<double>(state.range(0)),
+                [&](Libxml2Floor &floor) { return floor.userContext(message.payload); });
 }
 
 void dumpUILogsBytes(benchmark::State &state) {
     kit::OwnedRecord message = uiMessage(u"DumpUILogs", dumpUILogsPayload(static_cast<std::size_t>(state.range(0))));
-    Libxml2Floor floor;
     runRepeated(state, message, "byte", static_cast<double>(message.payload.size()),
-                [&] { benchmark::DoNotOptimize(floor.dumpUILogs(message.payload)); });
+                [&](Libxml2Floor &floor) { return floor.dumpUILogs(message.payload); });
 }
 
 // The first configured lookup of a freshly loaded applet loads the whole configuration
@@ -109,6 +123,32 @@ void localConfigEntries(benchmark::State &state) {
 }
 
 }  // namespace
+
+bool countScalingRow(std::string_view row, std::int64_t runs, std::string &failure) {
+    constexpr std::string_view rowName = "UserContextData/entries:";
+    const auto at = row.find(rowName);
+    if (at == std::string_view::npos) {
+        return false;
+    }
+    const std::string_view family = row.substr(0, at);
+    const auto entries = static_cast<std::size_t>(std::stoull(std::string(row.substr(at + rowName.size()))));
+    kit::OwnedRecord message = userContextMessage(entries);
+    if (family == "Scaling/") {
+        WarmApplet applet(failure);
+        if (applet.ready()) {
+            applet.session.deliver(message);
+            countedRuns(runs, [&] { applet.session.deliver(message); });
+        }
+        return true;
+    }
+    if (family == "Floor/" || family == "LooseFloor/") {
+        Libxml2Floor floor(family == "Floor/" ? XPathUse::shared : XPathUse::perDocument);
+        floor.userContext(message.payload);
+        countedRuns(runs, [&] { floor.userContext(message.payload); });
+        return true;
+    }
+    return false;
+}
 
 void registerScalingBenchmarks() {
     benchmark::RegisterBenchmark("Scaling/UserContextData", userContextEntries)

@@ -5,12 +5,18 @@
 namespace pellar::bench {
 
 WarmApplet::WarmApplet(benchmark::State &state) {
-    host.configPathAnswer = config.pathAnswer();
     std::string failure;
-    warm = session.warmUp(failure);
-    if (!warm) {
+    if (!warmUp(failure)) {
         state.SkipWithError(failure.c_str());
     }
+}
+
+WarmApplet::WarmApplet(std::string &failure) { warmUp(failure); }
+
+bool WarmApplet::warmUp(std::string &failure) {
+    host.configPathAnswer = config.pathAnswer();
+    warm = session.warmUp(failure);
+    return warm;
 }
 
 }  // namespace pellar::bench

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <string>
 
 #include "BenchHost.h"
 #include "Payloads.h"
@@ -15,6 +16,8 @@ namespace pellar::bench {
 class WarmApplet {
 public:
     explicit WarmApplet(benchmark::State &state);
+    // The same outside a benchmark: failure says why it is not ready.
+    explicit WarmApplet(std::string &failure);
     WarmApplet(const WarmApplet &) = delete;
     WarmApplet &operator=(const WarmApplet &) = delete;
 
@@ -25,6 +28,8 @@ public:
     const Session session{host};
 
 private:
+    bool warmUp(std::string &failure);
+
     bool warm = false;
 };
 

@@ -2,7 +2,10 @@
 // size of a message, and memory over a long session. See README.md.
 
 #include <benchmark/benchmark.h>
+#include <cstdint>
 #include <cstdio>
+#include <string>
+#include <string_view>
 
 #include "Benchmarks.h"
 #include "HeapCounter.h"
@@ -30,9 +33,38 @@ bool heapCountingReachesApplet() {
     return true;
 }
 
+// --count=ROW [--runs=N]: runs one row's work N times (default 200) for callgrind to
+// count, instead of the benchmarks (count.sh). 0 when the row ran.
+int countRow(int argc, char **argv) {
+    std::string row;
+    std::int64_t runs = 200;
+    for (int index = 1; index < argc; ++index) {
+        const std::string_view argument(argv[index]);
+        if (argument.starts_with("--count=")) {
+            row = argument.substr(8);
+        } else if (argument.starts_with("--runs=")) {
+            runs = std::stoll(std::string(argument.substr(7)));
+        }
+    }
+    std::string failure;
+    if (!pellar::bench::countMessageRow(row, runs, failure) && !pellar::bench::countScalingRow(row, runs, failure)) {
+        std::fprintf(stderr, "no row %s to count\n", row.c_str());
+        return 1;
+    }
+    if (!failure.empty()) {
+        std::fprintf(stderr, "%s: %s\n", row.c_str(), failure.c_str());
+        return 1;
+    }
+    std::printf("%s: %lld runs\n", row.c_str(), static_cast<long long>(runs));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
+    if (argc > 1 && std::string_view(argv[1]).starts_with("--count=")) {
+        return countRow(argc, argv);
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;

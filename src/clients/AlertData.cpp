@@ -1,5 +1,10 @@
 #include "clients/AlertData.h"
 
+#include <array>
+#include <string_view>
+#include <utility>
+
+#include "xml/DirectMarkup.h"
 #include "xml/XMLParser.h"
 
 namespace pellar {
@@ -36,29 +41,51 @@ const char16_t *boolText(bool value) { return value ? u"true" : u"false"; }
 }  // namespace
 
 std::u16string AlertData::toXMLString() const {
+    // The container reads the elements in this order, which is not the order of the fields.
+    const std::array<std::pair<const char16_t *, std::u16string_view>, 10> fields{{
+        {u"showIcon", boolText(showIcon)},
+        {u"iconType", alertIconTypeText(iconType)},
+        {u"titleText", titleText},
+        {u"alertText", alertText},
+        {u"isModal", boolText(isModal)},
+        {u"onActionMessage", onActionMessage},
+        {u"context", context},
+        {u"okText", okText},
+        {u"cancelText", cancelText},
+        {u"visibilityState", alertVisibilityText(visibilityState)},
+    }};
+    const std::array<std::pair<const char16_t *, const std::u16string *>, 3> receiverFields{{
+        {u"id", &actionReceiver.id},
+        {u"version", &actionReceiver.version},
+        {u"instanceId", &actionReceiver.instanceId},
+    }};
+    DirectMarkup markup(u"AlertData");
+    for (const auto &[name, text] : fields) {
+        markup.addElement(name, text);
+    }
+    markup.openElement(u"ActionReceiverClientInfo");
+    for (const auto &[name, text] : receiverFields) {
+        markup.addElement(name, *text);
+    }
+    markup.closeElement();
+    std::u16string text;
+    if (markup.finish(text)) {
+        return text;
+    }
     XMLParser parser;
     if (!parser.initWithXMLString(u"<AlertData/>")) {
         return {};
     }
     XmlElement root;
     parser.getRootNode(root);
-    // The container reads the elements in this order, which is not the order of the fields.
-    parser.addChildToNode(u"showIcon", boolText(showIcon), root);
-    parser.addChildToNode(u"iconType", alertIconTypeText(iconType), root);
-    parser.addChildToNode(u"titleText", titleText, root);
-    parser.addChildToNode(u"alertText", alertText, root);
-    parser.addChildToNode(u"isModal", boolText(isModal), root);
-    parser.addChildToNode(u"onActionMessage", onActionMessage, root);
-    parser.addChildToNode(u"context", context, root);
-    parser.addChildToNode(u"okText", okText, root);
-    parser.addChildToNode(u"cancelText", cancelText, root);
-    parser.addChildToNode(u"visibilityState", alertVisibilityText(visibilityState), root);
+    for (const auto &[name, fieldText] : fields) {
+        parser.addChildToNode(name, std::u16string(fieldText), root);
+    }
     XmlElement receiver;
     parser.addChildToNode(u"ActionReceiverClientInfo", u"", root, receiver);
-    parser.addChildToNode(u"id", actionReceiver.id, receiver);
-    parser.addChildToNode(u"version", actionReceiver.version, receiver);
-    parser.addChildToNode(u"instanceId", actionReceiver.instanceId, receiver);
-    std::u16string text;
+    for (const auto &[name, fieldText] : receiverFields) {
+        parser.addChildToNode(name, *fieldText, receiver);
+    }
     parser.getXMLString(text);
     return text;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "clients/PeerRequest.h"
+#include "xml/DirectMarkup.h"
 #include "xml/XMLParser.h"
 
 namespace pellar {
@@ -17,15 +18,19 @@ std::u16string LocalConfig::sendRequest(const std::u16string &messageName, const
 }
 
 bool LocalConfig::requestConfigPath(std::u16string &output) {
-    XMLParser parser;
-    if (!parser.initWithXMLString(u"<hxprefs/>")) {
-        return false;
-    }
-    XmlElement root;
-    parser.getRootNode(root);
-    parser.addChildToNode(u"appID", config.extra, root);
     std::u16string payload;
-    parser.getXMLString(payload);
+    DirectMarkup markup(u"hxprefs");
+    markup.addElement(u"appID", config.extra);
+    if (!markup.finish(payload)) {
+        XMLParser parser;
+        if (!parser.initWithXMLString(u"<hxprefs/>")) {
+            return false;
+        }
+        XmlElement root;
+        parser.getRootNode(root);
+        parser.addChildToNode(u"appID", config.extra, root);
+        parser.getXMLString(payload);
+    }
     output = sendRequest(u"GetLocalConfigXmlPath", payload);
     return true;
 }

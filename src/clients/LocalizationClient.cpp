@@ -6,6 +6,7 @@
 #include "clients/StringFunctions.h"
 #include "messaging/ProcessMessageManager.h"
 #include "platform/PathFunctions.h"
+#include "xml/DirectMarkup.h"
 #include "xml/XMLParser.h"
 
 namespace pellar {
@@ -91,7 +92,13 @@ std::u16string LocalizationClient::fetchLocalizedText(const std::u16string &full
     // The applet's own identity is added as element text like the rest, so an ID that
     // holds markup characters is escaped instead of spoiling the whole request.
     std::u16string payload;
-    {
+    DirectMarkup markup(u"localize");
+    markup.addElement(u"appletID", manager->identity.appletID);
+    markup.addElement(u"appletVersion", manager->identity.appletVersion);
+    markup.addElement(u"path", dictionaryPath);
+    markup.openElement(u"localizeData");
+    markup.addElement(u"data", fullKey);
+    if (!markup.finish(payload)) {
         XMLParser builder;
         builder.initWithXMLString(u"<localize></localize>");
         XmlElement root;
@@ -115,17 +122,22 @@ std::u16string LocalizationClient::fetchLocalizedText(const std::u16string &full
 }
 
 std::u16string fetchLocale(ProcessMessageManager &manager) {
+    // The path is joined as plain text, not by the path rule: the extension is given the
+    // folder exactly as the directory was named, a closing backslash included.
+    const std::u16string dictionaryPath = manager.appletDIR + u"\\resource\\Dictionary";
     std::u16string payload;
-    {
+    DirectMarkup markup(u"localize");
+    markup.addElement(u"appletID", u"Pellview_BL");
+    markup.addElement(u"appletVersion", u"1.0");
+    markup.addElement(u"path", dictionaryPath);
+    if (!markup.finish(payload)) {
         XMLParser builder;
         builder.initWithXMLString(u"<localize></localize>");
         XmlElement root;
         builder.getRootNode(root);
-        // The path is joined as plain text, not by the path rule: the extension is given
-        // the folder exactly as the directory was named, a closing backslash included.
         builder.addChildToNode(u"appletID", u"Pellview_BL", root);
         builder.addChildToNode(u"appletVersion", u"1.0", root);
-        builder.addChildToNode(u"path", manager.appletDIR + u"\\resource\\Dictionary", root);
+        builder.addChildToNode(u"path", dictionaryPath, root);
         builder.getXMLString(payload);
     }
 

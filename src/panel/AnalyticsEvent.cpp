@@ -1,5 +1,8 @@
 #include "panel/AnalyticsEvent.h"
 
+#include <array>
+
+#include "xml/DirectMarkup.h"
 #include "xml/XMLParser.h"
 
 namespace pellar {
@@ -12,18 +15,48 @@ bool AnalyticsEvent::addSearchQueryParam(const char16_t *value) {
     return true;
 }
 
+namespace {
+
+using OptionalTexts = std::array<std::pair<const char16_t *, const std::u16string *>, 5>;
+
+// The payload written as text (DirectMarkup); false when it is to be built through
+// XMLParser.
+bool writeDirectly(const AnalyticsEvent &event, const OptionalTexts &optional, std::u16string &output) {
+    DirectMarkup markup(u"event");
+    markup.addElement(u"eventCode", event.eventCode);
+    for (const auto &[name, text] : optional) {
+        if (!text->empty()) {
+            markup.addElement(name, *text);
+        }
+    }
+    markup.openElement(u"eventParamData");
+    for (const auto &[name, value] : event.params) {
+        markup.addElement(u"eventParam", value, u"name", name);
+    }
+    markup.closeElement();
+    return markup.finish(output);
+}
+
+}  // namespace
+
 bool AnalyticsEvent::toPayload(std::u16string &output) const {
+    // The optional descriptions are written only when set, in the order analytics expects.
+    const OptionalTexts optional{{
+        {u"eventSubCode", &eventSubCode},
+        {u"userGuid", &userGuid},
+        {u"eventReqActionCode", &eventReqActionCode},
+        {u"userTID", &userTID},
+        {u"blob", &blob},
+    }};
+    if (writeDirectly(*this, optional, output)) {
+        return true;
+    }
     XMLParser parser;
     XmlElement root;
     if (!parser.initWithXMLString(u"<event/>") || !parser.getRootNode(root) ||
         !parser.addChildToNode(u"eventCode", eventCode, root)) {
         return false;
     }
-    // The optional descriptions are written only when set, in the order analytics expects.
-    const std::pair<const char16_t *, const std::u16string *> optional[] = {
-        {u"eventSubCode", &eventSubCode}, {u"userGuid", &userGuid}, {u"eventReqActionCode", &eventReqActionCode},
-        {u"userTID", &userTID},           {u"blob", &blob},
-    };
     for (const auto &[name, text] : optional) {
         if (!text->empty() && !parser.addChildToNode(name, *text, root)) {
             return false;

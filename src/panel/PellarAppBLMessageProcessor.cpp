@@ -7,6 +7,7 @@
 #include "boundary/HostLog.h"
 #include "clients/LocalConfig.h"
 #include "panel/PanelLog.h"
+#include "xml/DirectMarkup.h"
 #include "xml/XMLParser.h"
 
 namespace pellar {
@@ -39,11 +40,6 @@ constexpr std::array<DisplayText, 6> displayTexts{{
     {u"learnMore", u"$$$/ZHDC/Pellview/LearnMore=LEARN MORE"},
     {u"goString", u"$$$/ZHDC/Pellview/GoString=Go"},
 }};
-
-std::u16string attributeOrEmpty(const StringMap &attributes, const char16_t *name) {
-    const auto found = attributes.find(name);
-    return found == attributes.end() ? std::u16string() : found->second;
-}
 
 }  // namespace
 
@@ -143,12 +139,25 @@ void PellarAppBLMessageProcessor::initLocalization() {
 }
 
 std::u16string PellarAppBLMessageProcessor::buildInitPayload() {
+    const char16_t *enabledText = panelEnabled ? u"true" : u"false";
+    DirectMarkup markup(u"data");
+    markup.addElement(u"tabDisplayName", tabDisplayName);
+    markup.addElement(u"isPellviewEnabled", enabledText);
+    markup.openElement(u"localizedStrings");
+    for (const auto &[name, text] : localizedStrings) {
+        markup.addElement(u"loc", text, u"id", name);
+    }
+    markup.closeElement();
+    std::u16string written;
+    if (markup.finish(written)) {
+        return written;
+    }
     XMLParser builder;
     builder.initWithXMLString(u"<data></data>");
     XmlElement root;
     builder.getRootNode(root);
     builder.addChildToNode(u"tabDisplayName", tabDisplayName, root);
-    builder.addChildToNode(u"isPellviewEnabled", panelEnabled ? u"true" : u"false", root);
+    builder.addChildToNode(u"isPellviewEnabled", enabledText, root);
     XmlElement list;
     builder.addChildToNode(u"localizedStrings", u"", root, list);
     for (const auto &[name, text] : localizedStrings) {
@@ -170,13 +179,12 @@ HandlerResult PellarAppBLMessageProcessor::UserContextData(const std::u16string 
     std::int32_t count = 0;
     const XmlNodeList entries = parser.getNodeListForXQuery(u"//feature-response/feature-entry", &count);
     for (std::int32_t index = 0; index < count; ++index) {
-        const XmlElement entry = parser.getNodeAtIndexFromNodeList(entries, index);
-        const StringMap attributes = parser.getAttrsMapOfNode(entry);
-        if (attributeOrEmpty(attributes, u"id") != panelFeatureID) {
+        const AttributeTexts attributes = parser.getAttributeTextsAt(entries, index);
+        if (!attributes.is(u"id", panelFeatureID)) {
             continue;
         }
         // Only an explicit "false" hides the panel.
-        panelEnabled = attributeOrEmpty(attributes, u"state") != u"false";
+        panelEnabled = !attributes.is(u"state", u"false");
         if (uiInitialized) {
             sendToApplet(uiAppletID, uiAppletVersion, panelEnabled ? u"ShowPanel" : u"HidePanel", u"<data/>");
         }

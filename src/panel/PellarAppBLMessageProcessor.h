@@ -50,6 +50,8 @@ public:
     std::u16string tabDisplayName;
     std::map<std::u16string, std::u16string> localizedStrings;
     LocalizationClient localizationClient{this};
+    // The texts that the loaded configuration's entries stand for, by entry name.
+    std::map<std::u16string, std::u16string> configuredTexts;
     std::u16string idvClientID;
     std::u16string locale;
     // Declared last, so destroyed first: the owned clients go before the texts and the

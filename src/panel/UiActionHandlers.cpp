@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "boundary/HostLog.h"
 #include "clients/ContainerClient.h"
@@ -43,15 +44,12 @@ JumpUrlData signOnJumpTo(const std::u16string &redirectURI) {
 }
 
 // A configuration entry holds the markup of its content (entity references, CDATA
-// sections); an address needs the text that markup stands for.
-std::u16string textOfMarkup(const std::u16string &markup) {
+// sections); an address needs the text that markup stands for. False when the markup
+// does not read as content.
+bool textOfMarkup(const std::u16string &markup, std::u16string &text) {
     XMLParser parser;
-    std::u16string text;
-    if (!parser.initWithXMLString(u"<configuredText>" + markup + u"</configuredText>") ||
-        !parser.stringValueForXQuery(u"/configuredText", text)) {
-        return markup;
-    }
-    return text;
+    return parser.initWithXMLString(u"<configuredText>" + markup + u"</configuredText>") &&
+           parser.stringValueForXQuery(u"/configuredText", text);
 }
 
 // The search text goes in exactly as the UI sent it, and the base is not looked into.
@@ -145,11 +143,20 @@ HandlerResult PellarAppBLMessageProcessor::HandleMessagesFromUI(const std::u16st
 
 std::u16string PellarAppBLMessageProcessor::getConfiguredString(const std::u16string &key,
                                                                 const char16_t *defaultText) {
-    const std::u16string configured = getLocalConfig()->getConfigValue(pellarAppID, key);
+    LocalConfig *config = getLocalConfig();
+    // The configuration does not change once loaded: an entry's text is read from its
+    // markup once, not at every action.
+    if (const auto decoded = configuredTexts.find(key); decoded != configuredTexts.end()) {
+        return decoded->second;
+    }
+    const std::u16string configured = config->getConfigValue(pellarAppID, key);
     if (!configured.empty()) {
-        std::u16string text = textOfMarkup(configured);
+        std::u16string text;
+        if (!textOfMarkup(configured, text)) {
+            return configured;
+        }
         if (!text.empty()) {
-            return text;
+            return configuredTexts.emplace(key, std::move(text)).first->second;
         }
     }
     // The applet's dictionary may supply the string; the default stands when it does not.
@@ -169,6 +176,7 @@ LocalConfig *PellarAppBLMessageProcessor::getLocalConfig() {
     if (localConfig == nullptr) {
         localConfig =
             std::make_unique<LocalConfig>(hostChannel(), peerConfig(identity, u"HXPrefs_CoreExt", pellarAppID));
+        configuredTexts.clear();
         localConfig->load();
     }
     return localConfig.get();

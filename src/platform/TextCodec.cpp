@@ -189,6 +189,20 @@ bool utf16ToUtf8(std::u16string_view text, std::string &output) {
     return true;
 }
 
+bool utf16ToUtf8UpToFirstNul(const std::u16string &text, std::string &output) {
+    output.resize(text.size());
+    std::size_t ascii = 0;
+    while (ascii < text.size() && text[ascii] < 0x80 && text[ascii] != 0) {
+        output[ascii] = static_cast<char>(text[ascii]);
+        ++ascii;
+    }
+    if (ascii == text.size() || text[ascii] == 0) {
+        output.resize(ascii);
+        return true;
+    }
+    return utf16ToUtf8(upToFirstNul(text), output);
+}
+
 bool utf8ToUtf16(std::string_view text, std::u16string &output) {
     output.clear();
     if (!convertUtf8<false>(text, output)) {

@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/LastError.h"
 
@@ -112,6 +113,13 @@ public:
     // this without making an object per attribute does so and returns true; false (map
     // untouched) sends the caller through the collection. Raises as those calls do.
     virtual bool addAttributesTo(std::map<std::u16string, std::u16string> & /*map*/) { return false; }
+    // Whether the node compares its attributes with texts in place (attributeIs): true
+    // where the backend can for this node; false sends the caller through the collection.
+    virtual bool comparesAttributesInPlace() { return false; }
+    // Whether the collection, read as addAttributesTo reads it, maps name to value (a name
+    // it does not hold counting as the empty text), decided without copying a text. Only
+    // for a node whose comparesAttributesInPlace() is true. Throws nothing.
+    virtual bool attributeIs(std::u16string_view /*name*/, std::u16string_view /*value*/) { return false; }
     // QueryInterface for IXMLDOMElement: false for a node that is not an element
     // (E_NOINTERFACE). Raises on any other failure status.
     virtual bool isElement() = 0;
@@ -137,6 +145,13 @@ public:
     // IXMLDOMNodeList::get_item; null for an index outside 0 to length-1 and on
     // failure.
     virtual std::shared_ptr<Node> item(std::int32_t index) = 0;
+    // What Node::comparesAttributesInPlace and Node::attributeIs give for item(index)
+    // when that is an element, without making its node object. False from the first
+    // for anything else, which sends the caller through item().
+    virtual bool comparesItemAttributesInPlace(std::int32_t /*index*/) { return false; }
+    virtual bool itemAttributeIs(std::int32_t /*index*/, std::u16string_view /*name*/, std::u16string_view /*value*/) {
+        return false;
+    }
 };
 
 class AttributeMap {
@@ -152,6 +167,12 @@ public:
 // CoCreateInstance (+ OleRun + QueryInterface for IXMLDOMDocument2) of the class.
 // Null when creation failed; never raises.
 std::shared_ptr<Document> createDocument(DocumentClass documentClass);
+
+// Whether a document that XMLParser builds from a one-element skeleton serialises
+// (getXMLString) exactly as DirectMarkup writes the same elements: true for libxml2,
+// whose serialisation is this layer's own; false for the COM service, whose writer is
+// not, so that its payloads keep going through it.
+bool serialisesAsDirectMarkup();
 
 // CoInitialize for the calling thread. True once the service is initialised for it
 // (always true where the service needs no per-thread set-up).

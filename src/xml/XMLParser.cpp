@@ -329,6 +329,21 @@ StringMap XMLParser::getAttrsMapOfNode(const XmlNode &node) {
     return map;
 }
 
+// Comparing in place reads nothing that can fail: no fault handler is needed there.
+AttributeTexts XMLParser::getAttributeTextsOfNode(const XmlNode &node) {
+    if (!node.empty() && document != nullptr && node.get()->comparesAttributesInPlace()) {
+        return AttributeTexts(node.get());
+    }
+    return AttributeTexts(getAttrsMapOfNode(node));
+}
+
+AttributeTexts XMLParser::getAttributeTextsAt(const XmlNodeList &list, std::int32_t index) {
+    if (!list.empty() && document != nullptr && list.get()->comparesItemAttributesInPlace(index)) {
+        return AttributeTexts(list.get(), index);
+    }
+    return getAttributeTextsOfNode(getNodeAtIndexFromNodeList(list, index));
+}
+
 // No fault handler: a fault of the service passes to the caller.
 bool XMLParser::getRootNode(XmlElement &output) {
     if (document == nullptr) {

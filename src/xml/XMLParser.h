@@ -6,6 +6,7 @@
 #include <string>
 
 #include "PellarAppBL/PellarAppBL.h"
+#include "xml/AttributeTexts.h"
 #include "xml/XmlHandles.h"
 
 namespace pellar {
@@ -71,6 +72,12 @@ public:
     // node or when not initialised (level 20); a collection that cannot be read logs at
     // level 20 and gives what was read.
     StringMap getAttrsMapOfNode(const XmlNode &node);
+    // The attributes of getAttrsMapOfNode(node) for comparing with texts; with that
+    // call's log lines where they are read through the map.
+    AttributeTexts getAttributeTextsOfNode(const XmlNode &node);
+    // The same for getNodeAtIndexFromNodeList(list, index), without the node object
+    // where the service compares in the list; else with both calls' log lines.
+    AttributeTexts getAttributeTextsAt(const XmlNodeList &list, std::int32_t index);
     // The document's root element into output (empty for an empty document). False,
     // with a level-20 line, when not initialised. A fault of the service passes to the
     // caller.

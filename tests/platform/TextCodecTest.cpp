@@ -29,6 +29,29 @@ TEST(TextCodecTest, WellFormedTextRoundTrips) {
     EXPECT_EQ(utf8, "a\xC2\x80");
 }
 
+// Up to the first NUL, whatever follows it; a surrogate before it still refuses the text.
+TEST(TextCodecTest, UpToFirstNulConvertsWhatTheServiceReads) {
+    struct Case {
+        std::u16string text;
+        bool converts;
+        std::string utf8;
+    };
+    const Case cases[] = {
+        {u"", true, ""},
+        {u"plain", true, "plain"},
+        {std::u16string(u"a\0b", 3), true, "a"},
+        {std::u16string(u"\0tail", 5), true, ""},
+        {u"caf\u00e9 \U0001F600", true, "caf\xC3\xA9 \xF0\x9F\x98\x80"},
+        {std::u16string{u'\u00e9', u'\0', char16_t(0xD800)}, true, "\xC3\xA9"},
+        {std::u16string{u'a', char16_t(0xD800), u'\0'}, false, ""},
+    };
+    for (const Case &test : cases) {
+        std::string utf8 = "junk";
+        EXPECT_EQ(utf16ToUtf8UpToFirstNul(test.text, utf8), test.converts);
+        EXPECT_EQ(utf8, test.utf8);
+    }
+}
+
 TEST(TextCodecTest, UnpairedSurrogatesAreRefused) {
     const std::u16string texts[] = {std::u16string(1, char16_t(0xD800)), std::u16string(1, char16_t(0xDFFF)),
                                     std::u16string{u'a', char16_t(0xD800), u'b'},

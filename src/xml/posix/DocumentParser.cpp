@@ -14,6 +14,9 @@ namespace {
 struct ParseGuard {
     bool refused = false;
     std::size_t nodes = 0;
+    // Some character data came in a piece of white space only; without one no text node
+    // can be white space only, and the tree needs no walk to remove such nodes.
+    bool blankText = false;
 };
 
 xmlParserCtxt *contextOf(void *userData) { return static_cast<xmlParserCtxt *>(userData); }
@@ -88,7 +91,17 @@ void onStartElement(void *userData, const xmlChar *localName, const xmlChar *pre
                           attributes);
 }
 
+bool isWhiteSpace(xmlChar c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
 void onCharacters(void *userData, const xmlChar *text, int length) {
+    ParseGuard &guard = guardOf(userData);
+    if (!guard.blankText) {
+        int index = 0;
+        while (index < length && isWhiteSpace(text[index])) {
+            ++index;
+        }
+        guard.blankText = index == length;
+    }
     // Consecutive pieces of character data join the text node before them.
     const xmlNode *parent = contextOf(userData)->node;
     const bool joins = parent != nullptr && parent->last != nullptr && parent->last->type == XML_TEXT_NODE;
@@ -171,7 +184,21 @@ ParserContextPointer &sharedContext() {
 // ever new names cannot make it grow without end.
 constexpr int maxDictionaryNames = 4096;
 
-// The shared context, reset, with text as its only input; null when memory ran out.
+// Up to this many bytes the parser reads the text where it lies; a larger text is copied
+// into the parser's own buffer first. libxml2 2.9 asks a copied memory input to grow at
+// almost every token near its end, which is all of a small payload, while from about a
+// kilobyte on its reading of a fixed block is the slower one (bench/README.md).
+constexpr std::size_t maxTextReadInPlace = 900;
+
+xmlParserInputBuffer *inputFor(std::string_view text) {
+    if (text.size() <= maxTextReadInPlace) {
+        return xmlParserInputBufferCreateStatic(text.data(), static_cast<int>(text.size()), XML_CHAR_ENCODING_NONE);
+    }
+    return xmlParserInputBufferCreateMem(text.data(), static_cast<int>(text.size()), XML_CHAR_ENCODING_NONE);
+}
+
+// The shared context, reset, with text as its only input (read while the parse runs);
+// null when memory ran out.
 xmlParserCtxt *contextFor(std::string_view text) {
     ParserContextPointer &shared = sharedContext();
     if (shared != nullptr && xmlDictSize(shared->dict) > maxDictionaryNames) {
@@ -186,8 +213,7 @@ xmlParserCtxt *contextFor(std::string_view text) {
     }
     xmlParserCtxt *context = shared.get();
     xmlCtxtReset(context);
-    xmlParserInputBuffer *buffer =
-        xmlParserInputBufferCreateMem(text.data(), static_cast<int>(text.size()), XML_CHAR_ENCODING_NONE);
+    xmlParserInputBuffer *buffer = inputFor(text);
     if (buffer == nullptr) {
         return nullptr;
     }
@@ -206,7 +232,7 @@ bool isWhiteSpaceOnly(const xmlChar *text) {
         return true;
     }
     for (; *text != 0; ++text) {
-        if (*text != ' ' && *text != '\t' && *text != '\n' && *text != '\r') {
+        if (!isWhiteSpace(*text)) {
             return false;
         }
     }
@@ -248,19 +274,20 @@ constexpr int parseOptions = XML_PARSE_NONET | XML_PARSE_IGNORE_ENC | XML_PARSE_
 
 }  // namespace
 
-XmlDocPointer parseDocument(std::string_view text) {
+namespace {
+
+// The parse itself; owner, when given, holds text and is emptied once the parser has
+// its own copy of it.
+XmlDocPointer parseText(std::string_view text, std::string *owner) {
     if (text.empty() || text.size() > static_cast<std::size_t>(INT_MAX)) {
-        return nullptr;
-    }
-    // U+0000 cannot occur in XML. Zero bytes at the start would also make libxml2 take
-    // the text for UTF-16 or UCS-4 and report the failed conversion through its
-    // process-wide error handler (the host's stderr).
-    if (text.find('\0') != std::string_view::npos) {
         return nullptr;
     }
     xmlParserCtxt *context = contextFor(text);
     if (context == nullptr) {
         return nullptr;
+    }
+    if (owner != nullptr && text.size() > maxTextReadInPlace) {
+        std::string().swap(*owner);
     }
     ParseGuard guard;
     xmlCtxtUseOptions(context, parseOptions);
@@ -277,8 +304,24 @@ XmlDocPointer parseDocument(std::string_view text) {
     if (!accepted || document == nullptr || xmlDocGetRootElement(document.get()) == nullptr) {
         return nullptr;
     }
-    removeWhiteSpaceText(*document);
+    if (guard.blankText) {
+        removeWhiteSpaceText(*document);
+    }
     return document;
 }
+
+}  // namespace
+
+XmlDocPointer parseDocument(std::string_view text) {
+    // U+0000 cannot occur in XML. Zero bytes at the start would also make libxml2 take
+    // the text for UTF-16 or UCS-4 and report the failed conversion through its
+    // process-wide error handler (the host's stderr).
+    if (text.find('\0') != std::string_view::npos) {
+        return nullptr;
+    }
+    return parseText(text, nullptr);
+}
+
+XmlDocPointer parseDocumentWithoutNul(std::string text) { return parseText(text, &text); }
 
 }  // namespace pellar::xmlservice

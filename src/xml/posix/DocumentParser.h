@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <libxml/tree.h>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace pellar::xmlservice {
@@ -24,5 +25,10 @@ inline constexpr std::size_t maxDocumentNodes = 1000000;  // elements, attribute
 // outside text is read and nothing is reported anywhere. White-space-only text nodes
 // are removed from the result.
 XmlDocPointer parseDocument(std::string_view text);
+// The same for a text known to hold no NUL character (converted from UTF-16 up to its
+// first NUL): it is not looked through for one again. A text that the parser copies
+// into its own buffer is let go of before the parse, so that a large payload is not
+// held twice while its tree is built.
+XmlDocPointer parseDocumentWithoutNul(std::string text);
 
 }  // namespace pellar::xmlservice

@@ -20,6 +20,10 @@ std::shared_ptr<Document> createDocument(DocumentClass) {
     }
 }
 
+// MarkupWriter.cpp writes what DirectMarkup writes; the comparison of the two writers
+// holds them to it.
+bool serialisesAsDirectMarkup() { return true; }
+
 // libxml2 needs no per-thread set-up.
 bool initialiseThread() { return true; }
 void uninitialiseThread() {}

@@ -1,7 +1,7 @@
 #include "xml/posix/DocumentState.h"
 
-#include "xml/posix/LibxmlNodeList.h"
 #include "xml/posix/LibxmlText.h"
+#include "xml/posix/SelectionNodeList.h"
 #include "xml/posix/XPathEvaluator.h"
 
 namespace pellar::xmlservice {
@@ -25,9 +25,9 @@ DocumentState::~DocumentState() {
 
 void DocumentState::keepDetached(xmlNode *node) { detached.push_back(node); }
 
-std::shared_ptr<LibxmlNodeList> DocumentState::select(const std::u16string &query) {
-    const XPathEvaluator::Result result = XPathEvaluator::shared().selectNodes(doc, toServiceText(query));
-    return LibxmlNodeList::fromNodeSet(shared_from_this(), result->nodesetval);
+std::shared_ptr<NodeList> DocumentState::select(const std::u16string &query) {
+    return std::make_shared<SelectionNodeList>(shared_from_this(),
+                                               XPathEvaluator::shared().selectNodes(doc, toServiceText(query)));
 }
 
 }  // namespace pellar::xmlservice

@@ -9,7 +9,7 @@
 
 namespace pellar::xmlservice {
 
-class LibxmlNodeList;
+class NodeList;
 
 // One libxml2 document and the nodes that are not (or no longer) in its tree; its
 // queries run on the layer's shared XPathEvaluator. Every node object holds this
@@ -31,7 +31,7 @@ public:
     // The nodes the XPath 1.0 query selects from the document, in document order.
     // Raises with libxml2's error code when the query is rejected or its result is not
     // a node set.
-    std::shared_ptr<LibxmlNodeList> select(const std::u16string &query);
+    std::shared_ptr<NodeList> select(const std::u16string &query);
 
     // Takes care of a node outside the tree (a new element, removed content): it is
     // freed with the document unless it has entered the tree by then.

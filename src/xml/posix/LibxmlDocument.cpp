@@ -1,6 +1,7 @@
 #include "xml/posix/LibxmlDocument.h"
 
 #include <libxml/parser.h>
+#include <utility>
 
 #include "platform/LocalFile.h"
 #include "platform/TextCodec.h"
@@ -18,8 +19,7 @@ namespace pellar::xmlservice {
 // Loading is always synchronous here.
 void LibxmlDocument::setAsync(bool) {}
 
-bool LibxmlDocument::parse(const std::string &utf8) {
-    XmlDocPointer parsed = parseDocument(utf8);
+bool LibxmlDocument::keep(XmlDocPointer parsed) {
     if (parsed == nullptr) {
         // As after a failed load of the service, the document is empty.
         state.reset();
@@ -36,17 +36,18 @@ bool LibxmlDocument::load(const std::u16string &path) {
         state.reset();
         return false;
     }
-    return parse(utf8);
+    return keep(parseDocument(utf8));
 }
 
 bool LibxmlDocument::loadXML(const std::u16string &text) {
     std::string utf8;
-    // Text with an unpaired surrogate is not XML: it does not parse.
-    if (!utf16ToUtf8(upToFirstNul(text), utf8)) {
+    // Text with an unpaired surrogate is not XML: it does not parse. The service reads
+    // the text up to its first NUL, so the UTF-8 holds none.
+    if (!utf16ToUtf8UpToFirstNul(text, utf8)) {
         state.reset();
         return false;
     }
-    return parse(utf8);
+    return keep(parseDocumentWithoutNul(std::move(utf8)));
 }
 
 DocumentState &LibxmlDocument::current() {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "xml/DocumentService.h"
+#include "xml/posix/DocumentParser.h"
 
 namespace pellar::xmlservice {
 
@@ -22,7 +23,8 @@ public:
     bool xml(std::u16string &output) override;
 
 private:
-    bool parse(const std::string &utf8);
+    // Takes a parsed document as the content; false (and empty) for none.
+    bool keep(XmlDocPointer parsed);
     DocumentState &current();
 
     std::shared_ptr<DocumentState> state;

@@ -119,6 +119,12 @@ bool LibxmlNode::addAttributesTo(std::map<std::u16string, std::u16string> &map) 
     return true;
 }
 
+bool LibxmlNode::comparesAttributesInPlace() { return node->type == XML_ELEMENT_NODE; }
+
+bool LibxmlNode::attributeIs(std::u16string_view name, std::u16string_view value) {
+    return elementAttributeIs(node, name, value);
+}
+
 bool LibxmlNode::isElement() { return node->type == XML_ELEMENT_NODE; }
 
 void LibxmlNode::detachChildren(xmlNode *parent) {

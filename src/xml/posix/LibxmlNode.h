@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "xml/DocumentService.h"
 
@@ -25,6 +26,8 @@ public:
     std::shared_ptr<Node> firstChild() override;
     bool attributes(std::shared_ptr<AttributeMap> &out) override;
     bool addAttributesTo(std::map<std::u16string, std::u16string> &map) override;
+    bool comparesAttributesInPlace() override;
+    bool attributeIs(std::u16string_view name, std::u16string_view value) override;
     bool isElement() override;
     void putText(const std::u16string &text) override;
     void appendChild(Node &child) override;

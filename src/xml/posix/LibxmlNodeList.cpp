@@ -23,28 +23,6 @@ std::shared_ptr<Node> namespaceDeclaration(const xmlNs &declaration) {
 LibxmlNodeList::LibxmlNodeList(std::shared_ptr<DocumentState> documentState, std::vector<Entry> listEntries)
     : state(std::move(documentState)), entries(std::move(listEntries)) {}
 
-std::shared_ptr<LibxmlNodeList> LibxmlNodeList::fromNodeSet(const std::shared_ptr<DocumentState> &state,
-                                                            const xmlNodeSet *nodes) {
-    std::vector<Entry> entries;
-    if (nodes != nullptr && nodes->nodeNr > 0) {
-        entries.reserve(static_cast<std::size_t>(nodes->nodeNr));
-        for (int index = 0; index < nodes->nodeNr; ++index) {
-            xmlNode *node = nodes->nodeTab[index];
-            if (node == nullptr) {
-                continue;
-            }
-            if (node->type == XML_NAMESPACE_DECL) {
-                // libxml2 hands out a namespace node as a copy that lives only as long as
-                // the query's result: take what it says, keep no pointer to it.
-                entries.push_back({nullptr, namespaceDeclaration(*reinterpret_cast<const xmlNs *>(node))});
-            } else {
-                entries.push_back({node, nullptr});
-            }
-        }
-    }
-    return std::make_shared<LibxmlNodeList>(state, std::move(entries));
-}
-
 std::shared_ptr<LibxmlNodeList> LibxmlNodeList::childrenOf(const std::shared_ptr<DocumentState> &state, xmlNode *node) {
     std::vector<Entry> entries;
     if (canHaveChildren(node)) {

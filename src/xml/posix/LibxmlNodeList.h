@@ -1,7 +1,6 @@
 #pragma once
 
 #include <libxml/tree.h>
-#include <libxml/xpath.h>
 #include <memory>
 #include <vector>
 
@@ -11,14 +10,13 @@ namespace pellar::xmlservice {
 
 class DocumentState;
 
-// A fixed, indexed list of nodes of one document: a query's selection, a node's
-// children or an element's attributes. Taking an item is constant time, and the node
-// object for an item is made only when it is asked for.
+// A fixed, indexed list of nodes of one document: a node's children or an element's
+// attributes (a query's selection is a SelectionNodeList). Taking an item is constant
+// time, and the node object for an item is made only when it is asked for.
 class LibxmlNodeList : public NodeList {
 public:
     // A node of the tree, or a node that libxml2 does not keep in the tree (a namespace
-    // node of a selection, a namespace declaration among attributes), held as a
-    // standalone copy.
+    // declaration among attributes), held as a standalone copy.
     struct Entry {
         xmlNode *node = nullptr;
         std::shared_ptr<Node> standalone;
@@ -26,8 +24,6 @@ public:
 
     LibxmlNodeList(std::shared_ptr<DocumentState> state, std::vector<Entry> entries);
 
-    static std::shared_ptr<LibxmlNodeList> fromNodeSet(const std::shared_ptr<DocumentState> &state,
-                                                       const xmlNodeSet *nodes);
     // The children of node in document order; empty for a node that cannot have any.
     static std::shared_ptr<LibxmlNodeList> childrenOf(const std::shared_ptr<DocumentState> &state, xmlNode *node);
     // The namespace declarations of element (as attributes named "xmlns" or

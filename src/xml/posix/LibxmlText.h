@@ -17,6 +17,21 @@ std::u16string fromServiceText(const xmlChar *text);
 
 const xmlChar *asXmlChars(const std::string &text);
 
+// Comparisons of libxml2's UTF-8 with UTF-16 text, without converting either: whether
+// text (null as empty) reads as what appendServiceText gives for it.
+// consumeServiceText checks that text begins rest and takes it off rest.
+bool consumeServiceText(const xmlChar *text, std::u16string_view &rest);
+bool isServiceText(const xmlChar *text, std::u16string_view expected);
+// Whether the qualified name of node (appendQualifiedName) or the declaration's
+// attribute name (appendDeclarationName) is name.
+bool isQualifiedName(const xmlNode *node, std::u16string_view name);
+bool isDeclarationName(const xmlNs &declaration, std::u16string_view name);
+
+// Whether the element's attribute collection, read as LibxmlNode::addAttributesTo reads
+// it (declarations first, the first entry of a name counting), maps name to value; a
+// name it does not hold counts as the empty text. Compared where the texts lie.
+bool elementAttributeIs(const xmlNode *element, std::u16string_view name, std::u16string_view value);
+
 // Whether text (valid UTF-8 without surrogates) holds U+FFFE or U+FFFF: the only such
 // characters that XML does not allow and that libxml2, meeting them in a name or a
 // query, reports through its process-wide error handler (the host's stderr).

@@ -93,6 +93,10 @@ std::shared_ptr<Document> createDocument(DocumentClass documentClass) {
     return std::make_shared<ComDocument>(std::move(document));
 }
 
+// The service's own writer serialises the payloads (its line breaks and escapes are
+// its own), so they keep being built through it.
+bool serialisesAsDirectMarkup() { return false; }
+
 // S_FALSE (COM was initialised on this thread already) also counts: it too must be
 // balanced by one CoUninitialize. A thread in another apartment mode is not changed.
 bool initialiseThread() { return SUCCEEDED(CoInitialize(nullptr)); }

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Instructions per run of one benchmark row, counted by callgrind (repeatable where wall
+# times on a shared machine are not): only the row's own work is counted, not the set-up.
+#   bench/count.sh ROW [RUNS] [BENCH]
+# ROW as pellar_bench --count takes it: Message/UI.search, Floor/UI.search,
+# LooseFloor/UI.search, Scaling/UserContextData/entries:100000, ...
+# BENCH defaults to build/release/bench/pellar_bench. The profile is left in
+# callgrind.out.count.<row> (the row's "/" and ":" as "_") for callgrind_annotate.
+set -euo pipefail
+row="$1"
+runs="${2:-200}"
+bench="${3:-build/release/bench/pellar_bench}"
+out="callgrind.out.count.$(tr '/:' '__' <<<"$row")"
+valgrind --tool=callgrind --toggle-collect='pellar::bench::countedRuns*' --callgrind-out-file="$out" \
+    "$bench" --count="$row" --runs="$runs" >/dev/null 2>"$out.log" || { cat "$out.log" >&2; exit 1; }
+total=$(awk '/^summary:/ { print $2 }' "$out")
+echo "$row: $((total / runs)) instructions per run ($runs runs)"
