@@ -84,7 +84,7 @@ const std::u16string &LocalizationClient::localize(const std::u16string &keySpec
 }
 
 std::u16string LocalizationClient::fetchLocalizedText(const std::u16string &fullKey,
-                                                      const std::u16string &dictionaryPath) {
+                                                      const std::u16string &dictionaryPath) const {
     if (fullKey.empty() || manager == nullptr) {
         return {};
     }

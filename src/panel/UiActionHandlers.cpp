@@ -149,7 +149,7 @@ std::u16string PellarAppBLMessageProcessor::getConfiguredString(const std::u16st
     if (const auto decoded = configuredTexts.find(key); decoded != configuredTexts.end()) {
         return decoded->second;
     }
-    const std::u16string configured = config->getConfigValue(pellarAppID, key);
+    std::u16string configured = config->getConfigValue(pellarAppID, key);
     if (!configured.empty()) {
         std::u16string text;
         if (!textOfMarkup(configured, text)) {
