@@ -106,10 +106,16 @@ HandlerResult PellarAppBLMessageProcessor::Init(AppletMessage &message) {
         return HandlerResult::of(u"<error/>");
     }
 
+    const bool enabledInPayload = panelEnabled;
     const std::u16string payload = buildInitPayload();
     hostLog(PELLARAPPBL_LOG_PROGRESS, panelComponent, u"Sending Init message to UI");
     sendToApplet(peers::uiApplet, peers::version, u"INIT", payload);
     uiInitialized = true;
+    // A host may hand the applet a user context while it delivers INIT; what INIT told
+    // the UI is then out of date, and the UI learns the new state as it would later on.
+    if (panelEnabled != enabledInPayload) {
+        sendToApplet(peers::uiApplet, peers::version, panelEnabled ? u"ShowPanel" : u"HidePanel", u"<data/>");
+    }
     return HandlerResult::of(u"Success");
 }
 
