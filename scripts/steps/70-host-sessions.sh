@@ -33,10 +33,10 @@ for file in examples/sessions/*.session; do
     session "$file"
 done
 # A record of the default session passes on the build that made it.
-record="$PELLAR_ROOT/build/dev/default-session.recorded"
+record="$PELLAR_ROOT/build/ci/default-session.recorded"
 session --record "$record"
 session "$record"
-if "$host" --quiet --compare "$PELLAR_ROOT/build/dev/libPellarAppBL.so"; then
+if "$host" --quiet --compare "$PELLAR_ROOT/build/ci/libPellarAppBL.so"; then
     passed=$((passed + 1))
 else
     failed=$((failed + 1))
