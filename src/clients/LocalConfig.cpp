@@ -1,6 +1,7 @@
 #include "clients/LocalConfig.h"
 
 #include <cstdint>
+#include <utility>
 
 #include "clients/PeerRequest.h"
 #include "xml/DirectMarkup.h"
@@ -8,16 +9,16 @@
 
 namespace pellar {
 
-LocalConfig::LocalConfig(HostChannel *channel, const ServiceClientConfig &clientConfig)
-    : hostChannel(channel), config(clientConfig) {}
+LocalConfig::LocalConfig(HostChannel *channel, ServiceClientConfig clientConfig)
+    : hostChannel(channel), config(std::move(clientConfig)) {}
 
-std::u16string LocalConfig::sendRequest(const std::u16string &messageName, const std::u16string &payload) {
+std::u16string LocalConfig::sendRequest(const std::u16string &messageName, const std::u16string &payload) const {
     // Here extra is the application ID, never a receiver kind.
     AppletMessage message = peerRequest(config, u"Applet", messageName, payload);
     return hostChannel != nullptr ? hostChannel->send(message) : std::u16string();
 }
 
-bool LocalConfig::requestConfigPath(std::u16string &output) {
+bool LocalConfig::requestConfigPath(std::u16string &output) const {
     std::u16string payload;
     DirectMarkup markup(u"hxprefs");
     markup.addElement(u"appID", config.extra);

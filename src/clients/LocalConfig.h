@@ -12,11 +12,11 @@ namespace pellar {
 // it is loaded once and answers lookups by namespace and entry name.
 class LocalConfig {
 public:
-    LocalConfig(HostChannel *hostChannel, const ServiceClientConfig &config);
+    LocalConfig(HostChannel *hostChannel, ServiceClientConfig config);
 
     // The preferences extension's answer; empty without a host channel.
-    std::u16string sendRequest(const std::u16string &messageName, const std::u16string &payload);
-    bool requestConfigPath(std::u16string &output);
+    std::u16string sendRequest(const std::u16string &messageName, const std::u16string &payload) const;
+    bool requestConfigPath(std::u16string &output) const;
     bool load();
     std::u16string getConfigValue(const std::u16string &namespaceName, const std::u16string &entryName) const;
 

@@ -4,6 +4,7 @@
 
 #include "boundary/AppletMessage.h"
 #include "clients/StringFunctions.h"
+#include "messaging/Peers.h"
 #include "messaging/ProcessMessageManager.h"
 #include "platform/PathFunctions.h"
 #include "xml/DirectMarkup.h"
@@ -12,9 +13,6 @@
 namespace pellar {
 
 namespace {
-
-constexpr const char16_t *extensionID = u"LocManager_CoreExt";
-constexpr const char16_t *extensionVersion = u"1.0";
 
 struct KeySpecificationParts {
     std::u16string key;          // empty: the whole key text is the key; "=": pass through
@@ -84,7 +82,7 @@ const std::u16string &LocalizationClient::localize(const std::u16string &keySpec
 }
 
 std::u16string LocalizationClient::fetchLocalizedText(const std::u16string &fullKey,
-                                                      const std::u16string &dictionaryPath) {
+                                                      const std::u16string &dictionaryPath) const {
     if (fullKey.empty() || manager == nullptr) {
         return {};
     }
@@ -112,7 +110,8 @@ std::u16string LocalizationClient::fetchLocalizedText(const std::u16string &full
         builder.getXMLString(payload);
     }
 
-    const std::u16string answer = manager->sendToApplet(extensionID, extensionVersion, u"LocalizeData", payload);
+    const std::u16string answer =
+        manager->sendToApplet(peers::localizationExtension, peers::version, u"LocalizeData", payload);
 
     XMLParser reader;
     reader.initWithXMLString(answer);
@@ -127,16 +126,16 @@ std::u16string fetchLocale(ProcessMessageManager &manager) {
     const std::u16string dictionaryPath = manager.appletDIR + u"\\resource\\Dictionary";
     std::u16string payload;
     DirectMarkup markup(u"localize");
-    markup.addElement(u"appletID", u"Pellview_BL");
-    markup.addElement(u"appletVersion", u"1.0");
+    markup.addElement(u"appletID", peers::panelApplet);
+    markup.addElement(u"appletVersion", peers::version);
     markup.addElement(u"path", dictionaryPath);
     if (!markup.finish(payload)) {
         XMLParser builder;
         builder.initWithXMLString(u"<localize></localize>");
         XmlElement root;
         builder.getRootNode(root);
-        builder.addChildToNode(u"appletID", u"Pellview_BL", root);
-        builder.addChildToNode(u"appletVersion", u"1.0", root);
+        builder.addChildToNode(u"appletID", peers::panelApplet, root);
+        builder.addChildToNode(u"appletVersion", peers::version, root);
         builder.addChildToNode(u"path", dictionaryPath, root);
         builder.getXMLString(payload);
     }
@@ -144,8 +143,8 @@ std::u16string fetchLocale(ProcessMessageManager &manager) {
     // Sent as built, through the host channel: the request carries no sender.
     AppletMessage request;
     request.receiverKind = u"Applet";
-    request.receiverAppletID = extensionID;
-    request.receiverAppletVersion = extensionVersion;
+    request.receiverAppletID = peers::localizationExtension;
+    request.receiverAppletVersion = peers::version;
     request.messageName = u"GetLocaleForApplet";
     request.payload = payload;
     std::u16string answer = manager.hostChannel()->send(request);

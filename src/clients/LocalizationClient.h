@@ -16,7 +16,7 @@ public:
     // The text to show: a reference into the cache, or to the argument itself when it
     // is passed through untranslated.
     const std::u16string &localize(const std::u16string &keySpecification);
-    std::u16string fetchLocalizedText(const std::u16string &fullKey, const std::u16string &dictionaryPath);
+    std::u16string fetchLocalizedText(const std::u16string &fullKey, const std::u16string &dictionaryPath) const;
 
     ProcessMessageManager *manager;
     std::map<std::u16string, std::u16string> cache;

@@ -6,6 +6,7 @@
 
 #include "boundary/HostLog.h"
 #include "clients/LocalConfig.h"
+#include "messaging/Peers.h"
 #include "panel/PanelLog.h"
 #include "xml/DirectMarkup.h"
 #include "xml/XMLParser.h"
@@ -14,8 +15,6 @@ namespace pellar {
 
 namespace {
 
-constexpr const char16_t *uiAppletID = u"Pellview_UI";
-constexpr const char16_t *uiAppletVersion = u"1.0";
 constexpr const char16_t *panelFeatureID = u"com.zorvex.oobe.zhd.v1.pellarPanelVisible";
 
 // The command center wants the subscribed names in this exact layout, tab runs and all.
@@ -68,7 +67,7 @@ int PellarAppBLMessageProcessor::launch(const std::u16string &launchText, const 
     commandCenterClient->sendToCommandCenter(u"ZHDC.CmdCntr.registerMsg", subscriptionPayload(), u"", u"", u"");
 
     // Kept exactly as answered: it goes into search addresses as it is.
-    idvClientID = sendToApplet(u"HXContainer_BL", u"1.0", u"getIDVClientID", u"");
+    idvClientID = sendToApplet(peers::containerApplet, peers::version, u"getIDVClientID", u"");
 
     locale = fetchLocale(*this);
     return 0;
@@ -107,10 +106,16 @@ HandlerResult PellarAppBLMessageProcessor::Init(AppletMessage &message) {
         return HandlerResult::of(u"<error/>");
     }
 
+    const bool enabledInPayload = panelEnabled;
     const std::u16string payload = buildInitPayload();
     hostLog(PELLARAPPBL_LOG_PROGRESS, panelComponent, u"Sending Init message to UI");
-    sendToApplet(uiAppletID, uiAppletVersion, u"INIT", payload);
+    sendToApplet(peers::uiApplet, peers::version, u"INIT", payload);
     uiInitialized = true;
+    // A host may hand the applet a user context while it delivers INIT; what INIT told
+    // the UI is then out of date, and the UI learns the new state as it would later on.
+    if (panelEnabled != enabledInPayload) {
+        sendToApplet(peers::uiApplet, peers::version, panelEnabled ? u"ShowPanel" : u"HidePanel", u"<data/>");
+    }
     return HandlerResult::of(u"Success");
 }
 
@@ -119,10 +124,10 @@ void PellarAppBLMessageProcessor::loadUIApplet() {
     // of the launch arguments, so the message is sent exactly as built here.
     AppletMessage request;
     request.receiverKind = u"Core";
-    request.receiverAppletID = uiAppletID;
-    request.receiverAppletVersion = uiAppletVersion;
-    request.senderAppletID = u"Pellview_BL";
-    request.senderAppletVersion = u"1.0";
+    request.receiverAppletID = peers::uiApplet;
+    request.receiverAppletVersion = peers::version;
+    request.senderAppletID = peers::panelApplet;
+    request.senderAppletVersion = peers::version;
     request.senderAppletInstanceID = identity.appletInstanceID;
     request.messageName = u"LoadApplet";
     request.payload = u"<applet appletID=\"Pellview_UI\" appletVersion=\"1.0\"></applet>";
@@ -186,7 +191,7 @@ HandlerResult PellarAppBLMessageProcessor::UserContextData(const std::u16string 
         // Only an explicit "false" hides the panel.
         panelEnabled = !attributes.is(u"state", u"false");
         if (uiInitialized) {
-            sendToApplet(uiAppletID, uiAppletVersion, panelEnabled ? u"ShowPanel" : u"HidePanel", u"<data/>");
+            sendToApplet(peers::uiApplet, peers::version, panelEnabled ? u"ShowPanel" : u"HidePanel", u"<data/>");
         }
     }
     return HandlerResult::of(u"Success");

@@ -10,6 +10,7 @@
 #include "clients/ContainerClient.h"
 #include "clients/LocalizationClient.h"
 #include "clients/StringFunctions.h"
+#include "messaging/Peers.h"
 #include "panel/PanelLog.h"
 #include "panel/PellarAppBLMessageProcessor.h"
 #include "xml/XMLParser.h"
@@ -23,14 +24,14 @@ constexpr const char16_t *pellarAppID = u"com.zorvex.zhdc.pellar";
 constexpr const char16_t *defaultSearchUrl = PELLAR_WEB_ORIGIN u"/go/search_pellar_panel";
 constexpr const char16_t *defaultLearnMoreUrl = PELLAR_WEB_ORIGIN u"/go/pellar_learn";
 
-ServiceClientConfig peerConfig(const AppletIdentity &identity, const char16_t *peerAppletID, const char16_t *extra) {
+ServiceClientConfig peerConfig(const AppletIdentity &identity, const char16_t *peer, const char16_t *clientText) {
     ServiceClientConfig config;
     config.ownAppletID = identity.appletID;
     config.ownAppletVersion = identity.appletVersion;
     config.ownInstanceID = identity.appletInstanceID;
-    config.peerAppletID = peerAppletID;
-    config.peerAppletVersion = u"1.0";
-    config.extra = extra;
+    config.peerAppletID = peer;
+    config.peerAppletVersion = peers::version;
+    config.extra = clientText;
     return config;
 }
 
@@ -81,11 +82,11 @@ HandlerResult actOnJumpAnswer(ContainerClient &container, const std::u16string &
     }
     const std::int32_t code = readJumpCode(answer);
     switch (code) {
-        case 0:
+        case peers::jumpOpened:
             hostLog(PELLARAPPBL_LOG_DETAILS, panelComponent, u"URL Opened successfully");
             return HandlerResult::of(u"Success");
-        case 66:
-        case 68: {
+        case peers::jumpNoNetwork:
+        case peers::jumpNoNetworkToo: {
             hostLog(PELLARAPPBL_LOG_PROGRESS, panelComponent, u"openIDVJumpUrl returned with error code : %d",
                     static_cast<int>(code));
             AlertData alert;
@@ -97,8 +98,8 @@ HandlerResult actOnJumpAnswer(ContainerClient &container, const std::u16string &
             container.showAlert(alert);
             return HandlerResult::of(u"Failure");
         }
-        case 190:
-        case 191:
+        case peers::jumpProxyCredentials:
+        case peers::jumpProxyCredentialsToo:
             hostLog(PELLARAPPBL_LOG_PROGRESS, panelComponent, u"Proxy Credentials Required");
             container.showProxyDialog();
             return HandlerResult::of(u"Failure");
@@ -116,7 +117,7 @@ HandlerResult PellarAppBLMessageProcessor::HandleMessagesFromUI(const std::u16st
     if (!parser.initWithXMLString(payload) || !parser.stringValueForXQuery(u"//message", action)) {
         return HandlerResult::of(u"Failure");
     }
-    ContainerClient container(peerConfig(identity, u"HXContainer_BL", u""), hostChannel());
+    ContainerClient container(peerConfig(identity, peers::containerApplet, u""), hostChannel());
     AnalyticsEvent event;
     std::u16string answer;
     if (action == u"openSearchURL") {
@@ -149,7 +150,7 @@ std::u16string PellarAppBLMessageProcessor::getConfiguredString(const std::u16st
     if (const auto decoded = configuredTexts.find(key); decoded != configuredTexts.end()) {
         return decoded->second;
     }
-    const std::u16string configured = config->getConfigValue(pellarAppID, key);
+    std::u16string configured = config->getConfigValue(pellarAppID, key);
     if (!configured.empty()) {
         std::u16string text;
         if (!textOfMarkup(configured, text)) {
@@ -174,8 +175,8 @@ std::u16string PellarAppBLMessageProcessor::getLocalizedString(const std::u16str
 
 LocalConfig *PellarAppBLMessageProcessor::getLocalConfig() {
     if (localConfig == nullptr) {
-        localConfig =
-            std::make_unique<LocalConfig>(hostChannel(), peerConfig(identity, u"HXPrefs_CoreExt", pellarAppID));
+        localConfig = std::make_unique<LocalConfig>(hostChannel(),
+                                                    peerConfig(identity, peers::preferencesExtension, pellarAppID));
         configuredTexts.clear();
         localConfig->load();
     }
@@ -186,7 +187,7 @@ std::u16string PellarAppBLMessageProcessor::sendAnalyticsEvent(const AnalyticsEv
     // A payload that cannot be built does not stop the report: it goes out empty.
     std::u16string payload;
     event.toPayload(payload);
-    return sendToApplet(u"Analytics_CoreExt", u"1.0", u"zhdc.analytics.ets.sendEvent", payload);
+    return sendToApplet(peers::analyticsExtension, peers::version, u"zhdc.analytics.ets.sendEvent", payload);
 }
 
 }  // namespace pellar

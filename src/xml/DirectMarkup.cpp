@@ -172,7 +172,7 @@ void DirectMarkup::openElement(std::u16string_view name) {
         return;
     }
     startTag(name);
-    open[depth++] = name;
+    open.at(depth++) = name;
     startTagOpen = true;
 }
 
@@ -180,7 +180,7 @@ void DirectMarkup::closeElement() {
     if (!writable || depth == 0) {
         return;
     }
-    const std::u16string_view name = open[--depth];
+    const std::u16string_view name = open.at(--depth);
     if (startTagOpen) {
         // Nothing went into it: the service writes an element without content this way.
         markup += u"/>";

@@ -24,6 +24,9 @@ public:
     explicit DirectMarkup(std::u16string_view rootName);
     DirectMarkup(const DirectMarkup &) = delete;
     DirectMarkup &operator=(const DirectMarkup &) = delete;
+    DirectMarkup(DirectMarkup &&) = delete;
+    DirectMarkup &operator=(DirectMarkup &&) = delete;
+    ~DirectMarkup() = default;
 
     // <name>text</name> inside the element opened last, <name/> for an empty text.
     void addElement(std::u16string_view name, std::u16string_view text);

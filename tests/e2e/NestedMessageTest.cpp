@@ -119,6 +119,27 @@ TEST_F(NestedMessageTest, InsideInitTheLoadedUIMayAlreadyTalk) {
     expectEveryAnswerFreed();
 }
 
+// A user context handed over while INIT is on its way is not lost: INIT carried the
+// state before it, so the UI is told the new one right after.
+TEST_F(NestedMessageTest, AUserContextInsideTheInitSendReachesTheUI) {
+    startApplet();
+    for (const char16_t *state : {u"true", u"false"}) {
+        forget();
+        const bool enabling = std::u16string(state) == u"true";
+        std::vector<kit::OwnedRecord> inner;
+        inner.push_back(kit::OwnedRecord::toApplet(u"UserContextData", userContext(featureEntry(panelFeature, state))));
+        nestWhenSent(u"Pellview_UI", u"INIT", std::move(inner), u"");
+
+        EXPECT_EQ(process(u"Init", u"<init/>").text, u"Success");
+        const std::u16string initPayload = host.sentNamed(u"INIT").at(0).payload;
+        EXPECT_EQ(elementText(initPayload, u"isPellviewEnabled"), enabling ? u"false" : u"true");
+        const Names names = sentNames();
+        ASSERT_FALSE(names.empty());
+        EXPECT_EQ(names.back(), enabling ? u"ShowPanel" : u"HidePanel") << "after INIT";
+        expectEveryAnswerFreed();
+    }
+}
+
 // The first set-up sends too; a message handed over while it waits for the
 // container's answer is already served, and the set-up then goes on with that answer.
 TEST_F(NestedMessageTest, InsideInitializeMessagesAreAlreadyServed) {

@@ -30,7 +30,7 @@ bool isDeclarationName(const xmlNs &declaration, std::u16string_view name);
 // Whether the element's attribute collection, read as LibxmlNode::addAttributesTo reads
 // it (declarations first, the first entry of a name counting), maps name to value; a
 // name it does not hold counts as the empty text. Compared where the texts lie.
-bool elementAttributeIs(const xmlNode *element, std::u16string_view name, std::u16string_view value);
+bool elementAttributeIs(const xmlNode *node, std::u16string_view name, std::u16string_view value);
 
 // Whether text (valid UTF-8 without surrogates) holds U+FFFE or U+FFFF: the only such
 // characters that XML does not allow and that libxml2, meeting them in a name or a
