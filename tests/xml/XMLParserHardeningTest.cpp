@@ -78,6 +78,26 @@ TEST_F(HardeningTest, PredefinedEntitiesAndCharacterReferencesStillWork) {
     EXPECT_EQ(value, u"'\u20AC");
 }
 
+// Small texts are parsed without asking the input to read more; a document whose start
+// tags hold many references (which makes libxml2 re-read its input while it parses
+// them) still parses, and serialises back to itself.
+TEST_F(HardeningTest, SmallDocumentsWithReferencesInAttributesParse) {
+    const std::u16string text =
+        u"<r a=\"v&quot;&lt;&amp;&#9;&#10;\"><p>true</p><q>Data </q><l><e t=\"a&lt;b&amp;c&gt;&quot;'&#10;x&#10;&#9;\" "
+        u"n=\"v&quot;&lt;&amp;&#9;&#10;\">cats<w n=\"N\"/><l><e t=\"a&lt;b&amp;c&gt;&quot;'&#10;x&#10;&#9;\" "
+        u"n=\"v&quot;&lt;&amp;&#9;&#10;\">cats<w n=\"N\"/></e></l><l><e>cats</e></l></e></l><t>a&lt;b&amp;c&gt;\"'\n"
+        u"x\n\t</t><l n=\"N\"/></r>";
+    XMLParser parser;
+    ASSERT_TRUE(parser.initWithXMLString(text));
+    std::u16string markup;
+    ASSERT_TRUE(parser.getXMLString(markup));
+    XMLParser again;
+    ASSERT_TRUE(again.initWithXMLString(markup));
+    std::u16string second;
+    ASSERT_TRUE(again.getXMLString(second));
+    EXPECT_EQ(second, markup);
+}
+
 TEST_F(HardeningTest, XIncludeIsNotProcessed) {
     TempFile secret("secret");
     XMLParser parser;

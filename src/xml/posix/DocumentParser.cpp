@@ -184,17 +184,23 @@ ParserContextPointer &sharedContext() {
 // ever new names cannot make it grow without end.
 constexpr int maxDictionaryNames = 4096;
 
-// Up to this many bytes the parser reads the text where it lies; a larger text is copied
-// into the parser's own buffer first. libxml2 2.9 asks a copied memory input to grow at
-// almost every token near its end, which is all of a small payload, while from about a
-// kilobyte on its reading of a fixed block is the slower one (bench/README.md).
-constexpr std::size_t maxTextReadInPlace = 900;
+// Up to this many bytes the parser's copy of the text is given no read function.
+// libxml2 2.9 asks a memory input to read more at almost every token near its end,
+// which is all of a small payload (a third of its parse); with the whole text in the
+// buffer and nothing to read, it does not. The gain fades with the size (none left at
+// 75 KB, bench/README.md), and a larger input keeps the library's usual memory input,
+// whose limits on very large documents differ from those of an input without a reader.
+// Reading the text in place instead (xmlParserInputBufferCreateStatic) would save the
+// copy as well, but 2.9.14 then refuses some well-formed documents.
+constexpr std::size_t maxTextWithoutReader = 65536;
 
 xmlParserInputBuffer *inputFor(std::string_view text) {
-    if (text.size() <= maxTextReadInPlace) {
-        return xmlParserInputBufferCreateStatic(text.data(), static_cast<int>(text.size()), XML_CHAR_ENCODING_NONE);
+    xmlParserInputBuffer *buffer =
+        xmlParserInputBufferCreateMem(text.data(), static_cast<int>(text.size()), XML_CHAR_ENCODING_NONE);
+    if (buffer != nullptr && text.size() <= maxTextWithoutReader) {
+        buffer->readcallback = nullptr;
     }
-    return xmlParserInputBufferCreateMem(text.data(), static_cast<int>(text.size()), XML_CHAR_ENCODING_NONE);
+    return buffer;
 }
 
 // The shared context, reset, with text as its only input (read while the parse runs);
@@ -277,7 +283,7 @@ constexpr int parseOptions = XML_PARSE_NONET | XML_PARSE_IGNORE_ENC | XML_PARSE_
 namespace {
 
 // The parse itself; owner, when given, holds text and is emptied once the parser has
-// its own copy of it.
+// its own copy of it (before the parse).
 XmlDocPointer parseText(std::string_view text, std::string *owner) {
     if (text.empty() || text.size() > static_cast<std::size_t>(INT_MAX)) {
         return nullptr;
@@ -286,7 +292,7 @@ XmlDocPointer parseText(std::string_view text, std::string *owner) {
     if (context == nullptr) {
         return nullptr;
     }
-    if (owner != nullptr && text.size() > maxTextReadInPlace) {
+    if (owner != nullptr) {
         std::string().swap(*owner);
     }
     ParseGuard guard;
