@@ -7,8 +7,9 @@
 namespace pellar::host {
 
 HostMessage HostMessage::fromRecord(const MessageRecord &record, std::vector<std::string> &faults) {
-    if (record.version != 3) {
-        faults.push_back("the applet sent a record of version " + std::to_string(record.version) + ", not 3");
+    if (record.version != PELLARAPPBL_RECORD_VERSION) {
+        faults.push_back("the applet sent a record of version " + std::to_string(record.version) + ", not " +
+                         std::to_string(PELLARAPPBL_RECORD_VERSION));
     }
     const unsigned nulls = kit::nullTextBits(record);
     for (std::size_t i = 0; i < kit::textFields.size(); ++i) {

@@ -56,7 +56,7 @@ void expectNineTexts(const AppletMessage &message, const RecordTexts &texts) {
 TEST(AppletMessage, DefaultMessageGoesOutAsVersion3WithDefaults) {
     AppletMessage message;
     const MessageRecord *record = message.toRecord();
-    EXPECT_EQ(record->version, 3);
+    EXPECT_EQ(record->version, PELLARAPPBL_RECORD_VERSION);
     EXPECT_EQ(std::u16string(record->receiverKind), u"Invalid");
     for (const char16_t *text :
          {record->receiverAppletID, record->receiverAppletVersion, record->receiverAppletInstanceID,
@@ -140,7 +140,7 @@ TEST(AppletMessage, Version3RecordSurvivesTheRoundTrip) {
     AppletMessage message = AppletMessage::fromRecord(inbound);
     const MessageRecord *outbound = message.toRecord();
     ASSERT_NE(outbound, &inbound);
-    EXPECT_EQ(outbound->version, 3);
+    EXPECT_EQ(outbound->version, PELLARAPPBL_RECORD_VERSION);
     for (const kit::TextField &field : kit::textFields) {
         EXPECT_EQ(std::u16string(outbound->*field.inRecord), std::u16string(inbound.*field.inRecord)) << field.name;
         EXPECT_NE(outbound->*field.inRecord, inbound.*field.inRecord) << "the message must hold its own copy";

@@ -36,7 +36,7 @@ TEST_F(HostChannelTest, AnswerIsCopiedThenFreedOnce) {
     EXPECT_EQ(host.unfreedAnswers(), 0u);
     ASSERT_EQ(host.sent().size(), 1u);
     EXPECT_TRUE(host.sent()[0].freeSlotReady);
-    EXPECT_EQ(host.sent()[0].version, 3);
+    EXPECT_EQ(host.sent()[0].version, PELLARAPPBL_RECORD_VERSION);
 }
 
 TEST_F(HostChannelTest, AnswerWithoutFreeFunctionStaysTheHosts) {
