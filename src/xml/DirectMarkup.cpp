@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "xml/DocumentService.h"
+#include "xml/MarkupReferences.h"
 
 namespace pellar {
 
@@ -32,32 +33,6 @@ bool isSimpleName(std::u16string_view name) {
 
 bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
-// The character reference the service writes for c, or null where c stands as it is.
-// The service escapes '>' too, and a carriage return, which would otherwise come back
-// as a line feed; in an attribute also the quote and the white space that attribute
-// value normalisation would turn into spaces.
-template <bool inAttribute>
-const char16_t *referenceFor(char16_t c) {
-    switch (c) {
-        case u'&':
-            return u"&amp;";
-        case u'<':
-            return u"&lt;";
-        case u'>':
-            return u"&gt;";
-        case u'\r':
-            return u"&#13;";
-        case u'"':
-            return inAttribute ? u"&quot;" : nullptr;
-        case u'\t':
-            return inAttribute ? u"&#9;" : nullptr;
-        case u'\n':
-            return inAttribute ? u"&#10;" : nullptr;
-        default:
-            return nullptr;
-    }
-}
 
 // The characters of XML other than those written as references and surrogate pairs.
 bool isAllowedAsIs(char16_t c) {
@@ -99,7 +74,7 @@ void DirectMarkup::appendEscaped(std::u16string_view text) {
         }
         markup.append(text, runStart, index - runStart);
         runStart = index + 1;
-        if (const char16_t *reference = referenceFor<inAttribute>(c)) {
+        if (const char16_t *reference = markupReferenceFor(c, inAttribute)) {
             markup += reference;
         } else if (isHighSurrogate(c) && index + 1 < text.size() && isLowSurrogate(text[index + 1])) {
             markup.append(text, index, 2);

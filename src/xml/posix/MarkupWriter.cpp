@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "xml/DocumentService.h"
+#include "xml/MarkupReferences.h"
 #include "xml/posix/LibxmlText.h"
 
 namespace pellar::xmlservice {
@@ -12,31 +13,9 @@ namespace {
 
 enum class Context { text, attribute };
 
-// The character reference for c where it must be escaped, else null.
-const char16_t *escapeFor(char16_t c, Context context) {
-    switch (c) {
-        case u'&':
-            return u"&amp;";
-        case u'<':
-            return u"&lt;";
-        case u'>':
-            return u"&gt;";
-        case u'\r':
-            return u"&#13;";  // would otherwise come back as a line feed
-        case u'"':
-            return context == Context::attribute ? u"&quot;" : nullptr;
-        case u'\t':
-            return context == Context::attribute ? u"&#9;" : nullptr;
-        case u'\n':
-            return context == Context::attribute ? u"&#10;" : nullptr;
-        default:
-            return nullptr;
-    }
-}
-
 void appendEscaped(std::u16string_view text, Context context, std::u16string &output) {
     for (const char16_t c : text) {
-        if (const char16_t *escaped = escapeFor(c, context)) {
+        if (const char16_t *escaped = markupReferenceFor(c, context == Context::attribute)) {
             output += escaped;
         } else {
             output.push_back(c);
@@ -52,7 +31,8 @@ void appendEscaped(const xmlChar *text, Context context, std::u16string &output)
     const auto *run = reinterpret_cast<const char *>(text);
     const char *current = run;
     for (; *current != 0; ++current) {
-        if (const char16_t *escaped = escapeFor(static_cast<char16_t>(static_cast<unsigned char>(*current)), context)) {
+        if (const char16_t *escaped = markupReferenceFor(static_cast<char16_t>(static_cast<unsigned char>(*current)),
+                                                         context == Context::attribute)) {
             appendServiceText(std::string_view(run, static_cast<std::size_t>(current - run)), output);
             output += escaped;
             run = current + 1;
