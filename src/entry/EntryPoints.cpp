@@ -116,9 +116,11 @@ ProcessMessageManager &processorFor(const std::u16string &receiverAppletInstance
 }
 
 const char16_t *processOne(const MessageRecord &record, FreeStringCallback *freeSlot) {
-    AppletMessage message = AppletMessage::fromRecord(record);
+    // The payload is read where the host holds it, valid for this call: a payload handler
+    // needs no copy of it (dispatch gives a message handler one).
+    AppletMessage message = AppletMessage::fromRecordLeavingPayload(record);
     HandlerResult result;
-    processorFor(message.receiverAppletInstanceID).dispatch(message.messageName, message.payload, result, message);
+    processorFor(message.receiverAppletInstanceID).dispatch(message.messageName, record.payload, result, message);
     return toHostAnswer(result, freeSlot);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "boundary/AppletMessage.h"
 #include "messaging/HandlerResult.h"
@@ -11,7 +12,7 @@ class ProcessMessageManager;
 
 // A handler that takes the whole message, and one that takes the payload only.
 using MessageHandler = HandlerResult (ProcessMessageManager::*)(AppletMessage &message);
-using PayloadHandler = HandlerResult (ProcessMessageManager::*)(const std::u16string &payload);
+using PayloadHandler = HandlerResult (ProcessMessageManager::*)(std::u16string_view payload);
 
 template <typename Handler>
 struct HandlerEntry {

@@ -59,7 +59,7 @@ int ProcessMessageManager::shutdown(const std::u16string & /*text*/) {
     return 0;
 }
 
-bool ProcessMessageManager::dispatch(const std::u16string &messageName, const std::u16string &payload,
+bool ProcessMessageManager::dispatch(const std::u16string &messageName, std::u16string_view payload,
                                      HandlerResult &result, AppletMessage &message) {
     const PayloadHandlerRegistry &payloadTable = payloadHandlers();
     const auto payloadEntry = payloadTable.find(messageName);
@@ -74,6 +74,9 @@ bool ProcessMessageManager::dispatch(const std::u16string &messageName, const st
     const auto messageEntry = messageTable.find(messageName);
     if (messageEntry != messageTable.end() && messageEntry->second.handler != nullptr &&
         messageEntry->second.target == nullptr) {
+        if (message.payload.empty()) {
+            message.payload = payload;
+        }
         result = (this->*messageEntry->second.handler)(message);
         return true;
     }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "PellarAppBL/PellarAppBL.h"
 #include "boundary/AppletMessage.h"
@@ -27,7 +28,9 @@ public:
     virtual ~ProcessMessageManager();                                                      // 0
     virtual int launch(const std::u16string &launchText, const HostCallbacks *callbacks);  // 1
     virtual int shutdown(const std::u16string &text);                                      // 2
-    virtual bool dispatch(const std::u16string &messageName, const std::u16string &payload, HandlerResult &result,
+    // A payload handler gets payload; a message handler gets message, into which payload
+    // is copied first when its own payload is empty.
+    virtual bool dispatch(const std::u16string &messageName, std::u16string_view payload, HandlerResult &result,
                           AppletMessage &message);        // 3
     virtual HostChannel *hostChannel();                   // 4
     virtual std::u16string send(AppletMessage &message);  // 5

@@ -78,7 +78,7 @@ int PellarAppBLMessageProcessor::shutdown(const std::u16string & /*text*/) { ret
 
 // A handler is registered as a member function, so it stays one.
 // NOLINTNEXTLINE(readability-convert-member-functions-to-static)
-HandlerResult PellarAppBLMessageProcessor::ShowView(const std::u16string &payload) {
+HandlerResult PellarAppBLMessageProcessor::ShowView(std::u16string_view payload) {
     XMLParser parser;
     return HandlerResult::of(parser.initWithXMLString(payload) ? u"Success" : u"<error/>");
 }
@@ -87,7 +87,7 @@ HandlerResult PellarAppBLMessageProcessor::ShowView(const std::u16string &payloa
 // NOLINTNEXTLINE(readability-convert-member-functions-to-static)
 HandlerResult PellarAppBLMessageProcessor::OnUIQuit(AppletMessage & /*message*/) { return HandlerResult::of(u"0"); }
 
-HandlerResult PellarAppBLMessageProcessor::SigningOut(const std::u16string & /*payload*/) {
+HandlerResult PellarAppBLMessageProcessor::SigningOut(std::u16string_view /*payload*/) {
     hostLog(PELLARAPPBL_LOG_PROGRESS, panelComponent, u"Inside SigningOut");
     // The next user's entitlements and a fresh INIT decide what is shown again.
     panelEnabled = false;
@@ -176,7 +176,7 @@ std::u16string PellarAppBLMessageProcessor::buildInitPayload() {
     return output;
 }
 
-HandlerResult PellarAppBLMessageProcessor::UserContextData(const std::u16string &payload) {
+HandlerResult PellarAppBLMessageProcessor::UserContextData(std::u16string_view payload) {
     XMLParser parser;
     if (!parser.initWithXMLString(payload)) {
         return HandlerResult::of(u"Failure");
@@ -199,7 +199,7 @@ HandlerResult PellarAppBLMessageProcessor::UserContextData(const std::u16string 
 
 // A handler is registered as a member function, so it stays one.
 // NOLINTNEXTLINE(readability-convert-member-functions-to-static)
-HandlerResult PellarAppBLMessageProcessor::DumpUILogs(const std::u16string &payload) {
+HandlerResult PellarAppBLMessageProcessor::DumpUILogs(std::u16string_view payload) {
     XMLParser parser;
     parser.initWithXMLString(payload);
     std::u16string text;

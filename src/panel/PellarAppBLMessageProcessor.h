@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "clients/LocalConfig.h"
 #include "clients/LocalizationClient.h"
@@ -22,9 +23,9 @@ public:
     int shutdown(const std::u16string &text) override;
 
     // Host lifecycle.
-    HandlerResult ShowView(const std::u16string &payload);
+    HandlerResult ShowView(std::u16string_view payload);
     HandlerResult OnUIQuit(AppletMessage &message);
-    HandlerResult SigningOut(const std::u16string &payload);
+    HandlerResult SigningOut(std::u16string_view payload);
 
     // UI applet bring-up.
     HandlerResult Init(AppletMessage &message);
@@ -33,11 +34,11 @@ public:
     std::u16string buildInitPayload();
 
     // Visibility and UI log forwarding.
-    HandlerResult UserContextData(const std::u16string &payload);
-    HandlerResult DumpUILogs(const std::u16string &payload);
+    HandlerResult UserContextData(std::u16string_view payload);
+    HandlerResult DumpUILogs(std::u16string_view payload);
 
     // The UI's search and learn-more actions.
-    HandlerResult HandleMessagesFromUI(const std::u16string &payload);
+    HandlerResult HandleMessagesFromUI(std::u16string_view payload);
     std::u16string getConfiguredString(const std::u16string &key, const char16_t *defaultText);
     // A copy of the localization of a key text ("key=default text"), so that callers hold
     // no reference into the cache.

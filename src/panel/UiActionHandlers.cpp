@@ -110,7 +110,7 @@ HandlerResult actOnJumpAnswer(ContainerClient &container, const std::u16string &
 
 }  // namespace
 
-HandlerResult PellarAppBLMessageProcessor::HandleMessagesFromUI(const std::u16string &payload) {
+HandlerResult PellarAppBLMessageProcessor::HandleMessagesFromUI(std::u16string_view payload) {
     hostLog(PELLARAPPBL_LOG_PROGRESS, panelComponent, u"Inside HandleMessagesFromUI");
     XMLParser parser;
     std::u16string action;

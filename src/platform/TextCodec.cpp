@@ -189,7 +189,7 @@ bool utf16ToUtf8(std::u16string_view text, std::string &output) {
     return true;
 }
 
-bool utf16ToUtf8UpToFirstNul(const std::u16string &text, std::string &output) {
+bool utf16ToUtf8UpToFirstNul(std::u16string_view text, std::string &output) {
     output.resize(text.size());
     std::size_t ascii = 0;
     while (ascii < text.size() && text[ascii] < 0x80 && text[ascii] != 0) {
@@ -200,7 +200,7 @@ bool utf16ToUtf8UpToFirstNul(const std::u16string &text, std::string &output) {
         output.resize(ascii);
         return true;
     }
-    return utf16ToUtf8(upToFirstNul(text), output);
+    return utf16ToUtf8(text.substr(0, text.find(u'\0', ascii)), output);
 }
 
 bool utf8ToUtf16(std::string_view text, std::u16string &output) {

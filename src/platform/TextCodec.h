@@ -14,7 +14,7 @@ bool utf16ToUtf8(std::u16string_view text, std::string &output);
 
 // The same for text up to its first NUL (what upToFirstNul gives), which is found in
 // the same pass as an ASCII text is converted.
-bool utf16ToUtf8UpToFirstNul(const std::u16string &text, std::string &output);
+bool utf16ToUtf8UpToFirstNul(std::u16string_view text, std::string &output);
 
 // UTF-8 to UTF-16. False, with output empty, when text is not well-formed UTF-8
 // (overlong forms, encoded surrogates and values above U+10FFFF included).

@@ -72,7 +72,7 @@ public:
     virtual bool load(const std::u16string &path) = 0;
     // IXMLDOMDocument::loadXML: parses text, which is already decoded (an encoding named
     // in its declaration plays no part). True when parsed. Raises on a failure status.
-    virtual bool loadXML(const std::u16string &text) = 0;
+    virtual bool loadXML(std::u16string_view text) = 0;
     // IXMLDOMNode::selectNodes on the document. Raises (for example when the query is
     // rejected). The list is in document order; it may be null only if the service
     // returned no object.

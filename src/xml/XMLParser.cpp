@@ -151,7 +151,7 @@ bool XMLParser::initWithXMLPath(const std::u16string &path) {
     return loaded;
 }
 
-bool XMLParser::initWithXMLString(const std::u16string &text) {
+bool XMLParser::initWithXMLString(std::u16string_view text) {
     bool loaded = false;
     guarded(faultLines(u"Caught exception in ... initWithXMLString. com error:%x  system error:%d",
                        u"Caught exception in ... initWithXMLString. error:%d"),

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "PellarAppBL/PellarAppBL.h"
 #include "xml/AttributeTexts.h"
@@ -45,7 +46,7 @@ public:
     bool initWithXMLPath(const std::u16string &path);
     // Parses a document from text. True when parsed; false keeps the document held
     // before. A text that is not XML logs nothing; a service fault logs at level 40.
-    bool initWithXMLString(const std::u16string &text);
+    bool initWithXMLString(std::u16string_view text);
 
     // True when the query selects at least one node. False also when not initialised,
     // without a line.

@@ -199,8 +199,9 @@ TEST_F(BoundaryEntryTest, NoExceptionLeavesAnEntryPoint) {
     EXPECT_EQ(host.logsAt(PELLARAPPBL_LOG_FAULT).back().module, u"PellarAppBL");
 
     host.clear();
+    // The payload is read where the host holds it; the other texts are copied.
     auto message = kit::OwnedRecord::toApplet(u"Init");
-    message.payload = std::move(huge);
+    message.senderAppletInstanceID = std::move(huge);
     const Reply reply = process(message);
     EXPECT_EQ(reply.text, u"");
     EXPECT_EQ(reply.freeFunction, nullptr);
@@ -208,11 +209,11 @@ TEST_F(BoundaryEntryTest, NoExceptionLeavesAnEntryPoint) {
     EXPECT_EQ(host.logsAt(PELLARAPPBL_LOG_FAULT)[0].text, u"processMessage failed: out of memory");
 
     host.clear();
-    EXPECT_EQ(finalize(message.payload), 0);
+    EXPECT_EQ(finalize(message.senderAppletInstanceID), 0);
     ASSERT_EQ(host.logsAt(PELLARAPPBL_LOG_FAULT).size(), 1u);
     EXPECT_EQ(host.logsAt(PELLARAPPBL_LOG_FAULT)[0].text, u"finalize failed: out of memory");
     reservation.reset();
-    message.payload = std::u16string();
+    message.senderAppletInstanceID = std::u16string();
     initialize(launchText);  // the failed one stopped before the set-up
     EXPECT_EQ(process(u"OnUIQuit").text, u"0") << "the applet still serves after a failure";
 }

@@ -8,6 +8,7 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -31,13 +32,13 @@ const char16_t *const successLiteral = u"Success";
 // Handlers bound to a processor of the test's own (payload entries run on their target).
 class AnswerBook : public ProcessMessageManager {
 public:
-    HandlerResult literal(const std::u16string & /*payload*/) { return HandlerResult::of(successLiteral); }
-    HandlerResult echo(const std::u16string &payload) {
-        seenPayloads.push_back(payload);
-        return HandlerResult{payload, nullptr};
+    HandlerResult literal(std::u16string_view /*payload*/) { return HandlerResult::of(successLiteral); }
+    HandlerResult echo(std::u16string_view payload) {
+        seenPayloads.emplace_back(payload);
+        return HandlerResult{std::u16string(payload), nullptr};
     }
-    HandlerResult broken(const std::u16string & /*payload*/) { throw std::runtime_error("handler broke"); }
-    HandlerResult exhausted(const std::u16string & /*payload*/) { throw std::bad_alloc(); }
+    HandlerResult broken(std::u16string_view /*payload*/) { throw std::runtime_error("handler broke"); }
+    HandlerResult exhausted(std::u16string_view /*payload*/) { throw std::bad_alloc(); }
 
     std::vector<std::u16string> seenPayloads;
 };
@@ -45,7 +46,7 @@ public:
 // A processor listed in processorRegistry: records what reaches it.
 class ListedProcessor : public ProcessMessageManager {
 public:
-    bool dispatch(const std::u16string &messageName, const std::u16string & /*payload*/, HandlerResult &result,
+    bool dispatch(const std::u16string &messageName, std::u16string_view /*payload*/, HandlerResult &result,
                   AppletMessage & /*message*/) override {
         served.push_back(messageName);
         result = HandlerResult::of(u"listed");
@@ -70,7 +71,7 @@ protected:
         processorRegistry().clear();
         hostLogFunction = nullptr;
     }
-    void add(const char16_t *name, HandlerResult (AnswerBook::*handler)(const std::u16string &)) {
+    void add(const char16_t *name, HandlerResult (AnswerBook::*handler)(std::u16string_view)) {
         payloadHandlers()[name] = PayloadHandlerEntry{static_cast<PayloadHandler>(handler), &book};
     }
     // A free slot that holds garbage until the library writes it.

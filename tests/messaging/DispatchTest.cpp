@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -19,12 +20,12 @@ using test::FakeHost;
 // A processor with handlers that say who ran and with what.
 class Probe : public ProcessMessageManager {
 public:
-    HandlerResult onPayload(const std::u16string &payload) {
-        calls.push_back(u"payload:" + payload);
+    HandlerResult onPayload(std::u16string_view payload) {
+        calls.push_back(u"payload:" + std::u16string(payload));
         return HandlerResult{u"from payload handler", nullptr};
     }
-    HandlerResult onPayloadLater(const std::u16string &payload) {
-        calls.push_back(u"later:" + payload);
+    HandlerResult onPayloadLater(std::u16string_view payload) {
+        calls.push_back(u"later:" + std::u16string(payload));
         return HandlerResult::of(u"later");
     }
     HandlerResult onMessage(AppletMessage &message) {
@@ -34,7 +35,7 @@ public:
     std::vector<std::u16string> calls;
 };
 
-PayloadHandler payloadHandler(HandlerResult (Probe::*handler)(const std::u16string &)) {
+PayloadHandler payloadHandler(HandlerResult (Probe::*handler)(std::u16string_view)) {
     return static_cast<PayloadHandler>(handler);
 }
 MessageHandler messageHandler(HandlerResult (Probe::*handler)(AppletMessage &)) {

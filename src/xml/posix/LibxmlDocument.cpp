@@ -39,7 +39,7 @@ bool LibxmlDocument::load(const std::u16string &path) {
     return keep(parseDocument(utf8));
 }
 
-bool LibxmlDocument::loadXML(const std::u16string &text) {
+bool LibxmlDocument::loadXML(std::u16string_view text) {
     std::string utf8;
     // Text with an unpaired surrogate is not XML: it does not parse. The service reads
     // the text up to its first NUL, so the UTF-8 holds none.

@@ -16,7 +16,7 @@ class LibxmlDocument : public Document {
 public:
     void setAsync(bool async) override;
     bool load(const std::u16string &path) override;
-    bool loadXML(const std::u16string &text) override;
+    bool loadXML(std::u16string_view text) override;
     std::shared_ptr<NodeList> selectNodes(const std::u16string &query) override;
     std::shared_ptr<Node> documentElement() override;
     std::shared_ptr<Node> createElement(const std::u16string &name) override;

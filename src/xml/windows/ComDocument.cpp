@@ -51,7 +51,9 @@ bool ComDocument::load(const std::u16string &path) {
     return loaded == VARIANT_TRUE && !hasDocumentType();
 }
 
-bool ComDocument::loadXML(const std::u16string &text) {
+bool ComDocument::loadXML(std::u16string_view given) {
+    // The service takes a string of its own.
+    const std::u16string text(given);
     // A surrogate out of its pair is no character of XML, so such a text is no
     // document; it is not handed on, as some builds of the service print their failed
     // conversion of it to the process's error output.
