@@ -14,12 +14,6 @@ std::u16string textOf(const char16_t *text) { return text == nullptr ? std::u16s
 }  // namespace
 
 AppletMessage AppletMessage::fromRecord(const MessageRecord &source) {
-    AppletMessage message = fromRecordLeavingPayload(source);
-    message.payload = textOf(source.payload);
-    return message;
-}
-
-AppletMessage AppletMessage::fromRecordLeavingPayload(const MessageRecord &source) {
     AppletMessage message;
     // Field by field: a version-1 record may end right before extensionText, so
     // nothing from there on is touched unless the version says it exists.
@@ -31,6 +25,7 @@ AppletMessage AppletMessage::fromRecordLeavingPayload(const MessageRecord &sourc
     message.senderAppletVersion = textOf(source.senderAppletVersion);
     message.senderAppletInstanceID = textOf(source.senderAppletInstanceID);
     message.messageName = textOf(source.messageName);
+    message.payload = textOf(source.payload);
     message.async = source.async;
     message.hostFlag1 = source.hostFlag1;
     message.hostFlag2 = source.hostFlag2;

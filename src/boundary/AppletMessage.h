@@ -17,9 +17,6 @@ public:
     // Copies an inbound record; the record is not referenced afterwards. Fields from
     // extensionText on are read only as far as the record's version says they exist.
     static AppletMessage fromRecord(const MessageRecord &source);
-    // The same without the payload, which stays empty: for a caller that reads the
-    // record's payload where it lies.
-    static AppletMessage fromRecordLeavingPayload(const MessageRecord &source);
     // A copy has its own record block; a moved-from message gives its block away.
     AppletMessage(const AppletMessage &other) = default;
     AppletMessage &operator=(const AppletMessage &other);

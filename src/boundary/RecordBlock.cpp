@@ -18,14 +18,14 @@ MessageRecord *allocateRecord() {
 
 }  // namespace
 
-RecordBlock::RecordBlock() : record(allocateRecord()) {}
+RecordBlock::RecordBlock() = default;
 
-RecordBlock::RecordBlock(const RecordBlock & /*other*/) : record(allocateRecord()) {}
+RecordBlock::RecordBlock(const RecordBlock & /*other*/) {}
 
 RecordBlock &RecordBlock::operator=(const RecordBlock &other) {
     if (this != &other) {
-        RecordBlock fresh;
-        std::swap(record, fresh.record);
+        RecordBlock empty;
+        std::swap(record, empty.record);
     }
     return *this;
 }

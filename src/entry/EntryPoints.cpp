@@ -7,9 +7,9 @@
 #include <exception>
 #include <new>
 #include <string>
+#include <string_view>
 
 #include "PellarAppBL/PellarAppBL.h"
-#include "boundary/AppletMessage.h"
 #include "boundary/FreeString.h"
 #include "boundary/HostLog.h"
 #include "entry/Processor.h"
@@ -106,7 +106,7 @@ const char16_t *toHostAnswer(const HandlerResult &result, FreeStringCallback *fr
     return static_cast<const char16_t *>(copy);
 }
 
-ProcessMessageManager &processorFor(const std::u16string &receiverAppletInstanceID) {
+ProcessMessageManager &processorFor(std::u16string_view receiverAppletInstanceID) {
     const auto &registry = processorRegistry();
     const auto entry = registry.find(receiverAppletInstanceID);
     if (entry != registry.end() && entry->second) {
@@ -116,11 +116,10 @@ ProcessMessageManager &processorFor(const std::u16string &receiverAppletInstance
 }
 
 const char16_t *processOne(const MessageRecord &record, FreeStringCallback *freeSlot) {
-    // The payload is read where the host holds it, valid for this call: a payload handler
-    // needs no copy of it (dispatch gives a message handler one).
-    AppletMessage message = AppletMessage::fromRecordLeavingPayload(record);
+    // The record is read where the host holds it, valid for this call: only a message
+    // handler needs a copy of it (dispatch makes one).
     HandlerResult result;
-    processorFor(message.receiverAppletInstanceID).dispatch(message.messageName, record.payload, result, message);
+    processorFor(record.receiverAppletInstanceID).dispatch(record, result);
     return toHostAnswer(result, freeSlot);
 }
 

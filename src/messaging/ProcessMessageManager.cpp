@@ -59,13 +59,13 @@ int ProcessMessageManager::shutdown(const std::u16string & /*text*/) {
     return 0;
 }
 
-bool ProcessMessageManager::dispatch(const std::u16string &messageName, std::u16string_view payload,
-                                     HandlerResult &result, AppletMessage &message) {
+bool ProcessMessageManager::dispatch(const MessageRecord &record, HandlerResult &result) {
+    const std::u16string_view messageName(record.messageName);
     const PayloadHandlerRegistry &payloadTable = payloadHandlers();
     const auto payloadEntry = payloadTable.find(messageName);
     if (payloadEntry != payloadTable.end() && payloadEntry->second.handler != nullptr) {
         ProcessMessageManager *target = payloadEntry->second.target != nullptr ? payloadEntry->second.target : this;
-        result = (target->*payloadEntry->second.handler)(payload);
+        result = (target->*payloadEntry->second.handler)(record.payload);
         return true;
     }
     // A message handler bound to another processor is not served: nothing in the
@@ -74,16 +74,14 @@ bool ProcessMessageManager::dispatch(const std::u16string &messageName, std::u16
     const auto messageEntry = messageTable.find(messageName);
     if (messageEntry != messageTable.end() && messageEntry->second.handler != nullptr &&
         messageEntry->second.target == nullptr) {
-        if (message.payload.empty()) {
-            message.payload = payload;
-        }
+        AppletMessage message = AppletMessage::fromRecord(record);
         result = (this->*messageEntry->second.handler)(message);
         return true;
     }
     // The host sees "MethodNotFound" in the format position and the readable line
     // behind it; how it shows that is its own affair.
     hostLog(PELLARAPPBL_LOG_WARNING, u"ProcessMessageManager", u"MethodNotFound", u"WARN: %s message is not defined",
-            messageName.c_str());
+            record.messageName);
     return false;
 }
 

@@ -28,10 +28,9 @@ public:
     virtual ~ProcessMessageManager();                                                      // 0
     virtual int launch(const std::u16string &launchText, const HostCallbacks *callbacks);  // 1
     virtual int shutdown(const std::u16string &text);                                      // 2
-    // A payload handler gets payload; a message handler gets message, into which payload
-    // is copied first when its own payload is empty.
-    virtual bool dispatch(const std::u16string &messageName, std::u16string_view payload, HandlerResult &result,
-                          AppletMessage &message);        // 3
+    // Serves an inbound record by its message name: a payload handler reads the payload
+    // where the record holds it, a message handler gets a copy of the whole message.
+    virtual bool dispatch(const MessageRecord &record, HandlerResult &result);  // 3
     virtual HostChannel *hostChannel();                   // 4
     virtual std::u16string send(AppletMessage &message);  // 5
     virtual std::u16string sendToCore(const std::u16string &messageName,

@@ -46,9 +46,8 @@ public:
 // A processor listed in processorRegistry: records what reaches it.
 class ListedProcessor : public ProcessMessageManager {
 public:
-    bool dispatch(const std::u16string &messageName, std::u16string_view /*payload*/, HandlerResult &result,
-                  AppletMessage & /*message*/) override {
-        served.push_back(messageName);
+    bool dispatch(const MessageRecord &record, HandlerResult &result) override {
+        served.emplace_back(record.messageName);
         result = HandlerResult::of(u"listed");
         return true;
     }

@@ -58,7 +58,7 @@ protected:
     bool dispatch(const std::u16string &name, const std::u16string &payload = u"body") {
         message.messageName = name;
         message.payload = payload;
-        return probe.dispatch(name, payload, result, message);
+        return probe.dispatch(*message.toRecord(), result);
     }
 
     FakeHost host;
