@@ -78,7 +78,9 @@ typedef bool(PELLARAPPBL_CALL *FreeStringCallback)(const char16_t *text);
  *
  * Every text pointer points to a zero-terminated UTF-16 string. On a record handed to
  * processMessage the nine texts from receiverKind to payload must be non-null (a null
- * one makes the record invalid); the texts are borrowed for the duration of the call.
+ * one makes the record invalid); the texts are borrowed for the duration of the call
+ * and read where they lie, so they stay unchanged until the call returns (nested calls
+ * included).
  * On a record handed to sendMessage every text is non-null and borrowed for the call:
  * the host copies what it keeps.
  *
