@@ -191,6 +191,10 @@ private:
 // here the faults start inside the library: each entry point runs out of memory while
 // it copies a host text of 32 MiB once the address space is taken.
 TEST_F(BoundaryEntryTest, NoExceptionLeavesAnEntryPoint) {
+    // Set up first, so that OnUIQuit is served: its handler takes a copy of the whole
+    // message, where a payload handler reads the record where it lies.
+    initialize(launchText);
+    host.clear();
     std::u16string huge(std::size_t{16} << 20, u'x');
     auto reservation = std::make_unique<AddressSpaceReservation>();
     EXPECT_EQ(initialize(huge), 0);
@@ -199,8 +203,7 @@ TEST_F(BoundaryEntryTest, NoExceptionLeavesAnEntryPoint) {
     EXPECT_EQ(host.logsAt(PELLARAPPBL_LOG_FAULT).back().module, u"PellarAppBL");
 
     host.clear();
-    // The payload is read where the host holds it; the other texts are copied.
-    auto message = kit::OwnedRecord::toApplet(u"Init");
+    auto message = kit::OwnedRecord::toApplet(u"OnUIQuit");
     message.senderAppletInstanceID = std::move(huge);
     const Reply reply = process(message);
     EXPECT_EQ(reply.text, u"");
@@ -214,7 +217,6 @@ TEST_F(BoundaryEntryTest, NoExceptionLeavesAnEntryPoint) {
     EXPECT_EQ(host.logsAt(PELLARAPPBL_LOG_FAULT)[0].text, u"finalize failed: out of memory");
     reservation.reset();
     message.senderAppletInstanceID = std::u16string();
-    initialize(launchText);  // the failed one stopped before the set-up
     EXPECT_EQ(process(u"OnUIQuit").text, u"0") << "the applet still serves after a failure";
 }
 #else
