@@ -92,7 +92,8 @@ typedef bool(PELLARAPPBL_CALL *FreeStringCallback)(const char16_t *text);
  */
 enum { PELLARAPPBL_RECORD_VERSION = 3 };
 
-/* clang-format off: the offsets line up beside the fields */
+/* The offsets line up beside the fields. */
+/* clang-format off */
 typedef struct MessageRecord {
     int32_t version;                          /*  0 */
     const char16_t *receiverKind;             /*  4 "Core", "Container", "Applet", "CmdCtr" */
@@ -246,7 +247,8 @@ typedef int(PELLARAPPBL_CALL *FinalizeFunction)(const char16_t *);
 #define PELLARAPPBL_STATIC_ASSERT _Static_assert
 #endif
 PELLARAPPBL_STATIC_ASSERT(sizeof(MessageRecord) == 52, "MessageRecord is 52 bytes");
-/* clang-format off: one line per offset */
+/* One line per offset. */
+/* clang-format off */
 PELLARAPPBL_STATIC_ASSERT(offsetof(MessageRecord, version) == 0, "version at 0");
 PELLARAPPBL_STATIC_ASSERT(offsetof(MessageRecord, receiverKind) == 4, "receiverKind at 4");
 PELLARAPPBL_STATIC_ASSERT(offsetof(MessageRecord, receiverAppletID) == 8, "receiverAppletID at 8");

@@ -24,15 +24,16 @@ public:
     ProcessMessageManager(const ProcessMessageManager &) = delete;
     ProcessMessageManager &operator=(const ProcessMessageManager &) = delete;
 
-    // clang-format off: the slot numbers stand beside the operations
+    // The slot numbers stand beside the operations.
+    // clang-format off
     virtual ~ProcessMessageManager();                                                      // 0
     virtual int launch(const std::u16string &launchText, const HostCallbacks *callbacks);  // 1
     virtual int shutdown(const std::u16string &text);                                      // 2
     // Serves an inbound record by its message name: a payload handler reads the payload
     // where the record holds it, a message handler gets a copy of the whole message.
     virtual bool dispatch(const MessageRecord &record, HandlerResult &result);  // 3
-    virtual HostChannel *hostChannel();                   // 4
-    virtual std::u16string send(AppletMessage &message);  // 5
+    virtual HostChannel *hostChannel();                                         // 4
+    virtual std::u16string send(AppletMessage &message);                        // 5
     virtual std::u16string sendToCore(const std::u16string &messageName,
                                       const std::u16string &payload);  // 6
     virtual std::u16string sendToCoreAsync(const std::u16string &messageName,
