@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 #include "PellarAppBL/PellarAppBL.h"
 #include "boundary/AppletMessage.h"
