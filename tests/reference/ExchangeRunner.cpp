@@ -30,9 +30,9 @@ std::u16string textOf(const test::LogLine &line) {
     return text;
 }
 
-// The COM service of the Windows build may write a line break (CR LF) and tabs
-// between the elements of a payload it serialises; peers read payloads as XML, where
-// that white space between elements carries nothing, so it is not compared.
+// The COM service of the Windows build ends a payload it serialises with CR LF, and
+// wine's indents it (CR LF and tabs between elements); peers read payloads as XML,
+// where that white space between elements carries nothing, so it is not compared.
 std::u16string withoutIndentation(const std::u16string &payload) {
 #ifdef _WIN32
     std::u16string text;

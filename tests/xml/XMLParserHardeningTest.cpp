@@ -111,12 +111,7 @@ TEST_F(HardeningTest, XIncludeIsNotProcessed) {
 TEST_F(HardeningTest, NestingDeeperThanTheLimitFailsAndFailsFast) {
     XMLParser parser;
     EXPECT_TRUE(parser.initWithXMLString(nested(256)));
-#ifdef _WIN32
-    // The platform's service takes documents deeper than 256 levels.
-    EXPECT_TRUE(parser.initWithXMLString(nested(257)));
-#else
     EXPECT_FALSE(parser.initWithXMLString(nested(257)));
-#endif
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(parser.initWithXMLString(nested(2000000)));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));

@@ -2,12 +2,14 @@
 
 #include <cctype>
 #include <cerrno>
+#include <iostream>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "KnownDeviations.h"
 #include "SystemError.h"
 #include "XmlTestSupport.h"
 
@@ -92,14 +94,11 @@ class MalformedTextTest : public XmlLogTest, public ::testing::WithParamInterfac
 TEST_P(MalformedTextTest, FailsSilentlyAndKeepsThePreviousDocument) {
     XMLParser parser;
     ASSERT_TRUE(parser.initWithXMLString(u"<old>kept</old>"));
-#ifdef _WIN32
-    if (std::string(GetParam().why) == "unbound prefix") {
-        // The platform's service accepts a prefix that no namespace declaration binds.
-        EXPECT_TRUE(parser.initWithXMLString(GetParam().text));
+    const bool parsed = parser.initWithXMLString(GetParam().text);
+    if (parsed && std::string(GetParam().why) == "unbound prefix" && accepts(KnownDeviation::unboundPrefixParses)) {
         return;
     }
-#endif
-    EXPECT_FALSE(parser.initWithXMLString(GetParam().text));
+    EXPECT_FALSE(parsed);
     std::u16string value;
     EXPECT_TRUE(parser.stringValueForXQuery(u"/old", value));
     EXPECT_EQ(value, u"kept");
@@ -139,8 +138,15 @@ TEST_F(QueryTest, TextIsParsedAsAlreadyDecodedWhateverItsDeclarationSays) {
         XMLParser parser;
 #ifdef _WIN32
         if (declaration.find(u"x-unknown") != std::u16string::npos) {
-            // The platform's service refuses a declaration that names an encoding it does not know.
-            EXPECT_FALSE(parser.initWithXMLString(declaration + u"<a/>"));
+            // Wine's service refuses a declaration that names an encoding it does not
+            // know; what the platform's does is not established: the test says what it
+            // saw, for the report from a real machine.
+            const bool parsed = parser.initWithXMLString(declaration + u"<a/>");
+            ::testing::Test::RecordProperty("unknownEncodingParses", parsed ? "yes" : "no");
+            std::cout << "[ " << testPlatform() << " ] a text declaring an unknown encoding "
+                      << (parsed ? "parses" : "is refused") << std::endl;
+            EXPECT_FALSE(parsed && runsUnderWine()) << "wine's service refuses it";
+            EXPECT_EQ(parser.nodeExistsXQuery(u"/a"), parsed);
             continue;
         }
 #endif
@@ -324,22 +330,12 @@ TEST_F(QueryTest, AttributeMapHoldsValuesAndNamespaceDeclarationsAsTheDomListsTh
         u"<r xmlns='urn:d' xmlns:p='urn:p' p:a='1' b='' c='&lt;&amp;&#x41;&quot;' xml:lang='en'><k/></r>"));
     XmlElement root;
     ASSERT_TRUE(parser.getRootNode(root));
-#ifdef _WIN32
-    // The platform's service fails to give out the item of a namespace declaration
-    // (E_OUTOFMEMORY): the map holds the attributes before it, and the fault is logged.
-    EXPECT_EQ(parser.getAttrsMapOfNode(root),
-              (StringMap{{u"b", u""}, {u"c", u"<&A\""}, {u"p:a", u"1"}, {u"xml:lang", u"en"}}));
-    ASSERT_EQ(lines().size(), 1u) << linesForHumans();
-    EXPECT_EQ(lines()[0].format, u"Caught exception in ... getAttrsMapOfNode. com error:%x  system error:%d");
-    host.clear();
-#else
     EXPECT_EQ(parser.getAttrsMapOfNode(root), (StringMap{{u"b", u""},
                                                          {u"c", u"<&A\""},
                                                          {u"p:a", u"1"},
                                                          {u"xml:lang", u"en"},
                                                          {u"xmlns", u"urn:d"},
                                                          {u"xmlns:p", u"urn:p"}}));
-#endif
     const XmlElement child = parser.getNodeAtIndexFromNodeList(parser.getNodeListForXQuery(u"/*/*"), 0);
     ASSERT_FALSE(child.empty());
     EXPECT_TRUE(parser.getAttrsMapOfNode(child).empty());

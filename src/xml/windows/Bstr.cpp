@@ -1,8 +1,7 @@
 #include "xml/windows/Bstr.h"
 
+#include <new>
 #include <utility>
-
-#include "xml/windows/ComStatus.h"
 
 namespace pellar::xmlservice {
 
@@ -10,7 +9,7 @@ static_assert(sizeof(OLECHAR) == sizeof(char16_t), "OLECHAR and char16_t are bot
 
 Bstr::Bstr(const std::u16string &text) : value(SysAllocString(reinterpret_cast<const OLECHAR *>(text.c_str()))) {
     if (value == nullptr) {
-        throw XmlServiceFault{statusOutOfMemory};
+        throw std::bad_alloc();
     }
 }
 

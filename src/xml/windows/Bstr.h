@@ -12,7 +12,7 @@ class Bstr {
 public:
     Bstr() = default;
     // SysAllocString of the text, so the service sees it up to its first NUL. An
-    // allocation failure raises with E_OUTOFMEMORY.
+    // allocation failure throws std::bad_alloc.
     explicit Bstr(const std::u16string &text);
     ~Bstr();
     Bstr(const Bstr &) = delete;

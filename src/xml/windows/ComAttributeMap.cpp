@@ -18,7 +18,7 @@ std::shared_ptr<AttributeMap> ComAttributeMap::wrap(ComPtr<IXMLDOMNamedNodeMap> 
 
 bool ComAttributeMap::length(std::int32_t &out) {
     LONG count = 0;
-    if (FAILED(map->get_length(&count))) {
+    if (failed(map->get_length(&count))) {
         return false;
     }
     out = static_cast<std::int32_t>(count);

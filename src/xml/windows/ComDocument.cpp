@@ -1,11 +1,15 @@
 #include "xml/windows/ComDocument.h"
 
+#include <string>
 #include <utility>
 
+#include "platform/LocalFile.h"
+#include "xml/TextFileBytes.h"
 #include "xml/windows/Bstr.h"
 #include "xml/windows/ComNode.h"
 #include "xml/windows/ComNodeList.h"
 #include "xml/windows/ComStatus.h"
+#include "xml/windows/DocumentLimits.h"
 #include "xml/windows/Variant.h"
 #include "xml/windows/XmlTextRules.h"
 
@@ -33,7 +37,8 @@ bool namesUrl(const std::u16string &path) {
 
 }  // namespace
 
-ComDocument::ComDocument(ComPtr<IXMLDOMDocument2> comDocument) : document(std::move(comDocument)) {}
+ComDocument::ComDocument(ComPtr<IXMLDOMDocument2> comDocument, ServiceLimits serviceLimits)
+    : document(std::move(comDocument)), limits(serviceLimits) {}
 
 void ComDocument::setAsync(bool async) { raiseIfFailed(document->put_async(async ? VARIANT_TRUE : VARIANT_FALSE)); }
 
@@ -44,6 +49,9 @@ bool ComDocument::load(const std::u16string &path) {
     // the path that a peer reports names a local file, so a URL is not handed on.
     if (namesUrl(path)) {
         return false;
+    }
+    if (!limits.all()) {
+        return loadCheckedFile(path);
     }
     const Variant source = Variant::fromText(path);
     VARIANT_BOOL loaded = VARIANT_FALSE;
@@ -57,7 +65,7 @@ bool ComDocument::loadXML(std::u16string_view given) {
     // A surrogate out of its pair is no character of XML, so such a text is no
     // document; it is not handed on, as some builds of the service print their failed
     // conversion of it to the process's error output.
-    if (!isWellFormedUtf16(text)) {
+    if (!isWellFormedUtf16(text) || !textWithinLimits(text)) {
         return false;
     }
     const Bstr source(text);
@@ -66,12 +74,27 @@ bool ComDocument::loadXML(std::u16string_view given) {
     return loaded == VARIANT_TRUE && !hasDocumentType();
 }
 
+// The file's bytes, read here and checked as the service will decode them, then handed
+// over as they are: the service still decodes them by their own declaration, and the
+// file is read once, so what was checked is what is parsed.
+bool ComDocument::loadCheckedFile(const std::u16string &path) {
+    std::string bytes;
+    if (!readLocalFile(path, maxTextFileBytes, bytes) || !fileWithinLimits(bytes)) {
+        return false;
+    }
+    const Variant source = Variant::fromBytes(bytes);
+    bytes = std::string();  // not held twice while the service builds the tree
+    VARIANT_BOOL loaded = VARIANT_FALSE;
+    raiseIfFailed(document->load(source.get(), &loaded));
+    return loaded == VARIANT_TRUE && !hasDocumentType();
+}
+
 // No payload, answer or configuration file of the applet has a document type
 // declaration; one that has is refused, as its entity declarations could expand
 // without bound or name what the document may not fetch.
 bool ComDocument::hasDocumentType() {
     ComPtr<IXMLDOMDocumentType> type;
-    return SUCCEEDED(document->get_doctype(type.put())) && type;
+    return !failed(document->get_doctype(type.put())) && type;
 }
 
 std::shared_ptr<NodeList> ComDocument::selectNodes(const std::u16string &query) {
@@ -105,7 +128,7 @@ std::shared_ptr<Node> ComDocument::createElement(const std::u16string &name) {
 
 bool ComDocument::xml(std::u16string &output) {
     Bstr markup;
-    if (FAILED(document->get_xml(markup.put()))) {
+    if (failed(document->get_xml(markup.put()))) {
         return false;
     }
     output = markup.text();

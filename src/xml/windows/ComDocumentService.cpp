@@ -1,6 +1,8 @@
 // The entry points of the COM document service: document creation and the per-thread
 // COM set-up.
 
+#include "xml/windows/ComDocumentService.h"
+
 #include <objbase.h>
 #include <ole2.h>
 #include <string>
@@ -11,6 +13,8 @@
 #include "xml/windows/ComDocument.h"
 #include "xml/windows/ComIdentifiers.h"
 #include "xml/windows/ComPtr.h"
+#include "xml/windows/ComStatus.h"
+#include "xml/windows/DocumentLimits.h"
 #include "xml/windows/Variant.h"
 
 namespace pellar::xmlservice {
@@ -68,9 +72,37 @@ ComPtr<IXMLDOMDocument2> createInstance(REFCLSID classId) {
     return document;
 }
 
+// Sets one document property unless it is to count as refused; true once the service
+// accepted it. A service that does not know the property answers E_FAIL.
+bool setProperty(IXMLDOMDocument2 &document, const char16_t *name, const Variant &value, bool refused) {
+    if (refused) {
+        return false;
+    }
+    const Bstr property(name);
+    return !failed(document.setProperty(property.get(), value.get()));
+}
+
+// The layer's limits, given to the service as its document properties where it takes
+// them. Where the service knows ProhibitDTD, a document type declaration stops the
+// parse before any entity is expanded; where it does not, ComDocument finds the
+// declaration before the parse.
+ServiceLimits setLimits(IXMLDOMDocument2 &document, ServiceLimits refused) {
+    ServiceLimits limits;
+    limits.elementDepth = setProperty(document, u"MaxElementDepth",
+                                      Variant::fromInt32(static_cast<LONG>(maxElementDepth)), refused.elementDepth);
+    limits.documentSize =
+        setProperty(document, u"MaxXMLSize", Variant::fromInt32(maxDocumentKilobytes), refused.documentSize);
+    limits.documentType = setProperty(document, u"ProhibitDTD", Variant::fromBool(true), refused.documentType);
+    return limits;
+}
+
 }  // namespace
 
 std::shared_ptr<Document> createDocument(DocumentClass documentClass) {
+    return createDocumentRefusing(documentClass, ServiceLimits{});
+}
+
+std::shared_ptr<Document> createDocumentRefusing(DocumentClass documentClass, ServiceLimits refused) {
     CLSID classId{};
     if (!classOf(documentClass, classId)) {
         return nullptr;
@@ -85,12 +117,8 @@ std::shared_ptr<Document> createDocument(DocumentClass documentClass) {
     if (FAILED(document->put_resolveExternals(VARIANT_FALSE))) {
         return nullptr;
     }
-    // Where the service knows it, a document type declaration stops the parse before
-    // any entity is expanded; where it does not, loading refuses such documents after
-    // the fact (ComDocument).
-    Bstr prohibitDtd(u"ProhibitDTD");
-    document->setProperty(prohibitDtd.get(), Variant::fromBool(true).get());
-    return std::make_shared<ComDocument>(std::move(document));
+    const ServiceLimits limits = setLimits(*document.get(), refused);
+    return std::make_shared<ComDocument>(std::move(document), limits);
 }
 
 // The service's own writer serialises the payloads (its line breaks and escapes are

@@ -1,5 +1,6 @@
 #include "xml/windows/ComNode.h"
 
+#include <new>
 #include <string_view>
 #include <utility>
 
@@ -9,6 +10,7 @@
 #include "xml/windows/ComIdentifiers.h"
 #include "xml/windows/ComNodeList.h"
 #include "xml/windows/ComStatus.h"
+#include "xml/windows/StartTagAttribute.h"
 #include "xml/windows/Variant.h"
 #include "xml/windows/XmlTextRules.h"
 
@@ -49,7 +51,7 @@ bool ComNode::hasChildNodes() {
 
 std::shared_ptr<NodeList> ComNode::childNodes() {
     ComPtr<IXMLDOMNodeList> children;
-    if (FAILED(node->get_childNodes(children.put()))) {
+    if (failed(node->get_childNodes(children.put()))) {
         return nullptr;
     }
     return ComNodeList::wrap(std::move(children));
@@ -57,7 +59,7 @@ std::shared_ptr<NodeList> ComNode::childNodes() {
 
 std::shared_ptr<Node> ComNode::firstChild() {
     ComPtr<IXMLDOMNode> child;
-    if (FAILED(node->get_firstChild(child.put()))) {
+    if (failed(node->get_firstChild(child.put()))) {
         return nullptr;
     }
     return wrap(std::move(child));
@@ -65,11 +67,65 @@ std::shared_ptr<Node> ComNode::firstChild() {
 
 bool ComNode::attributes(std::shared_ptr<AttributeMap> &out) {
     ComPtr<IXMLDOMNamedNodeMap> map;
-    if (FAILED(node->get_attributes(map.put()))) {
+    if (failed(node->get_attributes(map.put()))) {
         return false;
     }
     out = ComAttributeMap::wrap(std::move(map));
     return true;
+}
+
+// The collection read item by item, as the caller's walk would read it, with one
+// difference: a service may list an element's default namespace declaration ("xmlns")
+// in the collection and then fail to give out its item, with E_OUTOFMEMORY although
+// memory is plenty. That item's value is then read by its name. Only so when the
+// element declares a default namespace that no other item of the collection names:
+// as every name in a collection is unique, the item that failed is that declaration.
+// Any other failure is what it says.
+bool ComNode::addAttributesTo(std::map<std::u16string, std::u16string> &map) {
+    ComPtr<IXMLDOMNamedNodeMap> collection;
+    LONG length = 0;
+    if (failed(node->get_attributes(collection.put())) || !collection || failed(collection->get_length(&length))) {
+        return false;  // the caller's walk reports these as it always has
+    }
+    bool defaultNamespaceNamed = false;
+    bool defaultNamespaceReadByName = false;
+    for (LONG index = 0; index < length; ++index) {
+        ComPtr<IXMLDOMNode> attribute;
+        const HRESULT status = collection->get_item(index, attribute.put());
+        std::u16string value;
+        if (status == E_OUTOFMEMORY && !defaultNamespaceNamed && !defaultNamespaceReadByName &&
+            declaredDefaultNamespace(value)) {
+            map.try_emplace(u"xmlns", std::move(value));
+            defaultNamespaceReadByName = true;
+            continue;
+        }
+        raiseIfFailed(status);
+        if (!attribute) {
+            raiseMissingHandle();
+        }
+        ComNode item(std::move(attribute));
+        std::u16string name = item.nodeName();
+        if (name == u"xmlns") {
+            if (defaultNamespaceReadByName) {
+                throw std::bad_alloc();  // the failed item was another one: memory did run out
+            }
+            defaultNamespaceNamed = true;
+        }
+        map.try_emplace(std::move(name), item.nodeValue());
+    }
+    return true;
+}
+
+// The value of the element's "xmlns" attribute, read from the start tag of its shallow
+// copy as the service serialises it (the service that cannot give out the item cannot
+// give it by name either); false when the start tag has none.
+bool ComNode::declaredDefaultNamespace(std::u16string &value) {
+    ComPtr<IXMLDOMNode> copy;
+    Bstr markup;
+    if (failed(node->cloneNode(VARIANT_FALSE, copy.put())) || !copy || failed(copy->get_xml(markup.put()))) {
+        return false;
+    }
+    return startTagAttribute(markup.text(), u"xmlns", value);
 }
 
 bool ComNode::isElement() {
@@ -103,11 +159,11 @@ void ComNode::putText(const std::u16string &text) {
 // there is none or it cannot be read.
 std::u16string ComNode::contentText() {
     ComPtr<IXMLDOMNode> child;
-    if (FAILED(node->get_firstChild(child.put())) || !child) {
+    if (failed(node->get_firstChild(child.put())) || !child) {
         return {};
     }
     Variant value;
-    if (FAILED(child->get_nodeValue(value.put())) || value.get().vt != VT_BSTR) {
+    if (failed(child->get_nodeValue(value.put())) || value.get().vt != VT_BSTR) {
         return {};
     }
     return value.toText();
@@ -146,7 +202,7 @@ void ComNode::setAttribute(const std::u16string &name, const std::u16string &val
 
 bool ComNode::xml(std::u16string &output) {
     Bstr markup;
-    if (FAILED(node->get_xml(markup.put()))) {
+    if (failed(node->get_xml(markup.put()))) {
         return false;
     }
     output = markup.text();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <msxml2.h>
 #include <string>
@@ -26,6 +27,7 @@ public:
     std::shared_ptr<NodeList> childNodes() override;
     std::shared_ptr<Node> firstChild() override;
     bool attributes(std::shared_ptr<AttributeMap> &out) override;
+    bool addAttributesTo(std::map<std::u16string, std::u16string> &map) override;
     bool isElement() override;
     void putText(const std::u16string &text) override;
     void appendChild(Node &child) override;
@@ -36,6 +38,7 @@ public:
 
 private:
     std::u16string contentText();
+    bool declaredDefaultNamespace(std::u16string &value);
 
     ComPtr<IXMLDOMNode> node;
 };

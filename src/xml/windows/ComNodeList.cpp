@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "xml/windows/ComNode.h"
+#include "xml/windows/ComStatus.h"
 
 namespace pellar::xmlservice {
 
@@ -16,10 +17,10 @@ std::shared_ptr<NodeList> ComNodeList::wrap(ComPtr<IXMLDOMNodeList> comList) {
 }
 
 // Failures of the two list calls are not faults: the length or the item stays 0 or
-// empty, as the callers expect.
+// empty, as the callers expect. Only running out of memory is passed on.
 std::int32_t ComNodeList::length() {
     LONG count = 0;
-    if (FAILED(list->get_length(&count))) {
+    if (failed(list->get_length(&count))) {
         return 0;
     }
     return static_cast<std::int32_t>(count);
@@ -27,7 +28,7 @@ std::int32_t ComNodeList::length() {
 
 std::shared_ptr<Node> ComNodeList::item(std::int32_t index) {
     ComPtr<IXMLDOMNode> node;
-    if (FAILED(list->get_item(static_cast<LONG>(index), node.put()))) {
+    if (failed(list->get_item(static_cast<LONG>(index), node.put()))) {
         return nullptr;
     }
     return ComNode::wrap(std::move(node));

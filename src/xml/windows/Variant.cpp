@@ -1,5 +1,8 @@
 #include "xml/windows/Variant.h"
 
+#include <cstring>
+#include <new>
+
 #include "xml/windows/Bstr.h"
 #include "xml/windows/ComStatus.h"
 
@@ -16,6 +19,23 @@ Variant Variant::fromText(const std::u16string &text) {
     Variant result;
     result.value.vt = VT_BSTR;
     result.value.bstrVal = string.release();
+    return result;
+}
+
+Variant Variant::fromBytes(std::string_view bytes) {
+    SAFEARRAY *array = SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(bytes.size()));
+    if (array == nullptr) {
+        throw std::bad_alloc();
+    }
+    Variant result;
+    result.value.vt = VT_ARRAY | VT_UI1;
+    result.value.parray = array;  // destroyed with the variant from here on
+    void *data = nullptr;
+    raiseIfFailed(SafeArrayAccessData(array, &data));
+    if (!bytes.empty()) {
+        std::memcpy(data, bytes.data(), bytes.size());
+    }
+    SafeArrayUnaccessData(array);
     return result;
 }
 

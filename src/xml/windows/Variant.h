@@ -2,6 +2,7 @@
 
 #include <ole2.h>
 #include <string>
+#include <string_view>
 #include <windows.h>
 
 namespace pellar::xmlservice {
@@ -17,8 +18,11 @@ public:
     Variant &operator=(const Variant &) = delete;
     Variant &operator=(Variant &&) = delete;
 
-    // A variant of type BSTR holding the text (SysAllocString; raises E_OUTOFMEMORY).
+    // A variant of type BSTR holding the text (SysAllocString; std::bad_alloc when it fails).
     static Variant fromText(const std::u16string &text);
+    // A variant holding a copy of the bytes as an array of VT_UI1 (std::bad_alloc when
+    // it cannot be made).
+    static Variant fromBytes(std::string_view bytes);
     // A variant of type VT_BOOL.
     static Variant fromBool(bool value);
     // A variant of type VT_I4 holding the number.
