@@ -133,6 +133,8 @@ const std::vector<HostileText> &hostileTexts() {
                     t.secret.url() + u"\" parse=\"text\"/></logInfo></xmldata>";
          },
          true, u""},
+        {"Nesting257Deep", [](const Targets &) { return repeated(u"<a>", 257) + u"x" + repeated(u"</a>", 257); }, false,
+         u""},
         {"Nesting100000Deep",
          [](const Targets &) { return repeated(u"<a>", 100000) + u"x" + repeated(u"</a>", 100000); }, false, u""},
         {"UnpairedHighSurrogate", [](const Targets &) { return everyReadPart(u"a\xD800z"); }, false, u"", 1, false,
