@@ -56,17 +56,19 @@ bool classOf(DocumentClass documentClass, CLSID &classId) {
     return classOfText(classId);
 }
 
+// Null when the class cannot be created; only running out of memory raises
+// (std::bad_alloc), as everywhere in the layer.
 ComPtr<IXMLDOMDocument2> createInstance(REFCLSID classId) {
     ComPtr<IUnknown> object;
-    if (FAILED(CoCreateInstance(classId, nullptr, CLSCTX_ALL, IID_IUnknown, reinterpret_cast<void **>(object.put()))) ||
+    if (failed(CoCreateInstance(classId, nullptr, CLSCTX_ALL, IID_IUnknown, reinterpret_cast<void **>(object.put()))) ||
         !object) {
         return {};
     }
-    if (FAILED(OleRun(object.get()))) {
+    if (failed(OleRun(object.get()))) {
         return {};
     }
     ComPtr<IXMLDOMDocument2> document;
-    if (FAILED(object.queryInterface(documentInterfaceId, document)) || !document) {
+    if (failed(object.queryInterface(documentInterfaceId, document)) || !document) {
         return {};
     }
     return document;
@@ -114,7 +116,7 @@ std::shared_ptr<Document> createDocumentRefusing(DocumentClass documentClass, Se
     // A version 3.0 document fetches external entities and document type subsets by
     // default; parsing must read nothing beyond the text or file it is given. A document
     // that cannot be told so is not used.
-    if (FAILED(document->put_resolveExternals(VARIANT_FALSE))) {
+    if (failed(document->put_resolveExternals(VARIANT_FALSE))) {
         return nullptr;
     }
     const ServiceLimits limits = setLimits(*document.get(), refused);
