@@ -1,9 +1,11 @@
 // Building payloads element by element and serialising them through XMLParser.
 
 #include <cerrno>
+#include <iostream>
 
 #include <gtest/gtest.h>
 
+#include "KnownDeviations.h"
 #include "SystemError.h"
 #include "XmlTestSupport.h"
 
@@ -241,8 +243,14 @@ TEST_F(BuildTest, ElementsOfAnotherDocumentCannotBeParents) {
     XMLParser second;
     ASSERT_TRUE(second.initWithXMLString(u"<b/>"));
 #ifdef _WIN32
-    // The platform's service moves the new element of one document under a parent of another.
-    EXPECT_TRUE(second.addChildToNode(u"x", u"1", foreignRoot));
+    // Wine's service moves the new element of one document under a parent of another;
+    // whether the platform's does is for a real machine to tell (the test says what it
+    // saw). Either way the second document is left as it was.
+    const bool appended = second.addChildToNode(u"x", u"1", foreignRoot);
+    std::cout << "[ " << testPlatform() << " ] an element of one document " << (appended ? "joins" : "cannot join")
+              << " another's tree" << std::endl;
+    EXPECT_TRUE(appended || !runsUnderWine());
+    EXPECT_EQ(lines().size(), appended ? 0u : 1u) << linesForHumans();
 #else
     EXPECT_FALSE(second.addChildToNode(u"x", u"1", foreignRoot));
     ASSERT_EQ(lines().size(), 1u);

@@ -216,7 +216,8 @@ TEST_F(QueryTest, RejectedQueryLogsTheFaultOnceAndFailsTheQueriesBuiltOnIt) {
     ASSERT_TRUE(parser.initWithXMLString(u"<a><b/></a>"));
     std::vector<std::u16string> rejected = {u"1+", u"count(//b)", u"nosuchfunction()"};
 #ifdef _WIN32
-    // The platform's service finds nothing under a prefix that no namespace binds.
+    // The service finds nothing under a prefix that no namespace binds (wine's finds
+    // nothing; the platform's refuses the query): either way, no node.
     EXPECT_FALSE(parser.nodeExistsXQuery(u"//p:b"));
 #else
     // Wine's service crashes on a second evaluation of a query its pattern syntax rejects.
