@@ -77,10 +77,10 @@ bool ComNode::attributes(std::shared_ptr<AttributeMap> &out) {
 // The collection read item by item, as the caller's walk would read it, with one
 // difference: a service may list an element's default namespace declaration ("xmlns")
 // in the collection and then fail to give out its item, with E_OUTOFMEMORY although
-// memory is plenty. That item's value is then read by its name. Only so when the
-// element declares a default namespace that no other item of the collection names:
-// as every name in a collection is unique, the item that failed is that declaration.
-// Any other failure is what it says.
+// memory is plenty. The declaration's value is then read from the element's serialised
+// start tag. Only so when the element declares a default namespace that no other item
+// of the collection names: as every name in a collection is unique, the item that
+// failed is that declaration. Any other failure is what it says.
 bool ComNode::addAttributesTo(std::map<std::u16string, std::u16string> &map) {
     ComPtr<IXMLDOMNamedNodeMap> collection;
     LONG length = 0;
