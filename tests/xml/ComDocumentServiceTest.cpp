@@ -17,10 +17,13 @@
 #include "XmlTestSupport.h"
 #include "kit/Utf.h"
 #include "xml/DocumentService.h"
+#include "xml/windows/Bstr.h"
 #include "xml/windows/ComDocument.h"
 #include "xml/windows/ComDocumentService.h"
 #include "xml/windows/ComIdentifiers.h"
+#include "xml/windows/ComPtr.h"
 #include "xml/windows/DocumentLimits.h"
+#include "xml/windows/Variant.h"
 
 namespace pellar::xmlservice {
 namespace {
@@ -108,6 +111,29 @@ TEST_F(ComDocumentServiceTest, ServiceTakesTheLimitPropertiesOfEveryDocument) {
         EXPECT_TRUE(limits.elementDepth);
         EXPECT_TRUE(limits.documentSize);
     }
+}
+
+// The service itself, without the layer's check before it: where it takes ProhibitDTD,
+// a document type declaration stops the parse.
+TEST_F(ComDocumentServiceTest, ServiceThatTakesProhibitDtdRefusesADeclaration) {
+    IXMLDOMDocument2 *raw = nullptr;
+    ASSERT_EQ(
+        CoCreateInstance(documentClassId, nullptr, CLSCTX_ALL, documentInterfaceId, reinterpret_cast<void **>(&raw)),
+        S_OK);
+    const ComPtr<IXMLDOMDocument2> document = ComPtr<IXMLDOMDocument2>::attach(raw);
+    ASSERT_EQ(document->put_async(VARIANT_FALSE), S_OK);
+    ASSERT_EQ(document->put_resolveExternals(VARIANT_FALSE), S_OK);
+    const Bstr property(u"ProhibitDTD");
+    if (FAILED(document->setProperty(property.get(), Variant::fromBool(true).get()))) {
+        GTEST_SKIP() << "this service does not know ProhibitDTD: the layer's own check stands alone";
+    }
+    const Bstr text(u"<!DOCTYPE a [<!ENTITY e 'x'>]><a>&e;</a>");
+    VARIANT_BOOL loaded = VARIANT_TRUE;
+    EXPECT_TRUE(SUCCEEDED(document->loadXML(text.get(), &loaded)));
+    if (loaded == VARIANT_TRUE && accepts(KnownDeviation::documentTypeProhibitionIgnored)) {
+        return;
+    }
+    EXPECT_EQ(loaded, VARIANT_FALSE);
 }
 
 // The limits hold whichever document property the service refuses: the layer then
