@@ -63,7 +63,9 @@ if [ "${1:-}" = "--update" ]; then
         echo "# $(measured_with)"
         echo "# row runs instructions"
         while read -r row; do
-            printf '%s %s %s\n' "$row" "$(runs_of "$row")" "$(count_row "$row")"
+            counted="$(count_row "$row")"
+            [ -n "$counted" ] || { echo "$row: no count" >&2; exit 1; }
+            printf '%s %s %s\n' "$row" "$(runs_of "$row")" "$counted"
         done <<<"$rows"
     } >"$work/budget.txt"
     cp "$work/budget.txt" "$budget"
