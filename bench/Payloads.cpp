@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <fstream>
 #include <unistd.h>
 #include <utility>
@@ -67,9 +68,12 @@ std::u16string searchPayload() {
 std::u16string learnMorePayload() { return u"<data><message>openLearnMoreURL</message></data>"; }
 
 ConfigFile::ConfigFile(std::size_t entryCount) {
+    // The name is as long in every process (Counting.h): the applet keeps the path.
     static std::atomic<unsigned> serial{0};
-    file = std::filesystem::temp_directory_path() /
-           ("pellar-bench-config-" + std::to_string(getpid()) + "-" + std::to_string(serial++) + ".xml");
+    char name[64];
+    std::snprintf(name, sizeof name, "pellar-bench-config-%010ld-%06u.xml", static_cast<long>(getpid()),
+                  serial++ % 1000000);
+    file = std::filesystem::temp_directory_path() / name;
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<HXConfig>\n  <config>\n"
            "    <namespace name=\"com.zorvex.zhdc.core\">\n"

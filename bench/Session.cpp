@@ -1,25 +1,45 @@
 #include "Session.h"
 
+#include "Counting.h"
 #include "Payloads.h"
 
 namespace pellar::bench {
 
 Session::Session(BenchHost &host) {
-    if (!library.error().empty()) {
-        return;
+    if (counting()) {
+        countedFile = std::make_unique<CountedAppletFile>();
+        loadFailure = countedFile->error();
+        if (loadFailure.empty()) {
+            counted = kit::AppletLibrary::load(countedFile->path(), loadFailure);
+        }
+        if (counted == nullptr) {
+            return;
+        }
+        initialize = counted->initialize;
+        processMessage = counted->processMessage;
+        finalize = counted->finalize;
+    } else {
+        copy = std::make_unique<kit::PrivateAppletCopy>(PELLAR_LIBRARY_PATH);
+        loadFailure = copy->error();
+        if (!loadFailure.empty()) {
+            return;
+        }
+        initialize = copy->initialize;
+        processMessage = copy->processMessage;
+        finalize = copy->finalize;
     }
-    library.initialize(launchText().c_str(), &host.callbacks());
+    initialize(launchText().c_str(), &host.callbacks());
 }
 
 Session::~Session() {
-    if (library.error().empty()) {
-        library.finalize(u"");
+    if (loadFailure.empty()) {
+        finalize(u"");
     }
 }
 
 bool Session::answers(kit::OwnedRecord &message, std::u16string_view expected) const {
     FreeStringCallback freeSlot = nullptr;
-    const char16_t *answer = library.processMessage(message.record(), &freeSlot);
+    const char16_t *answer = processMessage(message.record(), &freeSlot);
     const bool matches = answer != nullptr && std::u16string_view(answer) == expected;
     if (freeSlot != nullptr) {
         freeSlot(answer);

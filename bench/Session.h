@@ -1,9 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "BenchHost.h"
+#include "CountedAppletFile.h"
+#include "kit/AppletLibrary.h"
 #include "kit/OwnedRecord.h"
 #include "kit/PrivateAppletCopy.h"
 
@@ -12,7 +15,9 @@ namespace pellar::bench {
 // A freshly loaded applet, started by the bench host with a well-formed launch text.
 // Each session loads a private copy of the library, so every benchmark starts from the
 // module-wide state of a newly loaded applet; the copy's symbols are kept to itself, and
-// its malloc calls still bind to the program's counting allocator (HeapCounter.h).
+// its malloc calls still bind to the program's counting allocator (HeapCounter.h). In a
+// count, whose process loads one applet, the session loads a copy named as
+// CountedAppletFile names it (Counting.h says why).
 class Session {
 public:
     explicit Session(BenchHost &host);
@@ -21,13 +26,13 @@ public:
     Session &operator=(const Session &) = delete;
 
     // Empty when the applet loaded and started.
-    const std::string &error() const { return library.error(); }
+    const std::string &error() const { return loadFailure; }
 
     // One processMessage exchange, the answer released as a host releases it (without
     // copying it: that is the host's work, not the applet's).
     void deliver(kit::OwnedRecord &message) const {
         FreeStringCallback freeSlot = nullptr;
-        const char16_t *answer = library.processMessage(message.record(), &freeSlot);
+        const char16_t *answer = processMessage(message.record(), &freeSlot);
         if (freeSlot != nullptr) {
             freeSlot(answer);
         }
@@ -42,7 +47,15 @@ public:
     bool warmUp(std::string &failure) const;
 
 private:
-    kit::PrivateAppletCopy library{PELLAR_LIBRARY_PATH};
+    // One of the two is loaded when loadFailure is empty; counted outlives its file's
+    // library.
+    std::unique_ptr<kit::PrivateAppletCopy> copy;
+    std::unique_ptr<CountedAppletFile> countedFile;
+    std::unique_ptr<kit::AppletLibrary> counted;
+    std::string loadFailure;
+    InitializeFunction initialize = nullptr;
+    ProcessMessageFunction processMessage = nullptr;
+    FinalizeFunction finalize = nullptr;
 };
 
 }  // namespace pellar::bench

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "Benchmarks.h"
+#include "Counting.h"
 #include "HeapCounter.h"
 #include "Payloads.h"
 #include "Session.h"
@@ -63,6 +64,7 @@ int countRow(int argc, char **argv) {
 
 int main(int argc, char **argv) {
     if (argc > 1 && std::string_view(argv[1]).starts_with("--count=")) {
+        pellar::bench::startCounting();
         return countRow(argc, argv);
     }
     benchmark::Initialize(&argc, argv);

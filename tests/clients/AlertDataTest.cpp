@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "XPathText.h"
 #include "clients/AlertData.h"
-#include "xml/XMLParser.h"
 
 namespace pellar {
 namespace {
+
+using test::textAt;
 
 // Where the start tag of each element first appears; -1 for a missing one.
 std::vector<long> tagPositions(const std::u16string &xml, const std::vector<std::u16string> &names) {
@@ -24,15 +26,6 @@ std::vector<long> tagPositions(const std::u16string &xml, const std::vector<std:
         positions.push_back(found);
     }
     return positions;
-}
-
-std::u16string textAt(const std::u16string &xml, const std::u16string &query) {
-    XMLParser parser;
-    std::u16string text = u"<missing>";
-    if (parser.initWithXMLString(xml)) {
-        parser.stringValueForXQuery(query, text);
-    }
-    return text;
 }
 
 TEST(AlertDataTest, DefaultAlertWritesEveryElementInTheContainersOrder) {

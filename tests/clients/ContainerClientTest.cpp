@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "FakeHost.h"
+#include "XPathText.h"
 #include "clients/ContainerClient.h"
 #include "kit/Utf.h"
-#include "xml/XMLParser.h"
 
 namespace pellar {
 namespace {
@@ -13,15 +13,7 @@ namespace {
 using test::Answer;
 using test::FakeHost;
 using test::SentMessage;
-
-std::u16string textAt(const std::u16string &xml, const std::u16string &query) {
-    XMLParser parser;
-    std::u16string text = u"<missing>";
-    if (parser.initWithXMLString(xml)) {
-        parser.stringValueForXQuery(query, text);
-    }
-    return text;
-}
+using test::textAt;
 
 class ContainerClientTest : public ::testing::Test {
 protected:

@@ -7,6 +7,7 @@
 
 #include "FakeHost.h"
 #include "LaunchArguments.h"
+#include "XPathText.h"
 #include "clients/LocalizationClient.h"
 #include "kit/Utf.h"
 #include "messaging/ProcessMessageManager.h"
@@ -17,14 +18,7 @@ namespace {
 
 using test::Answer;
 using test::SentMessage;
-
-std::u16string valueAt(const std::u16string &xml, const std::u16string &query) {
-    XMLParser parser;
-    parser.initWithXMLString(xml);
-    std::u16string value;
-    parser.stringValueForXQuery(query, value);
-    return value;
-}
+using test::textAt;
 
 // The answer of an extension that has a text for the key.
 std::u16string localizedAnswer(const std::u16string &text) {
@@ -49,7 +43,7 @@ protected:
     // An extension that knows these texts by full key and has none for other keys.
     void extensionKnows(std::map<std::u16string, std::u16string> texts) {
         host.respond(u"LocManager_CoreExt", u"LocalizeData", [texts = std::move(texts)](const SentMessage &request) {
-            const auto found = texts.find(valueAt(request.payload, u"//localizeData/data"));
+            const auto found = texts.find(textAt(request.payload, u"//localizeData/data").value_or(u""));
             return Answer::of(found == texts.end() ? u"<localizedData/>" : localizedAnswer(found->second));
         });
     }
@@ -82,10 +76,10 @@ TEST_F(LocalizationClientTest, AsksTheExtensionOnceAndAnswersRepeatsFromTheCache
     EXPECT_EQ(request.async, 0);
 
     const std::u16string &payload = request.payload;
-    EXPECT_EQ(valueAt(payload, u"/localize/appletID"), u"PellarAppBL");
-    EXPECT_EQ(valueAt(payload, u"/localize/appletVersion"), u"2.0");
-    EXPECT_EQ(valueAt(payload, u"/localize/path"), u"C:\\Apps\\Pellview\\resource\\Dictionary");
-    EXPECT_EQ(valueAt(payload, u"/localize/localizeData/data"), u"$$$/ZHDC/Pellview/TabName");
+    EXPECT_EQ(textAt(payload, u"/localize/appletID"), u"PellarAppBL");
+    EXPECT_EQ(textAt(payload, u"/localize/appletVersion"), u"2.0");
+    EXPECT_EQ(textAt(payload, u"/localize/path"), u"C:\\Apps\\Pellview\\resource\\Dictionary");
+    EXPECT_EQ(textAt(payload, u"/localize/localizeData/data"), u"$$$/ZHDC/Pellview/TabName");
     const auto appletID = payload.find(u"<appletID>");
     const auto appletVersion = payload.find(u"<appletVersion>");
     const auto path = payload.find(u"<path>");
@@ -136,7 +130,7 @@ TEST_F(LocalizationClientTest, SplitsKeySpecificationsAndFallsBackToTheDefaultTe
             continue;
         }
         ASSERT_EQ(sent.size(), 1u);
-        EXPECT_EQ(valueAt(sent.front().payload, u"//localizeData/data"), row.requestedKey);
+        EXPECT_EQ(textAt(sent.front().payload, u"//localizeData/data"), row.requestedKey);
         ASSERT_EQ(fresh.cache.size(), 1u);
         EXPECT_EQ(fresh.cache.begin()->first, row.cachedKey);
         EXPECT_EQ(fresh.cache.begin()->second, row.expected);
@@ -193,11 +187,11 @@ TEST_F(LocalizationClientTest, PrefixUsesTheBareFolderNameAndIsWorkedOutOnce) {
 
     const std::vector<SentMessage> sent = lookups();
     ASSERT_EQ(sent.size(), 2u);
-    EXPECT_EQ(valueAt(sent[0].payload, u"//localizeData/data"), u"$$$/ZHDC/Pellview/TabName");
-    EXPECT_EQ(valueAt(sent[0].payload, u"//path"), u"C:\\Apps\\Pellview\\resource\\Dictionary");
+    EXPECT_EQ(textAt(sent[0].payload, u"//localizeData/data"), u"$$$/ZHDC/Pellview/TabName");
+    EXPECT_EQ(textAt(sent[0].payload, u"//path"), u"C:\\Apps\\Pellview\\resource\\Dictionary");
     // The prefix stays; the dictionary path follows the directory on every miss.
-    EXPECT_EQ(valueAt(sent[1].payload, u"//localizeData/data"), u"$$$/ZHDC/Pellview/Heading");
-    EXPECT_EQ(valueAt(sent[1].payload, u"//path"), u"D:\\Elsewhere\\Other\\resource\\Dictionary");
+    EXPECT_EQ(textAt(sent[1].payload, u"//localizeData/data"), u"$$$/ZHDC/Pellview/Heading");
+    EXPECT_EQ(textAt(sent[1].payload, u"//path"), u"D:\\Elsewhere\\Other\\resource\\Dictionary");
     EXPECT_EQ(client.dictionaryFolder, u"Dictionary");
     EXPECT_EQ(client.keyPrefix, u"$$$/ZHDC/Pellview/");
 }
@@ -208,8 +202,8 @@ TEST_F(LocalizationClientTest, EmptyDirectoryGivesAnEmptyPathAndAnEmptyFolderNam
 
     const std::vector<SentMessage> sent = lookups();
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(valueAt(sent[0].payload, u"//localizeData/data"), u"$$$/ZHDC//TabName");
-    EXPECT_TRUE(valueAt(sent[0].payload, u"//path").empty());
+    EXPECT_EQ(textAt(sent[0].payload, u"//localizeData/data"), u"$$$/ZHDC//TabName");
+    EXPECT_EQ(textAt(sent[0].payload, u"//path"), u"");
     EXPECT_NE(sent[0].payload.find(u"path"), std::u16string::npos);
 }
 
@@ -221,9 +215,9 @@ TEST_F(LocalizationClientTest, EscapesMarkupInTheAppletsOwnIdentity) {
     const std::vector<SentMessage> sent = lookups();
     ASSERT_EQ(sent.size(), 1u);
     const std::u16string &payload = sent[0].payload;
-    EXPECT_EQ(valueAt(payload, u"/localize/appletID"), u"Pell&ar<BL");
-    EXPECT_EQ(valueAt(payload, u"/localize/appletVersion"), u"2.0 & up");
-    EXPECT_EQ(valueAt(payload, u"/localize/localizeData/data"), u"$$$/ZHDC/Pellview/TabName");
+    EXPECT_EQ(textAt(payload, u"/localize/appletID"), u"Pell&ar<BL");
+    EXPECT_EQ(textAt(payload, u"/localize/appletVersion"), u"2.0 & up");
+    EXPECT_EQ(textAt(payload, u"/localize/localizeData/data"), u"$$$/ZHDC/Pellview/TabName");
 }
 
 TEST_F(LocalizationClientTest, AnEmptyFullKeySendsNothing) {

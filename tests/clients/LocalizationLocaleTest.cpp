@@ -5,23 +5,16 @@
 
 #include "FakeHost.h"
 #include "LaunchArguments.h"
+#include "XPathText.h"
 #include "clients/LocalizationClient.h"
 #include "messaging/ProcessMessageManager.h"
-#include "xml/XMLParser.h"
 
 namespace pellar {
 namespace {
 
 using test::Answer;
 using test::SentMessage;
-
-std::u16string valueAt(const std::u16string &xml, const std::u16string &query) {
-    XMLParser parser;
-    parser.initWithXMLString(xml);
-    std::u16string value;
-    parser.stringValueForXQuery(query, value);
-    return value;
-}
+using test::textAt;
 
 class LocaleQueryTest : public ::testing::Test {
 protected:
@@ -55,16 +48,16 @@ TEST_F(LocaleQueryTest, SendsTheFixedQueryAndKeepsTheAnswerUnchanged) {
     EXPECT_TRUE(query.senderAppletVersion.empty());
     EXPECT_TRUE(query.senderAppletInstanceID.empty());
     EXPECT_EQ(query.async, 0);
-    EXPECT_EQ(valueAt(query.payload, u"/localize/appletID"), u"Pellview_BL");
-    EXPECT_EQ(valueAt(query.payload, u"/localize/appletVersion"), u"1.0");
-    EXPECT_EQ(valueAt(query.payload, u"/localize/path"), u"C:\\Apps\\Pellview\\resource\\Dictionary");
+    EXPECT_EQ(textAt(query.payload, u"/localize/appletID"), u"Pellview_BL");
+    EXPECT_EQ(textAt(query.payload, u"/localize/appletVersion"), u"1.0");
+    EXPECT_EQ(textAt(query.payload, u"/localize/path"), u"C:\\Apps\\Pellview\\resource\\Dictionary");
 }
 
 TEST_F(LocaleQueryTest, JoinsThePathAsPlainTextSoATrailingBackslashDoubles) {
     launch(u"C:\\Apps\\Pellview\\");
     locale = fetchLocale(manager);
     ASSERT_EQ(host.sent().size(), 1u);
-    EXPECT_EQ(valueAt(host.sent().front().payload, u"/localize/path"), u"C:\\Apps\\Pellview\\\\resource\\Dictionary");
+    EXPECT_EQ(textAt(host.sent().front().payload, u"/localize/path"), u"C:\\Apps\\Pellview\\\\resource\\Dictionary");
 }
 
 TEST_F(LocaleQueryTest, FallsBackToEnglishWithoutAnAnswer) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "LibraryTest.h"
+#include "RecordTexts.h"
 #include "kit/Utf.h"
 
 namespace pellar::test {
@@ -23,10 +24,8 @@ void expectSender(const FakeHost &host, const std::u16string &id, const std::u16
     ASSERT_EQ(registration.size(), 1u);
     ASSERT_EQ(clientID.size(), 1u);
     for (const SentMessage &sent : {registration[0], clientID[0]}) {
-        SCOPED_TRACE(kit::toUtf8(sent.messageName));
-        EXPECT_EQ(sent.senderAppletID, id);
-        EXPECT_EQ(sent.senderAppletVersion, version);
-        EXPECT_EQ(sent.senderAppletInstanceID, instance);
+        EXPECT_TRUE(hasTexts(
+            sent, {{"senderAppletID", id}, {"senderAppletVersion", version}, {"senderAppletInstanceID", instance}}));
     }
 }
 
@@ -43,8 +42,7 @@ TEST_F(LaunchIdentityTest, TheLaunchArgumentsBecomeTheSender) {
 
     const SentMessage clientID = host.sentNamed(u"getIDVClientID")[0];
     EXPECT_EQ(clientID.version, 3);
-    EXPECT_EQ(clientID.receiverKind, u"Applet");
-    EXPECT_EQ(clientID.receiverAppletID, u"HXContainer_BL");
+    EXPECT_TRUE(hasTexts(clientID, {{"receiverKind", u"Applet"}, {"receiverAppletID", u"HXContainer_BL"}}));
     EXPECT_EQ(clientID.async, 0);
     EXPECT_EQ(clientID.hostFlag1, 1);
     EXPECT_EQ(clientID.hostFlag2 + clientID.hostFlag3 + clientID.hostFlag4 + clientID.hostFlag5, 0);

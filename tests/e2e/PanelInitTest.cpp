@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "PanelTestSupport.h"
+#include "RecordTexts.h"
 
 namespace pellar::test {
 namespace {
@@ -42,23 +43,23 @@ TEST_F(PanelInitTest, LoadsTheUIAppletThenSendsItsInit) {
     EXPECT_EQ(names.back(), u"INIT");
 
     const SentMessage &load = host.sent().front();
-    EXPECT_EQ(load.receiverKind, u"Core");
-    EXPECT_EQ(load.receiverAppletID, u"Pellview_UI");
-    EXPECT_EQ(load.receiverAppletVersion, u"1.0");
-    EXPECT_TRUE(load.receiverAppletInstanceID.empty());
     // The fixed sender, not the applet ID of the launch arguments.
-    EXPECT_EQ(load.senderAppletID, u"Pellview_BL");
-    EXPECT_EQ(load.senderAppletVersion, u"1.0");
-    EXPECT_EQ(load.senderAppletInstanceID, u"inst-1");
-    EXPECT_TRUE(load.extensionText.empty());
-    EXPECT_EQ(load.payload, u"<applet appletID=\"Pellview_UI\" appletVersion=\"1.0\"></applet>");
+    EXPECT_TRUE(hasTexts(load, {{"receiverKind", u"Core"},
+                                {"receiverAppletID", u"Pellview_UI"},
+                                {"receiverAppletVersion", u"1.0"},
+                                {"receiverAppletInstanceID", u""},
+                                {"senderAppletID", u"Pellview_BL"},
+                                {"senderAppletVersion", u"1.0"},
+                                {"senderAppletInstanceID", u"inst-1"},
+                                {"payload", u"<applet appletID=\"Pellview_UI\" appletVersion=\"1.0\"></applet>"},
+                                {"extensionText", u""}}));
     EXPECT_EQ(load.async, 0);
 
     const SentMessage &init = host.sent().back();
-    EXPECT_EQ(init.receiverKind, u"Applet");
-    EXPECT_EQ(init.receiverAppletID, u"Pellview_UI");
-    EXPECT_EQ(init.receiverAppletVersion, u"1.0");
-    EXPECT_EQ(init.senderAppletID, u"PellarAppBL");
+    EXPECT_TRUE(hasTexts(init, {{"receiverKind", u"Applet"},
+                                {"receiverAppletID", u"Pellview_UI"},
+                                {"receiverAppletVersion", u"1.0"},
+                                {"senderAppletID", u"PellarAppBL"}}));
     EXPECT_EQ(init.async, 0);
 
     const std::vector<LogLine> lines = panelLines();

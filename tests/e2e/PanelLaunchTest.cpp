@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "PanelTestSupport.h"
+#include "RecordTexts.h"
 
 namespace pellar::test {
 namespace {
@@ -15,13 +16,13 @@ TEST_F(PanelLaunchTest, SubscribesAsksForTheClientIDAndTheLocale) {
     ASSERT_EQ(sentNames(),
               (std::vector<std::u16string>{u"ZHDC.CmdCntr.registerMsg", u"getIDVClientID", u"GetLocaleForApplet"}));
     const SentMessage &registration = host.sent()[0];
-    EXPECT_EQ(registration.receiverKind, u"CmdCtr");
-    EXPECT_TRUE(registration.receiverAppletID.empty());
-    EXPECT_TRUE(registration.receiverAppletVersion.empty());
-    EXPECT_TRUE(registration.receiverAppletInstanceID.empty());
-    EXPECT_EQ(registration.senderAppletID, u"PellarAppBL");
-    EXPECT_EQ(registration.senderAppletVersion, u"2.0");
-    EXPECT_EQ(registration.senderAppletInstanceID, u"inst-1");
+    EXPECT_TRUE(hasTexts(registration, {{"receiverKind", u"CmdCtr"},
+                                        {"receiverAppletID", u""},
+                                        {"receiverAppletVersion", u""},
+                                        {"receiverAppletInstanceID", u""},
+                                        {"senderAppletID", u"PellarAppBL"},
+                                        {"senderAppletVersion", u"2.0"},
+                                        {"senderAppletInstanceID", u"inst-1"}}));
     EXPECT_EQ(registration.async, 1);
     const std::u16string gap = std::u16string(19, u'\t') + u" ";
     EXPECT_EQ(registration.payload,
@@ -29,11 +30,11 @@ TEST_F(PanelLaunchTest, SubscribesAsksForTheClientIDAndTheLocale) {
     EXPECT_EQ(registration.payload.size(), 104u);
 
     const SentMessage &clientID = host.sent()[1];
-    EXPECT_EQ(clientID.receiverKind, u"Applet");
-    EXPECT_EQ(clientID.receiverAppletID, u"HXContainer_BL");
-    EXPECT_EQ(clientID.receiverAppletVersion, u"1.0");
-    EXPECT_TRUE(clientID.payload.empty());
-    EXPECT_EQ(clientID.senderAppletID, u"PellarAppBL");
+    EXPECT_TRUE(hasTexts(clientID, {{"receiverKind", u"Applet"},
+                                    {"receiverAppletID", u"HXContainer_BL"},
+                                    {"receiverAppletVersion", u"1.0"},
+                                    {"senderAppletID", u"PellarAppBL"},
+                                    {"payload", u""}}));
     EXPECT_EQ(clientID.async, 0);
 
     EXPECT_EQ(host.sent()[2].receiverAppletID, u"LocManager_CoreExt");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "PanelTestSupport.h"
+#include "RecordTexts.h"
 
 namespace pellar::test {
 namespace {
@@ -52,11 +53,11 @@ TEST_P(PanelVisibilityTest, OnceTheUIIsUpEachMatchingEntryShowsOrHides) {
 
     EXPECT_EQ(sentNames(), (std::vector<std::u16string>{u"ShowPanel", u"HidePanel", u"HidePanel"}));
     for (const SentMessage &message : host.sent()) {
-        EXPECT_EQ(message.receiverKind, u"Applet");
-        EXPECT_EQ(message.receiverAppletID, u"Pellview_UI");
-        EXPECT_EQ(message.receiverAppletVersion, u"1.0");
-        EXPECT_EQ(message.senderAppletID, u"PellarAppBL");
-        EXPECT_EQ(message.payload, u"<data/>");
+        EXPECT_TRUE(hasTexts(message, {{"receiverKind", u"Applet"},
+                                       {"receiverAppletID", u"Pellview_UI"},
+                                       {"receiverAppletVersion", u"1.0"},
+                                       {"senderAppletID", u"PellarAppBL"},
+                                       {"payload", u"<data/>"}}));
         EXPECT_EQ(message.async, 0);
     }
 }

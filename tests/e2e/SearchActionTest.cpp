@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "RecordTexts.h"
 #include "UiActionTestSupport.h"
 
 namespace pellar::test {
@@ -27,13 +28,13 @@ TEST_F(SearchActionTest, SearchOpensTheDefaultPageThenReportsTheSearch) {
     EXPECT_EQ(jumpAddress(), defaultSearchUrl + u"?k=cats&sso_inbound=1&locale=en-US&x-product=X1");
 
     const SentMessage jump = host.sentNamed(u"OpenIDVJumpURL").at(0);
-    EXPECT_EQ(jump.receiverKind, u"Applet");
-    EXPECT_EQ(jump.receiverAppletID, u"HXContainer_BL");
-    EXPECT_EQ(jump.receiverAppletVersion, u"1.0");
-    EXPECT_EQ(jump.receiverAppletInstanceID, u"");
-    EXPECT_EQ(jump.senderAppletID, u"Pellview_BL");
-    EXPECT_EQ(jump.senderAppletVersion, u"1.0");
-    EXPECT_EQ(jump.senderAppletInstanceID, u"inst-1");
+    EXPECT_TRUE(hasTexts(jump, {{"receiverKind", u"Applet"},
+                                {"receiverAppletID", u"HXContainer_BL"},
+                                {"receiverAppletVersion", u"1.0"},
+                                {"receiverAppletInstanceID", u""},
+                                {"senderAppletID", u"Pellview_BL"},
+                                {"senderAppletVersion", u"1.0"},
+                                {"senderAppletInstanceID", u"inst-1"}}));
     EXPECT_EQ(jump.async, 0);
     EXPECT_EQ(jump.hostFlag2, 0);
     EXPECT_EQ(elementText(jump.payload, u"clientId"), u"ZorvexPellarClient1");
@@ -45,9 +46,9 @@ TEST_F(SearchActionTest, SearchOpensTheDefaultPageThenReportsTheSearch) {
     }
 
     const SentMessage event = host.sentNamed(u"zhdc.analytics.ets.sendEvent").at(0);
-    EXPECT_EQ(event.receiverAppletID, u"Analytics_CoreExt");
-    EXPECT_EQ(event.receiverAppletVersion, u"1.0");
-    EXPECT_EQ(event.senderAppletID, u"Pellview_BL");
+    EXPECT_TRUE(hasTexts(event, {{"receiverAppletID", u"Analytics_CoreExt"},
+                                 {"receiverAppletVersion", u"1.0"},
+                                 {"senderAppletID", u"Pellview_BL"}}));
     EXPECT_EQ(event.async, 0);
     EXPECT_EQ(elementText(event.payload, u"eventCode"), u"ZHDC_PELLAR_SEARCH");
     EXPECT_EQ(elementCount(event.payload, u"eventParam"), 1u);
@@ -219,11 +220,11 @@ TEST_F(SearchActionTest, NoNetworkComesInOrderEventLineThenAlert) {
     EXPECT_EQ(lines.back().text2, u"");
 
     const SentMessage alert = host.sentNamed(u"ShowAlert").at(0);
-    EXPECT_EQ(alert.receiverAppletID, u"HXContainer_BL");
-    EXPECT_EQ(alert.receiverAppletVersion, u"1.0");
-    EXPECT_EQ(alert.receiverKind, u"Applet");
+    EXPECT_TRUE(hasTexts(alert, {{"receiverKind", u"Applet"},
+                                 {"receiverAppletID", u"HXContainer_BL"},
+                                 {"receiverAppletVersion", u"1.0"},
+                                 {"senderAppletID", u"Pellview_BL"}}));
     EXPECT_EQ(alert.async, 0);
-    EXPECT_EQ(alert.senderAppletID, u"Pellview_BL");
     const std::pair<const char16_t *, const char16_t *> fields[] = {
         {u"showIcon", u"true"},     {u"iconType", u"warn"},
         {u"titleText", u""},        {u"alertText", u""},
@@ -244,10 +245,10 @@ TEST_F(SearchActionTest, ProxyDialogRequestIsTheFixedContainerText) {
     start();
     EXPECT_EQ(fromUI(search(u"cats", u"<targetURL>T</targetURL>")).text, u"Failure");
     const SentMessage dialog = host.sentNamed(u"ShowProxyDialog").at(0);
-    EXPECT_EQ(dialog.payload, u"<container/>");
+    EXPECT_TRUE(hasTexts(dialog, {{"receiverAppletID", u"HXContainer_BL"},
+                                  {"senderAppletInstanceID", u"inst-1"},
+                                  {"payload", u"<container/>"}}));
     EXPECT_EQ(dialog.async, 1);
-    EXPECT_EQ(dialog.receiverAppletID, u"HXContainer_BL");
-    EXPECT_EQ(dialog.senderAppletInstanceID, u"inst-1");
 }
 
 TEST_F(SearchActionTest, JumpWithoutAnAnswerFailsButIsStillReported) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "XmlTestSupport.h"
 #include "kit/Utf.h"
 #include "xml/DirectMarkup.h"
 #include "xml/XMLParser.h"
@@ -24,30 +25,6 @@ std::vector<std::u16string> writableTexts() {
     };
 }
 
-// One payload of every shape the applet sends (texts, an attribute, nesting, an empty
-// element with and without an attribute), built through the XML layer.
-std::u16string throughParser(const std::u16string &text) {
-    XMLParser parser;
-    EXPECT_TRUE(parser.initWithXMLString(u"<payload/>"));
-    XmlElement root;
-    parser.getRootNode(root);
-    parser.addChildToNode(u"first", text, root);
-    XmlElement withAttribute;
-    parser.addChildToNode(u"entry", text, root, withAttribute);
-    parser.addAttributeToNode(withAttribute, u"name", text);
-    XmlElement list;
-    parser.addChildToNode(u"list", u"", root, list);
-    parser.addChildToNode(u"item.one", text, list);
-    XmlElement bare;
-    parser.addChildToNode(u"item-two", u"", list, bare);
-    parser.addAttributeToNode(bare, u"id", text);
-    XmlElement emptyList;
-    parser.addChildToNode(u"empty_list", u"", root, emptyList);
-    std::u16string markup;
-    EXPECT_TRUE(parser.getXMLString(markup));
-    return markup;
-}
-
 bool directly(const std::u16string &text, std::u16string &markup) {
     DirectMarkup writer(u"payload");
     writer.addElement(u"first", text);
@@ -61,12 +38,34 @@ bool directly(const std::u16string &text, std::u16string &markup) {
     return writer.finish(markup);
 }
 
-class DirectMarkupTest : public ::testing::Test {
+class DirectMarkupTest : public test::XmlDocumentTest {
 protected:
     void SetUp() override {
         if (!DirectMarkup::enabled()) {
             GTEST_SKIP() << "this platform's payloads are written by its document service";
         }
+    }
+
+    // One payload of every shape the applet sends (texts, an attribute, nesting, an
+    // empty element with and without an attribute), built through the XML layer on the
+    // fixture's document.
+    std::u16string throughParser(const std::u16string &text) {
+        EXPECT_TRUE(parse(u"<payload/>"));
+        XmlElement root;
+        parser.getRootNode(root);
+        parser.addChildToNode(u"first", text, root);
+        XmlElement withAttribute;
+        parser.addChildToNode(u"entry", text, root, withAttribute);
+        parser.addAttributeToNode(withAttribute, u"name", text);
+        XmlElement list;
+        parser.addChildToNode(u"list", u"", root, list);
+        parser.addChildToNode(u"item.one", text, list);
+        XmlElement bare;
+        parser.addChildToNode(u"item-two", u"", list, bare);
+        parser.addAttributeToNode(bare, u"id", text);
+        XmlElement emptyList;
+        parser.addChildToNode(u"empty_list", u"", root, emptyList);
+        return test::markupOf(parser);
     }
 };
 
@@ -76,6 +75,8 @@ TEST_F(DirectMarkupTest, WritesByteForByteWhatTheXmlLayerSerialises) {
         ASSERT_TRUE(directly(text, markup)) << kit::toUtf8(text);
         EXPECT_EQ(markup, throughParser(text)) << kit::toUtf8(text);
     }
+    // Texts the writer takes are texts the XML layer takes without a word.
+    expectNoLines();
 }
 
 TEST_F(DirectMarkupTest, AnElementLeftOpenIsClosedByFinish) {

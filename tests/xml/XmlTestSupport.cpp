@@ -26,6 +26,24 @@ TempFile::~TempFile() { std::remove(nativePath.c_str()); }
 
 std::string missingPath() { return uniquePath(".missing"); }
 
+::testing::AssertionResult XmlDocumentTest::parse(const std::u16string &markup) {
+    const std::size_t linesBefore = lines().size();
+    if (parser.initWithXMLString(markup)) {
+        return ::testing::AssertionSuccess();
+    }
+    auto failure = ::testing::AssertionFailure() << "does not parse: " << kit::toUtf8(markup);
+    for (std::size_t index = linesBefore; index < lines().size(); ++index) {
+        failure << "\n  " << kit::toUtf8(lines()[index].text);
+    }
+    return failure;
+}
+
+XmlDocumentTest::Selection XmlDocumentTest::select(const std::u16string &query) {
+    Selection selection;
+    selection.nodes = parser.getNodeListForXQuery(query, &selection.count);
+    return selection;
+}
+
 std::u16string markupOf(XMLParser &parser) {
     std::u16string markup;
     EXPECT_TRUE(parser.getXMLString(markup));

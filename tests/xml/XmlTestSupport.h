@@ -1,8 +1,10 @@
 #pragma once
 
 // Shared pieces of the XML layer's tests: a fixture that routes xmlLogFunction to a
-// fake host and checks the lines, and temporary files.
+// fake host and checks the lines, one that parses the test's document, and temporary
+// files.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +51,30 @@ protected:
     }
 
     FakeHost host;
+};
+
+// A test on one parsed document at a time, its lines routed as XmlLogTest routes them:
+//
+//   TEST_F(SomeDocumentTest, ...) {
+//       ASSERT_TRUE(parse(u"<root><e id=\"1\"/></root>"));
+//       const Selection entries = select(u"//e");
+//       ASSERT_EQ(entries.count, 1);
+//       ... parser.getAttributeTextsAt(entries.nodes, 0) ...
+//
+// parse() replaces the fixture's document; when the markup does not parse it fails
+// with the markup and the layer's lines, so that the test stops there.
+class XmlDocumentTest : public XmlLogTest {
+protected:
+    struct Selection {
+        XmlNodeList nodes;
+        std::int32_t count = 0;
+    };
+
+    ::testing::AssertionResult parse(const std::u16string &markup);
+    // What the query selects in the parsed document.
+    Selection select(const std::u16string &query);
+
+    XMLParser parser;
 };
 
 // A file below the test's temporary directory, removed again by the destructor.
