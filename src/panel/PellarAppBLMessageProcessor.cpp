@@ -136,10 +136,21 @@ void PellarAppBLMessageProcessor::loadUIApplet() {
 
 void PellarAppBLMessageProcessor::initLocalization() {
     hostLog(PELLARAPPBL_LOG_DETAILS, panelComponent, u"Inside initLocalization");
-    // Copies, so that no reference into the client's cache is held.
-    tabDisplayName = localizationClient.localize(u"$$$/ZHDC/Pellview/TabName=Pellar");
-    for (const DisplayText &displayText : displayTexts) {
-        localizedStrings[displayText.name] = localizationClient.localize(displayText.keySpecification);
+    // Copies, so that no reference into the client's cache is held; kept once all are
+    // read. Memory running out part-way leaves the texts and the cache as they were, so
+    // that the next "Init" asks for every text again, as the first one did.
+    auto cached = localizationClient.cache;
+    try {
+        std::u16string tabName = localizationClient.localize(u"$$$/ZHDC/Pellview/TabName=Pellar");
+        std::map<std::u16string, std::u16string> texts = localizedStrings;
+        for (const DisplayText &displayText : displayTexts) {
+            texts[displayText.name] = localizationClient.localize(displayText.keySpecification);
+        }
+        tabDisplayName.swap(tabName);
+        localizedStrings.swap(texts);
+    } catch (...) {
+        localizationClient.cache.swap(cached);
+        throw;
     }
 }
 

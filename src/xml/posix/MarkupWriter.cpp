@@ -2,10 +2,12 @@
 
 #include <libxml/xmlsave.h>
 #include <memory>
+#include <new>
 
 #include "xml/DocumentService.h"
 #include "xml/MarkupReferences.h"
 #include "xml/posix/LibxmlText.h"
+#include "xml/posix/QuietErrors.h"
 
 namespace pellar::xmlservice {
 
@@ -101,9 +103,10 @@ struct XmlBufferDeleter {
 // The document type declaration with its internal subset, as libxml2 writes it (no
 // escaping setting of the library plays a part in it).
 void appendDocumentType(const xmlNode *node, std::u16string &output) {
+    const QuietErrors quiet;
     const std::unique_ptr<xmlBuffer, XmlBufferDeleter> buffer(xmlBufferCreate());
     if (buffer == nullptr) {
-        throw XmlServiceFault{statusOutOfMemory};
+        throw std::bad_alloc();
     }
     // libxml2 takes the node as mutable but only reads it.
     // NOLINTNEXTLINE(cppcoreguidelines-pro-type-const-cast)
