@@ -108,7 +108,7 @@ bool LibxmlNode::addAttributesTo(std::map<std::u16string, std::u16string> &map) 
     for (const xmlNs *declaration = node->nsDef; declaration != nullptr; declaration = declaration->next) {
         std::u16string name;
         appendDeclarationName(*declaration, name);
-        map.try_emplace(std::move(name), fromServiceText(declaration->href));
+        map.try_emplace(std::move(name), namespaceUri(*declaration));
     }
     for (xmlAttr *attribute = node->properties; attribute != nullptr; attribute = attribute->next) {
         const auto *attributeNode = reinterpret_cast<const xmlNode *>(attribute);

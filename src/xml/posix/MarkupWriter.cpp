@@ -65,7 +65,7 @@ void appendStartTag(const xmlNode &element, std::u16string &output) {
         output.push_back(u' ');
         appendDeclarationName(*declaration, output);
         output += u"=\"";
-        appendEscaped(declaration->href, Context::attribute, output);
+        appendEscaped(namespaceUri(*declaration), Context::attribute, output);
         output.push_back(u'"');
     }
     for (const xmlAttr *attribute = element.properties; attribute != nullptr; attribute = attribute->next) {

@@ -27,7 +27,7 @@ std::shared_ptr<Node> SelectionNodeList::item(std::int32_t index) {
         const auto &declaration = *reinterpret_cast<const xmlNs *>(node);
         std::u16string name;
         appendDeclarationName(declaration, name);
-        return std::make_shared<NamespaceNode>(std::move(name), fromServiceText(declaration.href));
+        return std::make_shared<NamespaceNode>(std::move(name), namespaceUri(declaration));
     }
     return std::make_shared<LibxmlNode>(state, node);
 }
