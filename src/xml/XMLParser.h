@@ -25,7 +25,9 @@ extern LogCallback xmlLogFunction;
 
 // The one door through which the applet reads and builds XML. Holds at most one
 // document; a local object of one handler run. Never lets a fault of the document
-// service escape, except from getRootNode and getChildNodeList.
+// service escape, except from getRootNode and getChildNodeList. Running out of memory
+// is no such fault: std::bad_alloc (the service's own out-of-memory included) always
+// passes to the caller, and on to the entry point, without a line of this layer.
 //
 // Every operation below logs through xmlLogFunction. "Not initialised" means no
 // document is held (no init succeeded yet): the operation then logs a level-20 line
