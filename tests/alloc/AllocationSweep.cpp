@@ -77,27 +77,54 @@ std::string answerOf(int result) {
     return "answer " + std::to_string(result);
 }
 
+const char16_t *const panelContext =
+    u"<user-context><feature-response><feature-entry id=\"com.zorvex.oobe.zhd.v1.pellarPanelVisible\" "
+    u"state=\"true\"/></feature-response></user-context>";
+const char16_t *const hiddenContext =
+    u"<user-context><feature-response><feature-entry id=\"com.zorvex.oobe.zhd.v1.pellarPanelVisible\" "
+    u"state=\"false\"/></feature-response></user-context>";
+
+// A panel session: start-up, bring-up, the user's context, the UI's actions (opened, no
+// network, proxy credentials, one in a payload with a default namespace), the messages
+// that read nothing, a sign-out and a second bring-up, the end.
 std::vector<Step> session() {
     return {
         {"initialize", [] { return answerOf(initialize(launchText(), &sweepCallbacks())); }},
         {"ShowView", [] { return message(u"ShowView", u"<data/>"); }},
         {"Init", [] { return message(u"Init", u"<data/>"); }},
-        {"UserContextData",
-         [] {
-             return message(u"UserContextData",
-                            u"<user-context><feature-response><feature-entry "
-                            u"id=\"com.zorvex.oobe.zhd.v1.pellarPanelVisible\" state=\"true\"/>"
-                            u"</feature-response></user-context>");
-         }},
+        {"UserContextData", [] { return message(u"UserContextData", panelContext); }},
         {"search",
          [] {
+             setJumpCode(0);
              return message(u"HandleMessageFromUI",
                             u"<data><message>openSearchURL</message><queryData>cats</queryData></data>");
          }},
+        {"search no-network",
+         [] {
+             setJumpCode(66);
+             return message(u"HandleMessageFromUI",
+                            u"<data xmlns=\"urn:ui\"><message>openSearchURL</message><queryData>hills</queryData>"
+                            u"<targetURL>https://pellar.zorvex.example/other</targetURL></data>");
+         }},
+        {"search proxy",
+         [] {
+             setJumpCode(190);
+             return message(u"HandleMessageFromUI",
+                            u"<data><message>openSearchURL</message><queryData>lakes</queryData>"
+                            u"<shouldPellarHandleAnalytics>false</shouldPellarHandleAnalytics></data>");
+         }},
         {"learn-more",
-         [] { return message(u"HandleMessageFromUI", u"<data><message>openLearnMoreURL</message></data>"); }},
+         [] {
+             setJumpCode(0);
+             return message(u"HandleMessageFromUI", u"<data><message>openLearnMoreURL</message></data>");
+         }},
+        {"UI not XML", [] { return message(u"HandleMessageFromUI", u"<data><message>openSearchURL</data>"); }},
+        {"unknown message", [] { return message(u"NoSuchMessage", u"<data/>"); }},
+        {"context broadcast", [] { return message(u"zhdc.app.UserContextData", hiddenContext); }},
         {"DumpUILogs", [] { return message(u"DumpUILogs", u"<xmldata><logInfo>ui line</logInfo></xmldata>"); }},
         {"OnUIQuit", [] { return message(u"OnUIQuit", u"<data/>"); }},
+        {"SigningOut", [] { return message(u"SigningOut", u"<data/>"); }},
+        {"Init again", [] { return message(u"Init", u"<data/>"); }},
         {"finalize", [] { return answerOf(finalize(u"<data/>")); }},
     };
 }
@@ -288,7 +315,7 @@ Reference referenceOf(const Step &step) {
 
 int sweep() {
     const std::vector<Step> steps = session();
-    std::printf("%-16s %7s", "call", "points");
+    std::printf("%-18s %7s", "call", "points");
     for (const char *name : outcomeNames) {
         std::printf(" %13s", name);
     }
@@ -338,7 +365,7 @@ int sweep() {
             }
         }
         totalPoints += points;
-        std::printf("%-16s %7ld", step.label.c_str(), points);
+        std::printf("%-18s %7ld", step.label.c_str(), points);
         for (const long count : counts) {
             std::printf(" %13ld", count);
         }

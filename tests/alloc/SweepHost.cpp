@@ -13,6 +13,7 @@ namespace {
 
 std::string lines;
 std::string configPath;
+int jumpCode = 0;
 
 std::u16string widened(const std::string &text) { return {text.begin(), text.end()}; }
 
@@ -29,6 +30,9 @@ std::u16string answerTo(const std::u16string &name) {
         {u"GetAppletRelation",
          u"<relation><relative_name>Pellview_UI</relative_name><relative_version>1.0</relative_version></relation>"},
     };
+    if (name == u"OpenIDVJumpURL") {
+        return widened(std::to_string(jumpCode));
+    }
     if (name == u"GetLocalConfigXmlPath") {
         return u"<prefs><output>" + widened(configPath) + u"</output></prefs>";
     }
@@ -120,6 +124,8 @@ const HostCallbacks &sweepCallbacks() {
 }
 
 void setConfigPath(const std::string &path) { configPath = path; }
+
+void setJumpCode(int code) { jumpCode = code; }
 
 std::string takeTranscript() {
     std::string taken;

@@ -15,6 +15,8 @@ const HostCallbacks &sweepCallbacks();
 
 // The configuration file the preferences peer names (written by the caller).
 void setConfigPath(const std::string &path);
+// The code with which the container answers a sign-on jump (0: opened).
+void setJumpCode(int code);
 
 // What the applet handed the host since the last call.
 std::string takeTranscript();
