@@ -145,7 +145,7 @@ void PellarAppBLMessageProcessor::initLocalization() {
         std::u16string tabName = localizationClient.localize(u"$$$/ZHDC/Pellview/TabName=Pellar");
         std::array<std::u16string, displayTexts.size()> texts;
         for (std::size_t index = 0; index < displayTexts.size(); ++index) {
-            texts[index] = localizationClient.localize(displayTexts[index].keySpecification);
+            texts.at(index) = localizationClient.localize(displayTexts.at(index).keySpecification);
         }
         publishTexts(std::move(tabName), texts);
     } catch (...) {
@@ -165,8 +165,8 @@ void PellarAppBLMessageProcessor::publishTexts(std::u16string tabName,
     std::array<std::u16string *, displayTextCount> entries{};
     for (auto &[name, text] : localizedStrings) {
         for (std::size_t index = 0; index < displayTexts.size(); ++index) {
-            if (name == displayTexts[index].name) {
-                entries[index] = &text;
+            if (name == displayTexts.at(index).name) {
+                entries.at(index) = &text;
             }
         }
     }
@@ -177,12 +177,12 @@ void PellarAppBLMessageProcessor::publishTexts(std::u16string tabName,
     if (!complete) {
         std::map<std::u16string, std::u16string> table;
         for (std::size_t index = 0; index < displayTexts.size(); ++index) {
-            table.emplace(displayTexts[index].name, std::move(texts[index]));
+            table.emplace(displayTexts.at(index).name, std::move(texts.at(index)));
         }
         localizedStrings.swap(table);
     } else {
         for (std::size_t index = 0; index < displayTexts.size(); ++index) {
-            entries[index]->swap(texts[index]);
+            entries.at(index)->swap(texts.at(index));
         }
     }
     tabDisplayName.swap(tabName);

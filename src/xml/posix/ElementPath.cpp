@@ -1,5 +1,6 @@
 #include "xml/posix/ElementPath.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -13,15 +14,7 @@ bool isNameCharacter(char c) { return isNameStart(c) || (c >= '0' && c <= '9') |
 // An ASCII name without a prefix; anything else (a wildcard, a prefix, a predicate, an
 // axis, a name outside ASCII) is left to the XPath engine.
 bool isPlainName(std::string_view step) {
-    if (step.empty() || !isNameStart(step.front())) {
-        return false;
-    }
-    for (const char c : step) {
-        if (!isNameCharacter(c)) {
-            return false;
-        }
-    }
-    return true;
+    return !step.empty() && isNameStart(step.front()) && std::ranges::all_of(step, isNameCharacter);
 }
 
 // An element whose name as written is step: no prefix, the same local name.
