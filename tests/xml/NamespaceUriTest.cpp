@@ -1,6 +1,6 @@
 // A namespace declaration's URI reads as the document gave it, references replaced,
-// and the serialised document gives it back: an "&" in it once made markup that no
-// longer parsed.
+// and the Linux build's serialisation gives it back: an "&" in it once made markup
+// that no longer parsed.
 
 #include <string>
 #include <vector>
@@ -56,11 +56,15 @@ TEST(NamespaceUri, ReadsAndWritesBackAsTheDocumentGaveIt) {
                         }())
                         .is(c.declaration, c.uri));
 
+#ifndef _WIN32
+        // Written by the layer's own serialiser; the Windows service writes what it
+        // writes, which that build's tests look at.
         std::u16string markup;
         ASSERT_TRUE(parser.getXMLString(markup));
         XMLParser again;
         ASSERT_TRUE(again.initWithXMLString(markup)) << kit::toUtf8(markup);
         EXPECT_EQ(uriOf(again, c.declaration), c.uri);
+#endif
     }
 }
 

@@ -110,7 +110,11 @@ void appendDocumentType(const xmlNode *node, std::u16string &output) {
     }
     // libxml2 takes the node as mutable but only reads it.
     // NOLINTNEXTLINE(cppcoreguidelines-pro-type-const-cast)
-    xmlNodeDump(buffer.get(), node->doc, const_cast<xmlNode *>(node), 0, 0);
+    const int written = xmlNodeDump(buffer.get(), node->doc, const_cast<xmlNode *>(node), 0, 0);
+    // A buffer that could not grow leaves the declaration cut short.
+    if (written < 0 || quiet.memoryRanOut()) {
+        throw std::bad_alloc();
+    }
     appendServiceText(xmlBufferContent(buffer.get()), output);
 }
 
