@@ -1,6 +1,9 @@
-// A namespace declaration's URI reads as the document gave it, references replaced,
-// and the Linux build's serialisation gives it back: an "&" in it once made markup
-// that no longer parsed.
+// A namespace declaration's URI reads as libxml2's documents hold it only once an "&"
+// in it is read back: the URI reads as the document gave it, references replaced, and
+// the layer's own serialisation gives it back (an "&" in it once made markup that no
+// longer parsed).
+
+#ifndef _WIN32
 
 #include <string>
 #include <vector>
@@ -56,17 +59,15 @@ TEST(NamespaceUri, ReadsAndWritesBackAsTheDocumentGaveIt) {
                         }())
                         .is(c.declaration, c.uri));
 
-#ifndef _WIN32
-        // Written by the layer's own serialiser; the Windows service writes what it
-        // writes, which that build's tests look at.
         std::u16string markup;
         ASSERT_TRUE(parser.getXMLString(markup));
         XMLParser again;
         ASSERT_TRUE(again.initWithXMLString(markup)) << kit::toUtf8(markup);
         EXPECT_EQ(uriOf(again, c.declaration), c.uri);
-#endif
     }
 }
 
 }  // namespace
 }  // namespace pellar::test
+
+#endif  // _WIN32
