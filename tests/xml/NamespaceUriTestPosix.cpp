@@ -1,7 +1,6 @@
-// A namespace declaration's URI reads as libxml2's documents hold it only once an "&"
-// in it is read back: the URI reads as the document gave it, references replaced, and
-// the layer's own serialisation gives it back (an "&" in it once made markup that no
-// longer parsed).
+// A namespace declaration's URI reads as the document gave it, references replaced,
+// and the layer's own serialisation gives it back. libxml2 keeps each "&" of such a URI
+// as the text "&#38;"; taken as it was, that once made markup which no longer parsed.
 
 #ifndef _WIN32
 
