@@ -34,7 +34,9 @@ extern LogCallback xmlLogFunction;
 // naming itself and fails. A fault of the service is logged at level 40 (the status in
 // hexadecimal and the last system error, or the last system error alone for any other
 // fault) and the operation fails, keeping what it had produced before the fault.
-// "XQuery" is this interface's historical name for an XPath 1.0 query.
+// "XQuery" is this interface's historical name for an XPath 1.0 query; a fixed element
+// path ("//a/b", "/a") matches elements by their names as written, prefix included, on
+// every platform, so that a payload with a default namespace reads alike everywhere.
 class XMLParser {
 public:
     XMLParser();
