@@ -19,6 +19,17 @@
  * the function pointer is non-null. A null free function means the string is static
  * (or stays owned by its allocator) and is never freed by the receiver.
  *
+ * Running out of memory: when an allocation fails during a call of an entry point,
+ * that call either absorbs it, with exactly the output of a run without the failure,
+ * or ends with the entry point's out-of-memory ending: the level-40 line
+ * "<entry point> failed: out of memory" (when a log function is set) and the answer
+ * of a failed call (processMessage: the empty text with a null free function;
+ * initialize: 0; finalize: 0). What the call had already sent stays sent. The applet's
+ * state afterwards is the one before the message or the fully updated one, never a
+ * half; the next call is answered exactly as if nothing had failed. Nothing is written
+ * to stdout or stderr, nothing leaks, nothing crashes or aborts. A failed allocation is
+ * never read as bad input.
+ *
  * This header compiles as C11 and as C++.
  */
 #ifndef PELLARAPPBL_PELLARAPPBL_H

@@ -81,6 +81,8 @@ bool LocalConfig::load() {
     if (!file.initWithXMLPath(path)) {
         return false;
     }
+    // Read whole before it is kept: memory running out part-way leaves the tables as they were.
+    std::map<std::u16string, std::map<std::u16string, std::u16string>> read;
     std::int32_t count = 0;
     const XmlNodeList list = file.getNodeListForXQuery(u"//HXConfig/config/namespace", &count);
     for (std::int32_t i = 0; i < count; ++i) {
@@ -96,9 +98,10 @@ bool LocalConfig::load() {
             continue;
         }
         // A later namespace element of the same name adds to the first one's table.
-        auto &table = namespaces.try_emplace(name->second).first->second;
+        auto &table = read.try_emplace(name->second).first->second;
         readEntries(file, children, childCount, table);
     }
+    namespaces.swap(read);
     return true;
 }
 

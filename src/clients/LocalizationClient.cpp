@@ -78,7 +78,19 @@ const std::u16string &LocalizationClient::localize(const std::u16string &keySpec
         text = std::move(defaultText);
     }
     // A key the extension cannot translate keeps its default text for the rest of the run.
+    if (addedKeys != nullptr) {
+        addedKeys->push_back(key);
+    }
     return cache.emplace(std::move(key), std::move(text)).first->second;
+}
+
+void LocalizationClient::forget(const std::vector<std::u16string> &keys) noexcept {
+    for (const std::u16string &key : keys) {
+        const auto entry = cache.find(key);
+        if (entry != cache.end()) {
+            cache.erase(entry);
+        }
+    }
 }
 
 std::u16string LocalizationClient::fetchLocalizedText(const std::u16string &fullKey,

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace pellar {
 
@@ -20,6 +21,11 @@ public:
 
     ProcessMessageManager *manager;
     std::map<std::u16string, std::u16string> cache;
+    // When set, every key that localize adds to the cache is listed here first, so that
+    // a caller whose work fails part-way can take the additions back (forget).
+    std::vector<std::u16string> *addedKeys = nullptr;
+    // Removes the listed keys from the cache; throws nothing.
+    void forget(const std::vector<std::u16string> &keys) noexcept;
     std::u16string dictionaryFolder;
     std::u16string keyPrefix;
 };

@@ -98,8 +98,7 @@ const char16_t *toHostAnswer(const HandlerResult &result, FreeStringCallback *fr
     const std::size_t units = result.text.size() + 1;
     void *copy = std::malloc(units * sizeof(char16_t));
     if (copy == nullptr) {
-        logFault(u"processMessage", "the answer could not be allocated");
-        return emptyAnswer;
+        throw std::bad_alloc();
     }
     std::memcpy(copy, result.text.c_str(), units * sizeof(char16_t));
     *freeSlot = freeString;

@@ -167,8 +167,11 @@ void ProcessMessageManager::getAppletRelation() {
     XmlElement root;
     parser.getRootNode(root);
     StringMap relation = parser.getMapFromNode(root);
-    relativeName = relation[u"relative_name"];
-    relativeVersion = relation[u"relative_version"];
+    // Both or neither: memory running out between them leaves the relation unknown.
+    std::u16string name = relation[u"relative_name"];
+    std::u16string version = relation[u"relative_version"];
+    relativeVersion.swap(version);
+    relativeName.swap(name);
 }
 
 }  // namespace pellar

@@ -29,7 +29,7 @@ struct DisplayText {
 };
 
 // In the order they are looked up; the INIT payload lists them by name.
-constexpr std::array<DisplayText, 6> displayTexts{{
+constexpr std::array<DisplayText, PellarAppBLMessageProcessor::displayTextCount> displayTexts{{
     {u"heading", u"$$$/ZHDC/Pellview/Heading=Introducing Zorvex Pellar"},
     {u"subHeading",
      u"$$$/ZHDC/Pellview/SubHeading=Millions of high-quality, royalty-free photos and graphics to jump-start "
@@ -136,11 +136,56 @@ void PellarAppBLMessageProcessor::loadUIApplet() {
 
 void PellarAppBLMessageProcessor::initLocalization() {
     hostLog(PELLARAPPBL_LOG_DETAILS, panelComponent, u"Inside initLocalization");
-    // Copies, so that no reference into the client's cache is held.
-    tabDisplayName = localizationClient.localize(u"$$$/ZHDC/Pellview/TabName=Pellar");
-    for (const DisplayText &displayText : displayTexts) {
-        localizedStrings[displayText.name] = localizationClient.localize(displayText.keySpecification);
+    // Copies, so that no reference into the client's cache is held; kept once all are
+    // read. Memory running out part-way leaves the texts and the cache as they were, so
+    // that the next "Init" asks for every text again, as the first one did.
+    std::vector<std::u16string> added;
+    localizationClient.addedKeys = &added;
+    try {
+        std::u16string tabName = localizationClient.localize(u"$$$/ZHDC/Pellview/TabName=Pellar");
+        std::array<std::u16string, displayTexts.size()> texts;
+        for (std::size_t index = 0; index < displayTexts.size(); ++index) {
+            texts.at(index) = localizationClient.localize(displayTexts.at(index).keySpecification);
+        }
+        publishTexts(std::move(tabName), texts);
+    } catch (...) {
+        localizationClient.addedKeys = nullptr;
+        localizationClient.forget(added);
+        throw;
     }
+    localizationClient.addedKeys = nullptr;
+}
+
+// The display texts kept whole, without a copy: once the table holds every entry (from
+// the first "Init" on) the texts are swapped into it; the first time a complete table
+// is built aside and replaces the empty one.
+void PellarAppBLMessageProcessor::publishTexts(std::u16string tabName,
+                                               std::array<std::u16string, displayTextCount> &texts) {
+    // Looked up by a walk, which makes no key text to look for.
+    std::array<std::u16string *, displayTextCount> entries{};
+    for (auto &[name, text] : localizedStrings) {
+        for (std::size_t index = 0; index < displayTexts.size(); ++index) {
+            if (name == displayTexts.at(index).name) {
+                entries.at(index) = &text;
+            }
+        }
+    }
+    bool complete = true;
+    for (const std::u16string *entry : entries) {
+        complete = complete && entry != nullptr;
+    }
+    if (!complete) {
+        std::map<std::u16string, std::u16string> table;
+        for (std::size_t index = 0; index < displayTexts.size(); ++index) {
+            table.emplace(displayTexts.at(index).name, std::move(texts.at(index)));
+        }
+        localizedStrings.swap(table);
+    } else {
+        for (std::size_t index = 0; index < displayTexts.size(); ++index) {
+            entries.at(index)->swap(texts.at(index));
+        }
+    }
+    tabDisplayName.swap(tabName);
 }
 
 std::u16string PellarAppBLMessageProcessor::buildInitPayload() {

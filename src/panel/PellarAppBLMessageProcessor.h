@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -31,6 +33,8 @@ public:
     HandlerResult Init(AppletMessage &message);
     void loadUIApplet();
     void initLocalization();
+    static constexpr std::size_t displayTextCount = 6;
+    void publishTexts(std::u16string tabName, std::array<std::u16string, displayTextCount> &texts);
     std::u16string buildInitPayload();
 
     // Visibility and UI log forwarding.

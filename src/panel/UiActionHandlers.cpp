@@ -59,8 +59,11 @@ std::u16string searchAddress(PellarAppBLMessageProcessor &panel, XMLParser &payl
     if (!payload.stringValueForXQuery(u"//targetURL", base) || base.empty()) {
         base = panel.getConfiguredString(u"SearchUrl", defaultSearchUrl);
     }
-    // The processor keeps the locale in the form the web site expects from now on.
-    replaceAll(panel.locale, u"_", u"-");
+    // The processor keeps the locale in the form the web site expects from now on,
+    // changed whole or not at all.
+    std::u16string locale = panel.locale;
+    replaceAll(locale, u"_", u"-");
+    panel.locale.swap(locale);
     const std::u16string tail = u"&locale=" + panel.locale + u"&x-product=" + panel.idvClientID;
     if (query.empty()) {
         return base + u"?sso_inbound=1" + tail;
@@ -175,10 +178,13 @@ std::u16string PellarAppBLMessageProcessor::getLocalizedString(const std::u16str
 
 LocalConfig *PellarAppBLMessageProcessor::getLocalConfig() {
     if (localConfig == nullptr) {
-        localConfig = std::make_unique<LocalConfig>(hostChannel(),
+        // Kept only once its load has ended: memory running out part-way leaves none,
+        // and the next action loads it afresh.
+        auto loaded = std::make_unique<LocalConfig>(hostChannel(),
                                                     peerConfig(identity, peers::preferencesExtension, pellarAppID));
+        loaded->load();
         configuredTexts.clear();
-        localConfig->load();
+        localConfig = std::move(loaded);
     }
     return localConfig.get();
 }

@@ -8,8 +8,9 @@
 //
 // Fault rule: a call documented as "raises" reports a failure status of the service by
 // throwing XmlServiceFault; the other calls report failure through their result as
-// documented and throw nothing of their own (allocation failures of the C++ run time
-// may still surface as std::bad_alloc, which XMLParser treats as "any other fault").
+// documented and throw nothing of their own. Running out of memory, the C++ run time's
+// or the service's own (libxml2's out-of-memory errors, E_OUTOFMEMORY), is reported by
+// every call as std::bad_alloc, never as a fault or a result; XMLParser passes it on.
 //
 // Strings: every string handed to the service is taken up to its first NUL character.
 //

@@ -1,5 +1,6 @@
 #include "xml/XMLParser.h"
 
+#include <new>
 #include <utility>
 
 #include "platform/LastError.h"
@@ -28,10 +29,15 @@ constexpr FaultLines faultLines(const char16_t *serviceText, const char16_t *oth
 
 // Runs work on the document service; a fault ends it and is logged, never passed on.
 // What work stored before the fault stays: callers rely on that for partial maps.
+// Running out of memory is no fault of the input: read as one, it would leave a caller
+// with a default it then keeps for the run. It goes on to the entry point, which
+// answers the whole call as failed for lack of memory.
 template <typename Work>
 void guarded(const FaultLines &lines, Work &&work) {
     try {
         work();
+    } catch (const std::bad_alloc &) {
+        throw;
     } catch (const XmlServiceFault &fault) {
         xmlLog(lines.serviceLevel, lines.serviceText, static_cast<unsigned int>(fault.status), fault.systemError);
     } catch (...) {

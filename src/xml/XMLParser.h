@@ -25,14 +25,18 @@ extern LogCallback xmlLogFunction;
 
 // The one door through which the applet reads and builds XML. Holds at most one
 // document; a local object of one handler run. Never lets a fault of the document
-// service escape, except from getRootNode and getChildNodeList.
+// service escape, except from getRootNode and getChildNodeList. Running out of memory
+// is no such fault: std::bad_alloc (the service's own out-of-memory included) always
+// passes to the caller, and on to the entry point, without a line of this layer.
 //
 // Every operation below logs through xmlLogFunction. "Not initialised" means no
 // document is held (no init succeeded yet): the operation then logs a level-20 line
 // naming itself and fails. A fault of the service is logged at level 40 (the status in
 // hexadecimal and the last system error, or the last system error alone for any other
 // fault) and the operation fails, keeping what it had produced before the fault.
-// "XQuery" is this interface's historical name for an XPath 1.0 query.
+// "XQuery" is this interface's historical name for an XPath 1.0 query; a fixed element
+// path ("//a/b", "/a") matches elements by their names as written, prefix included, on
+// every platform, so that a payload with a default namespace reads alike everywhere.
 class XMLParser {
 public:
     XMLParser();

@@ -4,6 +4,9 @@
 #include <libxml/SAX2.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
+#include <new>
+
+#include "xml/posix/QuietErrors.h"
 
 namespace pellar::xmlservice {
 
@@ -38,9 +41,19 @@ bool spend(void *userData, std::size_t nodes) {
     return true;
 }
 
+// Whether the parse under way ran out of memory. libxml2 2.9 reports that as an error
+// that a later one (of the text cut short, say) may overwrite in the context, and may
+// go on with a tree short of a node without marking the text as not well-formed. The
+// applet parses on one thread at a time and a parse never starts another.
+bool parseRanOutOfMemory = false;
+
 // Every message of the parser ends here: nothing goes to stderr or to any handler that
 // the host may have installed process-wide.
-void ignoreStructuredError(void *, xmlError *) {}
+void onParserError(void *, xmlError *error) {
+    if (error != nullptr && error->code == XML_ERR_NO_MEMORY) {
+        parseRanOutOfMemory = true;
+    }
+}
 void ignoreMessage(void *, const char *, ...) {}
 
 void onInternalSubset(void *userData, const xmlChar *name, const xmlChar *externalId, const xmlChar *systemId) {
@@ -150,7 +163,7 @@ void installHooks(xmlParserCtxt &context, ParseGuard &guard) {
     sax.cdataBlock = onCdataBlock;
     sax.comment = onComment;
     sax.processingInstruction = onProcessingInstruction;
-    sax.serror = ignoreStructuredError;
+    sax.serror = onParserError;
     sax.error = ignoreMessage;
     sax.warning = ignoreMessage;
     sax.fatalError = ignoreMessage;
@@ -203,34 +216,37 @@ xmlParserInputBuffer *inputFor(std::string_view text) {
     return buffer;
 }
 
-// The shared context, reset, with text as its only input (read while the parse runs);
-// null when memory ran out.
-xmlParserCtxt *contextFor(std::string_view text) {
+// The shared context, reset, with text as its only input (read while the parse runs).
+// Raises std::bad_alloc when memory ran out.
+xmlParserCtxt &contextFor(std::string_view text) {
     ParserContextPointer &shared = sharedContext();
     if (shared != nullptr && xmlDictSize(shared->dict) > maxDictionaryNames) {
         shared.reset();
     }
     if (shared == nullptr) {
         shared.reset(xmlNewParserCtxt());
-        if (shared == nullptr || shared->sax == nullptr) {
+        // A context without its dictionary or its handlers is one whose set-up ran out
+        // of memory part-way.
+        if (shared == nullptr || shared->sax == nullptr || shared->dict == nullptr) {
             shared.reset();
-            return nullptr;
+            throw std::bad_alloc();
         }
     }
     xmlParserCtxt *context = shared.get();
     xmlCtxtReset(context);
+    // Both fail only for memory.
     xmlParserInputBuffer *buffer = inputFor(text);
     if (buffer == nullptr) {
-        return nullptr;
+        throw std::bad_alloc();
     }
     xmlParserInput *input = xmlNewIOInputStream(context, buffer, XML_CHAR_ENCODING_NONE);
     if (input == nullptr) {
         xmlFreeParserInputBuffer(buffer);
-        return nullptr;
+        throw std::bad_alloc();
     }
     // After the reset the input stack is empty and has room: the push cannot fail.
     inputPush(context, input);
-    return context;
+    return *context;
 }
 
 bool isWhiteSpaceOnly(const xmlChar *text) {
@@ -288,10 +304,9 @@ XmlDocPointer parseText(std::string_view text, std::string *owner) {
     if (text.empty() || text.size() > static_cast<std::size_t>(INT_MAX)) {
         return nullptr;
     }
-    xmlParserCtxt *context = contextFor(text);
-    if (context == nullptr) {
-        return nullptr;
-    }
+    const QuietErrors quiet;
+    parseRanOutOfMemory = false;
+    xmlParserCtxt *context = &contextFor(text);
     if (owner != nullptr) {
         std::string().swap(*owner);
     }
@@ -301,12 +316,17 @@ XmlDocPointer parseText(std::string_view text, std::string *owner) {
     xmlParseDocument(context);
     XmlDocPointer document(context->myDoc);
     context->myDoc = nullptr;
+    // A text that could not be read for lack of memory is no fault of the text.
+    const bool outOfMemory = parseRanOutOfMemory || quiet.memoryRanOut() || context->errNo == XML_ERR_NO_MEMORY;
     // A prefix without a declaration is refused too, as by a namespace-aware DOM.
     const bool accepted = !guard.refused && context->wellFormed != 0 && context->nsWellFormed != 0;
     // The context lets go of the text, the input and any error it holds until the next
     // parse; it keeps only its dictionary.
     context->_private = nullptr;
     xmlCtxtReset(context);
+    if (outOfMemory) {
+        throw std::bad_alloc();
+    }
     if (!accepted || document == nullptr || xmlDocGetRootElement(document.get()) == nullptr) {
         return nullptr;
     }

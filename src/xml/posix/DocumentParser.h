@@ -23,7 +23,8 @@ inline constexpr std::size_t maxDocumentNodes = 1000000;  // elements, attribute
 // references a parameter entity or an entity that is not predefined, nests elements
 // deeper than maxElementDepth, or holds more than maxDocumentNodes nodes. Nothing
 // outside text is read and nothing is reported anywhere. White-space-only text nodes
-// are removed from the result.
+// are removed from the result. Raises std::bad_alloc when memory ran out, libxml2's
+// own running out included: a text is never refused for that.
 XmlDocPointer parseDocument(std::string_view text);
 // The same for a text known to hold no NUL character (converted from UTF-16 up to its
 // first NUL): it is not looked through for one again. A text that the parser copies

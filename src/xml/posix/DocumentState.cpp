@@ -1,6 +1,10 @@
 #include "xml/posix/DocumentState.h"
 
+#include <utility>
+
+#include "xml/posix/ElementPath.h"
 #include "xml/posix/LibxmlText.h"
+#include "xml/posix/QuietErrors.h"
 #include "xml/posix/SelectionNodeList.h"
 #include "xml/posix/XPathEvaluator.h"
 
@@ -26,8 +30,19 @@ DocumentState::~DocumentState() {
 void DocumentState::keepDetached(xmlNode *node) { detached.push_back(node); }
 
 std::shared_ptr<NodeList> DocumentState::select(const std::u16string &query) {
-    return std::make_shared<SelectionNodeList>(shared_from_this(),
-                                               XPathEvaluator::shared().selectNodes(doc, toServiceText(query)));
+    const std::string text = toServiceText(query);
+    const QuietErrors quiet;
+    std::vector<xmlNode *> nodes;
+    ElementPath path;
+    if (ElementPath::parse(text, path)) {
+        path.select(*doc, nodes);
+        return std::make_shared<SelectionNodeList>(shared_from_this(), std::move(nodes));
+    }
+    XPathEvaluator::Result result = XPathEvaluator::shared().selectNodes(doc, text);
+    if (const xmlNodeSet *set = result->nodesetval; set != nullptr && set->nodeNr > 0) {
+        nodes.assign(set->nodeTab, set->nodeTab + set->nodeNr);
+    }
+    return std::make_shared<SelectionNodeList>(shared_from_this(), std::move(nodes), std::move(result));
 }
 
 }  // namespace pellar::xmlservice

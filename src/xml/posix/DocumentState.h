@@ -28,7 +28,8 @@ public:
     xmlDoc *document() const { return doc; }
     xmlNode *documentNode() const { return reinterpret_cast<xmlNode *>(doc); }
 
-    // The nodes the XPath 1.0 query selects from the document, in document order.
+    // The nodes the XPath 1.0 query selects from the document, in document order (a
+    // fixed element path matching names as written: ElementPath).
     // Raises with libxml2's error code when the query is rejected or its result is not
     // a node set.
     std::shared_ptr<NodeList> select(const std::u16string &query);

@@ -1,6 +1,7 @@
 #include "xml/posix/LibxmlDocument.h"
 
 #include <libxml/parser.h>
+#include <new>
 #include <utility>
 
 #include "platform/LocalFile.h"
@@ -13,6 +14,7 @@
 #include "xml/posix/LibxmlNodeList.h"
 #include "xml/posix/LibxmlText.h"
 #include "xml/posix/MarkupWriter.h"
+#include "xml/posix/QuietErrors.h"
 
 namespace pellar::xmlservice {
 
@@ -52,9 +54,10 @@ bool LibxmlDocument::loadXML(std::u16string_view text) {
 
 DocumentState &LibxmlDocument::current() {
     if (state == nullptr) {
+        const QuietErrors quiet;
         XmlDocPointer empty(xmlNewDoc(reinterpret_cast<const xmlChar *>("1.0")));
         if (empty == nullptr) {
-            throw XmlServiceFault{statusOutOfMemory};
+            throw std::bad_alloc();
         }
         state = std::make_shared<DocumentState>(std::move(empty));
     }
@@ -77,9 +80,15 @@ std::shared_ptr<Node> LibxmlDocument::createElement(const std::u16string &name) 
     if (!isXmlName(elementName)) {
         throw XmlServiceFault{statusFailed};
     }
+    const QuietErrors quiet;
     xmlNode *element = xmlNewDocNode(document.document(), nullptr, asXmlChars(elementName), nullptr);
+    // libxml2 does not check the copy of the name it makes.
+    if (element != nullptr && element->name == nullptr) {
+        xmlFreeNode(element);
+        element = nullptr;
+    }
     if (element == nullptr) {
-        throw XmlServiceFault{statusOutOfMemory};
+        throw std::bad_alloc();
     }
     try {
         document.keepDetached(element);

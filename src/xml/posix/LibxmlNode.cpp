@@ -1,6 +1,7 @@
 #include "xml/posix/LibxmlNode.h"
 
 #include <climits>
+#include <new>
 #include <utility>
 
 #include "xml/posix/DocumentState.h"
@@ -8,6 +9,7 @@
 #include "xml/posix/LibxmlNodeList.h"
 #include "xml/posix/LibxmlText.h"
 #include "xml/posix/MarkupWriter.h"
+#include "xml/posix/QuietErrors.h"
 
 namespace pellar::xmlservice {
 
@@ -106,7 +108,7 @@ bool LibxmlNode::addAttributesTo(std::map<std::u16string, std::u16string> &map) 
     for (const xmlNs *declaration = node->nsDef; declaration != nullptr; declaration = declaration->next) {
         std::u16string name;
         appendDeclarationName(*declaration, name);
-        map.try_emplace(std::move(name), fromServiceText(declaration->href));
+        map.try_emplace(std::move(name), namespaceUri(*declaration));
     }
     for (xmlAttr *attribute = node->properties; attribute != nullptr; attribute = attribute->next) {
         const auto *attributeNode = reinterpret_cast<const xmlNode *>(attribute);
@@ -141,9 +143,15 @@ xmlNode *LibxmlNode::newText(const std::string &text) {
     if (text.size() > static_cast<std::size_t>(INT_MAX)) {
         throw XmlServiceFault{statusInvalidArgument};
     }
+    const QuietErrors quiet;
     xmlNode *textNode = xmlNewDocTextLen(state->document(), asXmlChars(text), static_cast<int>(text.size()));
+    // libxml2 does not check the copy of the text it makes.
+    if (textNode != nullptr && textNode->content == nullptr) {
+        xmlFreeNode(textNode);
+        textNode = nullptr;
+    }
     if (textNode == nullptr) {
-        throw XmlServiceFault{statusOutOfMemory};
+        throw std::bad_alloc();
     }
     return textNode;
 }
@@ -192,9 +200,15 @@ void LibxmlNode::setAttribute(const std::u16string &name, const std::u16string &
         attribute = attribute->next;
     }
     if (attribute == nullptr) {
+        const QuietErrors quiet;
         attribute = xmlNewProp(node, asXmlChars(attributeName), nullptr);
+        // libxml2 does not check the copy of the name it makes.
+        if (attribute != nullptr && attribute->name == nullptr) {
+            xmlRemoveProp(attribute);
+            attribute = nullptr;
+        }
         if (attribute == nullptr) {
-            throw XmlServiceFault{statusOutOfMemory};
+            throw std::bad_alloc();
         }
     } else {
         detachChildren(reinterpret_cast<xmlNode *>(attribute));

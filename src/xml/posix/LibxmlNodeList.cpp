@@ -15,7 +15,7 @@ namespace {
 std::shared_ptr<Node> namespaceDeclaration(const xmlNs &declaration) {
     std::u16string name;
     appendDeclarationName(declaration, name);
-    return std::make_shared<NamespaceNode>(std::move(name), fromServiceText(declaration.href));
+    return std::make_shared<NamespaceNode>(std::move(name), namespaceUri(declaration));
 }
 
 }  // namespace

@@ -29,6 +29,15 @@ std::u16string fromServiceText(const xmlChar *text) {
     return output;
 }
 
+std::u16string namespaceUri(const xmlNs &declaration) {
+    std::u16string uri = fromServiceText(declaration.href);
+    constexpr std::u16string_view ampersand = u"&#38;";
+    for (std::size_t at = uri.find(ampersand); at != std::u16string::npos; at = uri.find(ampersand, at + 1)) {
+        uri.replace(at, ampersand.size(), u"&");
+    }
+    return uri;
+}
+
 const xmlChar *asXmlChars(const std::string &text) { return reinterpret_cast<const xmlChar *>(text.c_str()); }
 
 // libxml2 holds well-formed UTF-8 only (our code validated what it parsed), on which the
@@ -97,6 +106,10 @@ bool isDeclarationName(const xmlNs &declaration, std::u16string_view name) {
 bool elementAttributeIs(const xmlNode *node, std::u16string_view name, std::u16string_view value) {
     for (const xmlNs *declaration = node->nsDef; declaration != nullptr; declaration = declaration->next) {
         if (isDeclarationName(*declaration, name)) {
+            if (declaration->href != nullptr &&
+                std::strchr(reinterpret_cast<const char *>(declaration->href), '&') != nullptr) {
+                return namespaceUri(*declaration) == value;
+            }
             return isServiceText(declaration->href, value);
         }
     }

@@ -15,6 +15,11 @@ void appendServiceText(const xmlChar *text, std::u16string &output);
 void appendServiceText(std::string_view text, std::u16string &output);
 std::u16string fromServiceText(const xmlChar *text);
 
+// The URI of a namespace declaration as the document gave it. libxml2 does not
+// substitute references in a declaration's value and keeps each "&" of it as the text
+// "&#38;" (every other reference it does replace): that text is read back as "&".
+std::u16string namespaceUri(const xmlNs &declaration);
+
 const xmlChar *asXmlChars(const std::string &text);
 
 // Comparisons of libxml2's UTF-8 with UTF-16 text, without converting either: whether

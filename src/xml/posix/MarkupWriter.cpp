@@ -2,10 +2,12 @@
 
 #include <libxml/xmlsave.h>
 #include <memory>
+#include <new>
 
 #include "xml/DocumentService.h"
 #include "xml/MarkupReferences.h"
 #include "xml/posix/LibxmlText.h"
+#include "xml/posix/QuietErrors.h"
 
 namespace pellar::xmlservice {
 
@@ -63,7 +65,7 @@ void appendStartTag(const xmlNode &element, std::u16string &output) {
         output.push_back(u' ');
         appendDeclarationName(*declaration, output);
         output += u"=\"";
-        appendEscaped(declaration->href, Context::attribute, output);
+        appendEscaped(namespaceUri(*declaration), Context::attribute, output);
         output.push_back(u'"');
     }
     for (const xmlAttr *attribute = element.properties; attribute != nullptr; attribute = attribute->next) {
@@ -101,13 +103,18 @@ struct XmlBufferDeleter {
 // The document type declaration with its internal subset, as libxml2 writes it (no
 // escaping setting of the library plays a part in it).
 void appendDocumentType(const xmlNode *node, std::u16string &output) {
+    const QuietErrors quiet;
     const std::unique_ptr<xmlBuffer, XmlBufferDeleter> buffer(xmlBufferCreate());
     if (buffer == nullptr) {
-        throw XmlServiceFault{statusOutOfMemory};
+        throw std::bad_alloc();
     }
     // libxml2 takes the node as mutable but only reads it.
     // NOLINTNEXTLINE(cppcoreguidelines-pro-type-const-cast)
-    xmlNodeDump(buffer.get(), node->doc, const_cast<xmlNode *>(node), 0, 0);
+    const int written = xmlNodeDump(buffer.get(), node->doc, const_cast<xmlNode *>(node), 0, 0);
+    // A buffer that could not grow leaves the declaration cut short.
+    if (written < 0 || quiet.memoryRanOut()) {
+        throw std::bad_alloc();
+    }
     appendServiceText(xmlBufferContent(buffer.get()), output);
 }
 

@@ -8,7 +8,7 @@
 
 namespace pellar {
 
-bool readTextFile(const std::u16string &path, std::u16string &output) try {
+bool readTextFile(const std::u16string &path, std::u16string &output) {
     output.clear();
     std::string bytes;
     if (!readLocalFile(path, maxTextFileBytes, bytes)) {
@@ -25,10 +25,6 @@ bool readTextFile(const std::u16string &path, std::u16string &output) try {
     }
     joinLineBreaks(output);
     return true;
-} catch (...) {
-    // Only memory can run out here; the text is then not available.
-    output.clear();
-    return false;
 }
 
 }  // namespace pellar

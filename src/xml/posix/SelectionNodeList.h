@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "xml/DocumentService.h"
 #include "xml/posix/XPathEvaluator.h"
@@ -9,13 +10,14 @@ namespace pellar::xmlservice {
 
 class DocumentState;
 
-// The nodes a query selected, read from the query's own result, which the list keeps:
-// a large selection is not copied into a list of its own. The node object for an item
-// is made only when it is asked for; a namespace node of the selection (a copy that
-// libxml2 keeps only as long as the result) as a standalone node.
+// The nodes a query selected: a fixed element path's elements, or the nodes of an XPath
+// result, which the list keeps (a namespace node of it is a copy that libxml2 keeps
+// only as long as the result). The node object for an item is made only when it is
+// asked for; a namespace node as a standalone node.
 class SelectionNodeList : public NodeList {
 public:
-    SelectionNodeList(std::shared_ptr<DocumentState> state, XPathEvaluator::Result selection);
+    SelectionNodeList(std::shared_ptr<DocumentState> state, std::vector<xmlNode *> nodes,
+                      XPathEvaluator::Result selection = nullptr);
 
     std::int32_t length() override;
     std::shared_ptr<Node> item(std::int32_t index) override;
@@ -24,6 +26,7 @@ public:
 
 private:
     std::shared_ptr<DocumentState> state;
+    std::vector<xmlNode *> selected;
     XPathEvaluator::Result result;
 };
 

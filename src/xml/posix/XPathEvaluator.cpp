@@ -3,6 +3,7 @@
 #include <libxml/hash.h>
 #include <libxml/xmlerror.h>
 #include <libxml/xpathInternals.h>
+#include <new>
 
 #include "xml/DocumentService.h"
 #include "xml/posix/LibxmlText.h"
@@ -11,9 +12,6 @@
 namespace pellar::xmlservice {
 
 namespace {
-
-// Room for every query the applet issues, with a margin; beyond it the oldest goes.
-constexpr std::size_t maxCompiledQueries = 32;
 
 void ignoreStructuredError(void *, xmlError *) {}
 
@@ -31,8 +29,19 @@ xmlXPathFunction lookUpFunction(void *data, const xmlChar *name, const xmlChar *
     return unknownFunction;
 }
 
-std::uint32_t errorCode(const xmlError &error, int fallback) {
-    return static_cast<std::uint32_t>(error.code != XML_ERR_OK ? error.code : fallback);
+// A failed query's status; running out of memory is no fault of the query.
+XmlServiceFault queryFault(const xmlError &error, int fallback) {
+    if (error.code == XML_ERR_NO_MEMORY) {
+        throw std::bad_alloc();
+    }
+    return XmlServiceFault{static_cast<std::uint32_t>(error.code != XML_ERR_OK ? error.code : fallback)};
+}
+
+// libxml2 tries a query without a parenthesis as a streaming pattern first, and leaks
+// the pattern when memory runs out just after it; in parentheses the query selects the
+// same nodes, and one without a parenthesis of its own stays valid or invalid as it was.
+std::string unstreamable(const std::string &query) {
+    return query.find('(') == std::string::npos ? "(" + query + ")" : query;
 }
 
 }  // namespace
@@ -44,9 +53,6 @@ XPathEvaluator &XPathEvaluator::shared() {
 }
 
 XPathEvaluator::~XPathEvaluator() {
-    for (auto &entry : compiledQueries) {
-        xmlXPathFreeCompExpr(entry.second);
-    }
     if (xpath != nullptr) {
         xmlXPathFreeContext(xpath);
     }
@@ -56,7 +62,7 @@ xmlXPathContext &XPathEvaluator::context() {
     if (xpath == nullptr) {
         xpath = xmlXPathNewContext(nullptr);
         if (xpath == nullptr) {
-            throw XmlServiceFault{statusOutOfMemory};
+            throw std::bad_alloc();
         }
         // Errors of compilation and evaluation end here, not in a process-wide handler.
         xpath->error = ignoreStructuredError;
@@ -73,12 +79,10 @@ xmlXPathContext &XPathEvaluator::context() {
     return *xpath;
 }
 
-xmlXPathCompExpr *XPathEvaluator::compiled(const std::string &query) {
-    for (const auto &entry : compiledQueries) {
-        if (entry.first == query) {
-            return entry.second;
-        }
-    }
+// Compiled and evaluated in one call, which checks the evaluation's own allocations;
+// evaluating a compiled query does not in libxml2 2.9. The applet's own queries do
+// not come here (ElementPath), so compiling each time costs it nothing.
+XPathEvaluator::Result XPathEvaluator::selectNodes(xmlDoc *document, const std::string &query) {
     if (!usesOnlyBoundPrefixes(query)) {
         throw XmlServiceFault{static_cast<std::uint32_t>(XML_XPATH_UNDEF_PREFIX_ERROR)};
     }
@@ -87,27 +91,7 @@ xmlXPathCompExpr *XPathEvaluator::compiled(const std::string &query) {
     if (holdsNonCharacter(query)) {
         throw XmlServiceFault{static_cast<std::uint32_t>(XML_XPATH_INVALID_CHAR_ERROR)};
     }
-    xmlXPathContext &xpathContext = context();
-    xmlResetError(&xpathContext.lastError);
-    xmlXPathCompExpr *expression = xmlXPathCtxtCompile(&xpathContext, asXmlChars(query));
-    if (expression == nullptr) {
-        throw XmlServiceFault{errorCode(xpathContext.lastError, XML_XPATH_EXPR_ERROR)};
-    }
-    if (compiledQueries.size() == maxCompiledQueries) {
-        xmlXPathFreeCompExpr(compiledQueries.front().second);
-        compiledQueries.erase(compiledQueries.begin());
-    }
-    try {
-        compiledQueries.emplace_back(query, expression);
-    } catch (...) {
-        xmlXPathFreeCompExpr(expression);
-        throw;
-    }
-    return expression;
-}
-
-XPathEvaluator::Result XPathEvaluator::selectNodes(xmlDoc *document, const std::string &query) {
-    xmlXPathCompExpr *expression = compiled(query);
+    const std::string expression = unstreamable(query);
     xmlXPathContext &xpathContext = context();
     // Everything an evaluation reads from the context about where it stands.
     xpathContext.doc = document;
@@ -116,12 +100,12 @@ XPathEvaluator::Result XPathEvaluator::selectNodes(xmlDoc *document, const std::
     xpathContext.proximityPosition = -1;
     xpathContext.opCount = 0;  // the context counts work across queries; a bound is per query
     xmlResetError(&xpathContext.lastError);
-    Result result(xmlXPathCompiledEval(expression, &xpathContext));
+    Result result(xmlXPathEval(asXmlChars(expression), &xpathContext));
     // The context keeps no hold on a document between queries.
     xpathContext.doc = nullptr;
     xpathContext.node = nullptr;
     if (result == nullptr) {
-        throw XmlServiceFault{errorCode(xpathContext.lastError, XML_XPATH_EXPR_ERROR)};
+        throw queryFault(xpathContext.lastError, XML_XPATH_EXPR_ERROR);
     }
     if (result->type != XPATH_NODESET) {
         throw XmlServiceFault{static_cast<std::uint32_t>(XML_XPATH_INVALID_TYPE)};

@@ -1,0 +1,42 @@
+#pragma once
+
+// Every allocation the applet makes during an armed call passes through here: its own
+// operator new and malloc/calloc (the sweep program links the applet statically and
+// wraps those two), and libxml2's allocator, which the program installs before the
+// library first allocates. While armed, the allocations are numbered from 1; the one
+// numbered failAt fails (a null result, or std::bad_alloc from operator new).
+
+#include <cstddef>
+
+namespace pellar::alloc {
+
+// One allocation numbered: true when it is the one to fail.
+bool failsNow();
+// malloc that may fail; operator new's block that throws when it fails.
+void *plainMalloc(std::size_t size);
+void *newBlock(std::size_t size);
+
+// Installs libxml2's allocator hooks; call first thing in main.
+void installLibraryHooks();
+
+// Starts numbering, failing allocation failAt (0: none fails).
+void arm(long failAt);
+// Stops numbering; true when the failing allocation was reached.
+bool disarm();
+// The number of allocations since arm.
+long allocationsSinceArm();
+
+// Host code run from inside an armed call (the host's callbacks) allocates on its own
+// account: numbering pauses for the scope's life.
+class HostScope {
+public:
+    HostScope();
+    ~HostScope();
+    HostScope(const HostScope &) = delete;
+    HostScope &operator=(const HostScope &) = delete;
+
+private:
+    bool wasArmed;
+};
+
+}  // namespace pellar::alloc
