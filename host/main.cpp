@@ -5,26 +5,27 @@
 #include <optional>
 #include <system_error>
 
-#include "DefaultSession.h"
-#include "FileProblem.h"
-#include "HostOptions.h"
-#include "JsonTraceWriter.h"
-#include "MermaidTraceWriter.h"
-#include "QuietTraceWriter.h"
-#include "SessionReader.h"
-#include "SessionRecorder.h"
-#include "SessionRunner.h"
-#include "StepTraceCollector.h"
-#include "TextTraceWriter.h"
-#include "Trace.h"
-#include "TraceComparison.h"
-#include "TraceFanOut.h"
-#include "Utf.h"
+#include "cli/FileProblem.h"
+#include "cli/HostOptions.h"
+#include "compare/TraceComparison.h"
 #include "kit/AppletLibrary.h"
 #include "kit/DynamicLibrary.h"
 #include "kit/PrivateAppletCopy.h"
+#include "kit/Utf.h"
+#include "run/SessionRunner.h"
+#include "session/DefaultSession.h"
+#include "session/SessionReader.h"
+#include "session/SessionRecorder.h"
+#include "trace/StepTraceCollector.h"
+#include "trace/Trace.h"
+#include "trace/TraceFanOut.h"
+#include "trace/formats/JsonTraceWriter.h"
+#include "trace/formats/MermaidTraceWriter.h"
+#include "trace/formats/QuietTraceWriter.h"
+#include "trace/formats/TextTraceWriter.h"
 
 using namespace pellar::host;
+namespace kit = pellar::kit;
 
 namespace {
 
@@ -42,7 +43,7 @@ std::optional<std::filesystem::path> besideProgram(std::initializer_list<const c
     }
     std::error_code ignored;
     for (const char *place : places) {
-        std::filesystem::path candidate = program.parent_path() / pathFromUtf8(place);
+        std::filesystem::path candidate = program.parent_path() / kit::pathFromUtf8(place);
         if (std::filesystem::exists(candidate, ignored)) {
             return candidate.lexically_normal();
         }
@@ -82,13 +83,13 @@ int environmentOf(const HostOptions &options, HostEnvironment &environment) {
         environment.appletFolder = *examples / "Pellview";
     }
     if (environment.appletFolder.empty() || !std::filesystem::is_directory(environment.appletFolder, ignored)) {
-        std::cerr << "pellview-host: the applet folder " << pathToUtf8(environment.appletFolder)
+        std::cerr << "pellview-host: the applet folder " << kit::pathToUtf8(environment.appletFolder)
                   << " does not exist; give one with --applet-folder DIR\n";
         return usageError;
     }
     if (options.localConfig) {
         if (!std::filesystem::is_regular_file(*options.localConfig, ignored)) {
-            std::cerr << "pellview-host: the local configuration " << pathToUtf8(*options.localConfig)
+            std::cerr << "pellview-host: the local configuration " << kit::pathToUtf8(*options.localConfig)
                       << " cannot be read: " << FileProblem::whyUnreadable(*options.localConfig)
                       << "; give one with --local-config FILE\n";
             return usageError;
@@ -123,7 +124,7 @@ bool readable(const std::filesystem::path &file) {
     if (std::filesystem::is_regular_file(file, ignored)) {
         return true;
     }
-    std::cerr << "pellview-host: cannot load the applet library " << pathToUtf8(file) << ": "
+    std::cerr << "pellview-host: cannot load the applet library " << kit::pathToUtf8(file) << ": "
               << FileProblem::whyUnreadable(file) << '\n';
     return false;
 }
@@ -146,7 +147,7 @@ int writeRecord(const HostOptions &options, const SessionRecorder &recorder) {
     file << recorder.text(*options.record);
     file.close();
     if (!file) {
-        std::cerr << "pellview-host: cannot write " << pathToUtf8(*options.record) << ": "
+        std::cerr << "pellview-host: cannot write " << kit::pathToUtf8(*options.record) << ": "
                   << FileProblem::whyUnwritable(*options.record) << '\n';
         return usageError;
     }
@@ -159,7 +160,7 @@ bool openOutput(const HostOptions &options, std::ofstream &file) {
     if (options.output) {
         file.open(*options.output, std::ios::binary);
         if (!file) {
-            std::cerr << "pellview-host: cannot write " << pathToUtf8(*options.output) << ": "
+            std::cerr << "pellview-host: cannot write " << kit::pathToUtf8(*options.output) << ": "
                       << FileProblem::whyUnwritable(*options.output) << '\n';
             return false;
         }
@@ -200,11 +201,12 @@ int runSession(const HostOptions &options, Setup &setup) {
     }
     Trace trace(*writer);
 
-    trace.sessionStart(setup.session.name, pathToUtf8(setup.library), pathToUtf8(setup.environment.appletFolder));
+    trace.sessionStart(setup.session.name, kit::pathToUtf8(setup.library),
+                       kit::pathToUtf8(setup.environment.appletFolder));
     SessionRunner runner(*library, setup.environment, trace, options.strict);
-    std::vector<std::u16string> volatileTexts{pathToUtf16(setup.environment.appletFolder)};
+    std::vector<std::u16string> volatileTexts{kit::pathToUtf16(setup.environment.appletFolder)};
     if (setup.environment.localConfig) {
-        volatileTexts.push_back(pathToUtf16(*setup.environment.localConfig));
+        volatileTexts.push_back(kit::pathToUtf16(*setup.environment.localConfig));
     }
     SessionRecorder recorder(setup.session, volatileTexts);
     if (options.record) {
@@ -229,7 +231,7 @@ int collect(const Setup &setup, const std::filesystem::path &library, StepTraceC
     }
     pellar::kit::PrivateAppletCopy copy(library);
     if (!copy.loaded()) {
-        std::cerr << "pellview-host: " << copy.error() << " (a private copy of " << pathToUtf8(library) << ")\n";
+        std::cerr << "pellview-host: " << copy.error() << " (a private copy of " << kit::pathToUtf8(library) << ")\n";
         return libraryError;
     }
     Trace trace(collector);
@@ -253,8 +255,8 @@ int compareSession(const HostOptions &options, const Setup &setup) {
     }
     std::ostream &out = options.output ? static_cast<std::ostream &>(file) : std::cout;
     out << "pellview-host: " << setup.session.name << " on two libraries\n"
-        << "- " << pathToUtf8(setup.library) << '\n'
-        << "+ " << pathToUtf8(*options.compare) << '\n';
+        << "- " << kit::pathToUtf8(setup.library) << '\n'
+        << "+ " << kit::pathToUtf8(*options.compare) << '\n';
     bool equal = TraceComparison::compare(first.blocks(), second.blocks(), out);
     if (options.output) {
         std::cout << (equal ? "the traces are equal\n" : "the traces differ\n");

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "LogFormatter.h"
+#include "run/LogFormatter.h"
 
 namespace pellar::host {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "DefaultSession.h"
-#include "SessionReader.h"
+#include "session/DefaultSession.h"
+#include "session/SessionReader.h"
 
 namespace pellar::host {
 namespace {

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "MermaidTraceWriter.h"
-#include "QuietTraceWriter.h"
-#include "TextTraceWriter.h"
-#include "Trace.h"
-#include "TraceText.h"
+#include "trace/Trace.h"
+#include "trace/TraceText.h"
+#include "trace/formats/MermaidTraceWriter.h"
+#include "trace/formats/QuietTraceWriter.h"
+#include "trace/formats/TextTraceWriter.h"
 
 namespace pellar::host {
 namespace {

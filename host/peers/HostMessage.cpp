@@ -1,0 +1,25 @@
+#include "peers/HostMessage.h"
+
+#include <cstddef>
+
+#include "kit/TextFields.h"
+
+namespace pellar::host {
+
+HostMessage HostMessage::fromRecord(const MessageRecord &record, std::vector<std::string> &faults) {
+    if (record.version != PELLARAPPBL_RECORD_VERSION) {
+        faults.push_back("the applet sent a record of version " + std::to_string(record.version) + ", not " +
+                         std::to_string(PELLARAPPBL_RECORD_VERSION));
+    }
+    const unsigned nulls = kit::nullTextBits(record);
+    for (std::size_t i = 0; i < kit::textFields.size(); ++i) {
+        if ((nulls & (1u << i)) != 0) {
+            faults.push_back("the applet sent a record with a null " + std::string(kit::textFields[i].name));
+        }
+    }
+    HostMessage message;
+    static_cast<kit::OwnedRecord &>(message) = kit::OwnedRecord::fromRecord(record);
+    return message;
+}
+
+}  // namespace pellar::host

@@ -1,0 +1,104 @@
+// Plays a session against the loaded applet: drives the three entry points step by
+// step, serves the applet's sendMessage and log callbacks with the host's peers,
+// checks every expectation after its step and decides the session's outcome.
+//
+// The callbacks are plain C functions without a context pointer, so one runner is
+// active at a time; the host runs one session per process.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kit/AppletLibrary.h"
+#include "peers/AppletFolder.h"
+#include "peers/PeerRouter.h"
+#include "peers/PeerSettings.h"
+#include "run/Observations.h"
+#include "run/ScriptedAnswers.h"
+#include "session/Session.h"
+#include "trace/Trace.h"
+
+namespace pellar::host {
+
+struct HostEnvironment {
+    std::filesystem::path appletFolder;                // the sample applet folder on disk
+    std::optional<std::filesystem::path> localConfig;  // the sample local configuration
+};
+
+// Told what happened in each step once its expectations are checked (the recorder).
+class StepObserver {
+public:
+    virtual ~StepObserver() = default;
+    virtual void afterStep(const Step &step, const Observations &observed, const UiAppletPeer &ui) = 0;
+};
+
+class SessionRunner {
+public:
+    // strict: a warning fails the session, as an unmet expectation does.
+    SessionRunner(const kit::AppletLibrary &library, HostEnvironment environment, Trace &trace, bool strict = false);
+    ~SessionRunner();
+    SessionRunner(const SessionRunner &) = delete;
+    SessionRunner &operator=(const SessionRunner &) = delete;
+
+    // True when every expectation was met and the applet kept the host contract.
+    bool run(const Session &session);
+    void observe(StepObserver *observer) { observer_ = observer; }
+
+    // The launch arguments the applet receives for these settings.
+    static std::u16string launchText(const PeerSettings &settings);
+    // The user's context with the panel's feature entry in the given state.
+    static std::u16string userContextPayload(Step::Context context);
+
+private:
+    const kit::AppletLibrary &library_;
+    HostEnvironment environment_;
+    Trace &trace_;
+    PeerSettings settings_;
+    PeerSettings launched_;
+    AppletFolder folder_;
+    PeerRouter peers_;
+    Observations observed_;
+    std::map<const char16_t *, std::unique_ptr<char16_t[]>> outstanding_;
+    std::vector<std::unique_ptr<char16_t[]>> kept_;
+    // Static scripted answers by the line that scripted them: valid until the session ends.
+    std::map<std::string, std::u16string> staticAnswers_;
+    ScriptedAnswers answers_;
+    bool strict_ = false;
+    bool initialized_ = false;
+    bool finalized_ = false;
+    StepObserver *observer_ = nullptr;
+    int messagesFromApplet_ = 0;
+    int expectationsMet_ = 0;
+    int expectationsFailed_ = 0;
+    const Session *session_ = nullptr;
+
+    static SessionRunner *active_;
+    static const char16_t *PELLARAPPBL_CALL sendThunk(MessageRecord *record, FreeStringCallback *freeSlot);
+    static bool PELLARAPPBL_CALL freeThunk(const char16_t *text);
+    static void PELLARAPPBL_CALL logThunk(int level, const char16_t *module, const char16_t *component,
+                                          const char16_t *text1, const char16_t *text2, const char16_t *format, ...);
+
+    const char16_t *onSend(MessageRecord *record, FreeStringCallback *freeSlot);
+    bool onFree(const char16_t *text);
+    void onLog(int level, const char16_t *module, const char16_t *component, std::u16string text);
+
+    void runStep(const Step &step);
+    void apply(const Step &step, std::size_t index);
+    void warnIfWithoutEffect(const Step &step, std::size_t index);
+    const char16_t *handOver(const std::u16string &answer, const AnswerRule *rule, FreeStringCallback *freeSlot);
+    void finish(int steps);
+    void initialize();
+    void finalize(const std::u16string &text);
+    void context(const Step &step);
+    void deliver(const std::u16string &sender, const std::u16string &name, const std::u16string &payload);
+    void checkAnswersFreed();
+    void checkExpectations(const Step &step);
+    std::string location(int line) const;
+    std::filesystem::path sessionPath(const std::u16string &value) const;
+};
+
+}  // namespace pellar::host
