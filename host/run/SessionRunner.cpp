@@ -1,19 +1,14 @@
 #include "run/SessionRunner.h"
 
 #include <algorithm>
-#include <cstdarg>
-#include <exception>
 #include <utility>
 
 #include "kit/Utf.h"
 #include "peers/XmlEscape.h"
 #include "peers/XmlReader.h"
 #include "run/ExpectationChecker.h"
-#include "run/LogFormatter.h"
 
 namespace pellar::host {
-
-SessionRunner *SessionRunner::active_ = nullptr;
 
 namespace {
 
@@ -40,62 +35,13 @@ SessionRunner::SessionRunner(const kit::AppletLibrary &library, HostEnvironment 
       environment_(std::move(environment)),
       trace_(trace),
       folder_(settings_.appletDir, environment_.appletFolder),
+      handedOut_(trace, CallbackBridge::freeFunction()),
       strict_(strict) {
     settings_.localConfig = environment_.localConfig;
     launched_ = settings_;
-    active_ = this;
-}
-
-SessionRunner::~SessionRunner() {
-    if (active_ == this) {
-        active_ = nullptr;
-    }
 }
 
 // ---- the callbacks the applet calls ----
-
-// Nothing may unwind through the applet's frames: a failure of the host inside a
-// callback ends the call with an empty answer and is reported.
-const char16_t *SessionRunner::sendThunk(MessageRecord *record, FreeStringCallback *freeSlot) {
-    if (active_ == nullptr) {
-        return nullptr;
-    }
-    try {
-        return active_->onSend(record, freeSlot);
-    } catch (const std::exception &e) {
-        active_->trace_.error(std::string("the host failed to answer a message: ") + e.what());
-        return nullptr;
-    }
-}
-
-bool SessionRunner::freeThunk(const char16_t *text) {
-    try {
-        return active_ != nullptr && active_->onFree(text);
-    } catch (const std::exception &) {
-        return false;
-    }
-}
-
-void SessionRunner::logThunk(int level, const char16_t *module, const char16_t *component, const char16_t *,
-                             const char16_t *, const char16_t *format, ...) {
-    std::va_list args;
-    va_start(args, format);
-    std::u16string text;
-    try {
-        text = LogFormatter::format(format, args);
-    } catch (const std::exception &) {
-        text = u"(the host could not format this line)";
-    }
-    va_end(args);
-    if (active_ == nullptr) {
-        return;
-    }
-    try {
-        active_->onLog(level, module, component, std::move(text));
-    } catch (const std::exception &e) {
-        active_->trace_.error(std::string("the host failed to record a log line: ") + e.what());
-    }
-}
 
 const char16_t *SessionRunner::onSend(MessageRecord *record, FreeStringCallback *freeSlot) {
     if (record == nullptr) {
@@ -126,46 +72,14 @@ const char16_t *SessionRunner::onSend(MessageRecord *record, FreeStringCallback 
     trace_.outboundAnswer(message, launched_.appletId, null ? nullptr : &answer, rule != nullptr);
     observed_.sent.push_back({std::move(message), answer});
     if (null) {
-        if (freeSlot != nullptr) {
-            *freeSlot = nullptr;  // nothing to free
-        }
-        return nullptr;
+        return AnswerOwnership::handOverNull(freeSlot);
     }
-    return handOver(answer, rule, freeSlot);
+    return handedOut_.handOver(answer, rule, freeSlot);
 }
 
-// The answer is the host's allocation; the applet copies it and hands it back to the
-// free function, which proves that it does so exactly once. A static scripted answer
-// comes without a free function and stays the host's.
-const char16_t *SessionRunner::handOver(const std::u16string &answer, const AnswerRule *rule,
-                                        FreeStringCallback *freeSlot) {
-    if (rule != nullptr && rule->memory == AnswerRule::Memory::staticText) {
-        if (freeSlot != nullptr) {
-            *freeSlot = nullptr;  // the text stays the host's
-        }
-        return staticAnswers_.emplace(rule->location, answer).first->second.c_str();
-    }
-    auto buffer = std::make_unique<char16_t[]>(answer.size() + 1);
-    std::copy(answer.begin(), answer.end(), buffer.get());
-    const char16_t *text = buffer.get();
-    if (freeSlot == nullptr) {
-        // Without a slot the answer stays the host's: kept until the session ends.
-        trace_.fault("the applet called sendMessage without a free slot");
-        kept_.push_back(std::move(buffer));
-        return text;
-    }
-    outstanding_.emplace(text, std::move(buffer));
-    *freeSlot = &SessionRunner::freeThunk;
-    return text;
-}
+bool SessionRunner::onFree(const char16_t *text) { return handedOut_.release(text); }
 
-bool SessionRunner::onFree(const char16_t *text) {
-    if (outstanding_.erase(text) == 0) {
-        trace_.fault("the applet freed an answer that the host did not hand out, or freed one twice");
-        return false;
-    }
-    return true;
-}
+void SessionRunner::onFailure(const std::string &what) { trace_.error(what); }
 
 void SessionRunner::onLog(int level, const char16_t *module, const char16_t *component, std::u16string text) {
     Observations::LogLine line{level, kit::copyOf(module), kit::copyOf(component), std::move(text)};
@@ -187,7 +101,7 @@ bool SessionRunner::run(const Session &session) {
         trace_.stepStart(++number, step.source, location(step.line));
         observed_ = Observations{};
         runStep(step);
-        checkAnswersFreed();
+        handedOut_.checkAllReleased();
         checkExpectations(step);
         if (observer_ != nullptr) {
             observer_->afterStep(step, observed_, peers_.ui());
@@ -350,9 +264,7 @@ void SessionRunner::initialize() {
     shown.messageName = u"initialize";
     shown.payload = launch;
     trace_.inbound(shown);
-    HostCallbacks callbacks{};
-    callbacks.sendMessage = &SessionRunner::sendThunk;
-    callbacks.log = &SessionRunner::logThunk;
+    HostCallbacks callbacks = CallbackBridge::callbacks();
     int result = library_.initialize(launch.c_str(), &callbacks);
     observed_.answer = kit::toUtf16(std::to_string(result));
     trace_.inboundAnswer(*observed_.answer);
@@ -414,14 +326,6 @@ void SessionRunner::deliver(const std::u16string &sender, const std::u16string &
         freeSlot(answer);
     }
     trace_.inboundAnswer(*observed_.answer);
-}
-
-void SessionRunner::checkAnswersFreed() {
-    if (!outstanding_.empty()) {
-        trace_.fault("the applet did not free " + std::to_string(outstanding_.size()) +
-                     " answers of the host by the end of the step");
-        outstanding_.clear();
-    }
 }
 
 void SessionRunner::checkExpectations(const Step &step) {

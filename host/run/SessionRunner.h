@@ -1,9 +1,7 @@
 // Plays a session against the loaded applet: drives the three entry points step by
 // step, serves the applet's sendMessage and log callbacks with the host's peers,
-// checks every expectation after its step and decides the session's outcome.
-//
-// The callbacks are plain C functions without a context pointer, so one runner is
-// active at a time; the host runs one session per process.
+// checks every expectation after its step and decides the session's outcome. The
+// callbacks reach it through the CallbackBridge, so one runner is active at a time.
 #pragma once
 
 #include <filesystem>
@@ -17,6 +15,8 @@
 #include "peers/AppletFolder.h"
 #include "peers/PeerRouter.h"
 #include "peers/PeerSettings.h"
+#include "run/AnswerOwnership.h"
+#include "run/CallbackBridge.h"
 #include "run/Observations.h"
 #include "run/ScriptedAnswers.h"
 #include "session/Session.h"
@@ -36,11 +36,11 @@ public:
     virtual void afterStep(const Step &step, const Observations &observed, const UiAppletPeer &ui) = 0;
 };
 
-class SessionRunner {
+class SessionRunner : private CallbackHandler {
 public:
     // strict: a warning fails the session, as an unmet expectation does.
     SessionRunner(const kit::AppletLibrary &library, HostEnvironment environment, Trace &trace, bool strict = false);
-    ~SessionRunner();
+    ~SessionRunner() override = default;
     SessionRunner(const SessionRunner &) = delete;
     SessionRunner &operator=(const SessionRunner &) = delete;
 
@@ -62,10 +62,7 @@ private:
     AppletFolder folder_;
     PeerRouter peers_;
     Observations observed_;
-    std::map<const char16_t *, std::unique_ptr<char16_t[]>> outstanding_;
-    std::vector<std::unique_ptr<char16_t[]>> kept_;
-    // Static scripted answers by the line that scripted them: valid until the session ends.
-    std::map<std::string, std::u16string> staticAnswers_;
+    AnswerOwnership handedOut_;
     ScriptedAnswers answers_;
     bool strict_ = false;
     bool initialized_ = false;
@@ -75,27 +72,21 @@ private:
     int expectationsMet_ = 0;
     int expectationsFailed_ = 0;
     const Session *session_ = nullptr;
+    CallbackBridge bridge_{*this};
 
-    static SessionRunner *active_;
-    static const char16_t *PELLARAPPBL_CALL sendThunk(MessageRecord *record, FreeStringCallback *freeSlot);
-    static bool PELLARAPPBL_CALL freeThunk(const char16_t *text);
-    static void PELLARAPPBL_CALL logThunk(int level, const char16_t *module, const char16_t *component,
-                                          const char16_t *text1, const char16_t *text2, const char16_t *format, ...);
-
-    const char16_t *onSend(MessageRecord *record, FreeStringCallback *freeSlot);
-    bool onFree(const char16_t *text);
-    void onLog(int level, const char16_t *module, const char16_t *component, std::u16string text);
+    const char16_t *onSend(MessageRecord *record, FreeStringCallback *freeSlot) override;
+    bool onFree(const char16_t *text) override;
+    void onLog(int level, const char16_t *module, const char16_t *component, std::u16string text) override;
+    void onFailure(const std::string &what) override;
 
     void runStep(const Step &step);
     void apply(const Step &step, std::size_t index);
     void warnIfWithoutEffect(const Step &step, std::size_t index);
-    const char16_t *handOver(const std::u16string &answer, const AnswerRule *rule, FreeStringCallback *freeSlot);
     void finish(int steps);
     void initialize();
     void finalize(const std::u16string &text);
     void context(const Step &step);
     void deliver(const std::u16string &sender, const std::u16string &name, const std::u16string &payload);
-    void checkAnswersFreed();
     void checkExpectations(const Step &step);
     std::string location(int line) const;
     std::filesystem::path sessionPath(const std::u16string &value) const;

@@ -1,0 +1,69 @@
+#include "run/CallbackBridge.h"
+
+#include <cstdarg>
+#include <exception>
+#include <utility>
+
+#include "run/LogFormatter.h"
+
+namespace pellar::host {
+
+CallbackHandler *CallbackBridge::active_ = nullptr;
+
+CallbackBridge::CallbackBridge(CallbackHandler &handler) : handler_(handler) { active_ = &handler_; }
+
+CallbackBridge::~CallbackBridge() {
+    if (active_ == &handler_) {
+        active_ = nullptr;
+    }
+}
+
+HostCallbacks CallbackBridge::callbacks() {
+    HostCallbacks callbacks{};
+    callbacks.sendMessage = &CallbackBridge::sendThunk;
+    callbacks.log = &CallbackBridge::logThunk;
+    return callbacks;
+}
+
+const char16_t *CallbackBridge::sendThunk(MessageRecord *record, FreeStringCallback *freeSlot) {
+    if (active_ == nullptr) {
+        return nullptr;
+    }
+    try {
+        return active_->onSend(record, freeSlot);
+    } catch (const std::exception &e) {
+        active_->onFailure(std::string("the host failed to answer a message: ") + e.what());
+        return nullptr;
+    }
+}
+
+bool CallbackBridge::freeThunk(const char16_t *text) {
+    try {
+        return active_ != nullptr && active_->onFree(text);
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+void CallbackBridge::logThunk(int level, const char16_t *module, const char16_t *component, const char16_t *,
+                              const char16_t *, const char16_t *format, ...) {
+    std::va_list args;
+    va_start(args, format);
+    std::u16string text;
+    try {
+        text = LogFormatter::format(format, args);
+    } catch (const std::exception &) {
+        text = u"(the host could not format this line)";
+    }
+    va_end(args);
+    if (active_ == nullptr) {
+        return;
+    }
+    try {
+        active_->onLog(level, module, component, std::move(text));
+    } catch (const std::exception &e) {
+        active_->onFailure(std::string("the host failed to record a log line: ") + e.what());
+    }
+}
+
+}  // namespace pellar::host
