@@ -19,10 +19,7 @@
 #include "trace/StepTraceCollector.h"
 #include "trace/Trace.h"
 #include "trace/TraceFanOut.h"
-#include "trace/formats/JsonTraceWriter.h"
-#include "trace/formats/MermaidTraceWriter.h"
 #include "trace/formats/QuietTraceWriter.h"
-#include "trace/formats/TextTraceWriter.h"
 
 using namespace pellar::host;
 namespace kit = pellar::kit;
@@ -179,22 +176,16 @@ int runSession(const HostOptions &options, Setup &setup) {
         return usageError;
     }
     std::ostream &out = options.output ? static_cast<std::ostream &>(file) : std::cout;
-    // A text trace is read by people: a payload of megabytes is shortened there.
-    TextTraceWriter text(out, 4096);
-    MermaidTraceWriter mermaid(out);
-    JsonTraceWriter json(out);
+    std::unique_ptr<TraceWriter> format = options.format->make(out);
     QuietTraceWriter quiet(out);
-    TraceWriter &format = options.format == HostOptions::Format::mermaid ? static_cast<TraceWriter &>(mermaid)
-                          : options.format == HostOptions::Format::jsonl ? static_cast<TraceWriter &>(json)
-                                                                         : static_cast<TraceWriter &>(text);
     // --quiet keeps the terminal to warnings, failures and the outcome; a trace written
     // to a file is complete whatever the terminal shows. That summary reaches the
     // terminal also when the trace goes elsewhere: to a file, or as a diagram or JSON
     // lines on stdout that must stay what they are.
     QuietTraceWriter outcome(options.output ? std::cout : std::cerr);
-    TraceFanOut both(format, outcome);
-    TraceWriter *writer = &format;
-    if (options.output || (!options.quiet && options.format != HostOptions::Format::text)) {
+    TraceFanOut both(*format, outcome);
+    TraceWriter *writer = format.get();
+    if (options.output || (!options.quiet && !options.format->showsOutcome)) {
         writer = &both;
     } else if (options.quiet) {
         writer = &quiet;

@@ -1,21 +1,39 @@
 #include "cli/HostOptions.h"
 
+#include <algorithm>
+
 #include "kit/Utf.h"
 
 namespace pellar::host {
 
+namespace {
+
+// One line per trace format, its name in a column of its own.
+std::string formatLines() {
+    std::string out;
+    for (const TraceFormat &format : TraceFormats::all()) {
+        std::string name = format.name;
+        name.resize(std::max<std::size_t>(name.size() + 2, 10), ' ');
+        out += "                              " + name + format.help + "\n";
+    }
+    return out;
+}
+
+}  // namespace
+
 std::string HostOptions::usage() {
-    return "usage: pellview-host [OPTIONS] [SESSION-FILE]\n"
-           "\n"
-           "Loads the PellarAppBL applet library, plays the container and every peer the\n"
-           "applet talks to, and runs a session: the default session, SESSION-FILE, or the\n"
-           "session on standard input for \"-\".\n"
-           "\n"
-           "  -l, --library FILE        the applet library to load\n"
-           "      --applet-folder DIR   the applet folder (resource/Dictionary) the peers use\n"
-           "      --local-config FILE   the local configuration the preferences extension reports\n"
-           "  -f, --format FORMAT       the trace as text (default), mermaid (a sequence diagram)\n"
-           "                            or jsonl (one JSON object a line)\n"
+    return std::string(
+               "usage: pellview-host [OPTIONS] [SESSION-FILE]\n"
+               "\n"
+               "Loads the PellarAppBL applet library, plays the container and every peer the\n"
+               "applet talks to, and runs a session: the default session, SESSION-FILE, or the\n"
+               "session on standard input for \"-\".\n"
+               "\n"
+               "  -l, --library FILE        the applet library to load\n"
+               "      --applet-folder DIR   the applet folder (resource/Dictionary) the peers use\n"
+               "      --local-config FILE   the local configuration the preferences extension reports\n"
+               "  -f, --format FORMAT       the trace's format:\n") +
+           formatLines() +
            "  -o, --output FILE         write the trace to FILE; the outcome still goes to the terminal\n"
            "  -q, --quiet               print only warnings, failures and the outcome\n"
            "      --strict              a warning fails the session\n"
@@ -78,14 +96,9 @@ std::optional<HostOptions> HostOptions::parse(const std::vector<std::string> &ar
             auto v = value();
             ok = v.has_value();
             options.formatGiven = true;
-            if (ok && *v == "text") {
-                options.format = Format::text;
-            } else if (ok && *v == "mermaid") {
-                options.format = Format::mermaid;
-            } else if (ok && *v == "jsonl") {
-                options.format = Format::jsonl;
-            } else if (ok) {
-                error = "unknown format '" + *v + "' (text, mermaid or jsonl)";
+            options.format = ok ? TraceFormats::find(*v) : nullptr;
+            if (ok && options.format == nullptr) {
+                error = "unknown format '" + *v + "' (" + TraceFormats::names() + ")";
                 ok = false;
             }
         } else if (name == "-q" || name == "--quiet") {
@@ -121,7 +134,7 @@ std::optional<HostOptions> HostOptions::checked(HostOptions options, std::string
         error = "--record and --compare are separate runs; give one of them";
         return std::nullopt;
     }
-    if (options.compare && options.formatGiven && options.format != Format::text) {
+    if (options.compare && options.formatGiven && options.format != &TraceFormats::byDefault()) {
         error = "--compare prints the differences as text; it takes no other --format";
         return std::nullopt;
     }

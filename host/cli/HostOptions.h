@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "trace/formats/TraceFormats.h"
+
 namespace pellar::host {
 
 struct HostOptions {
-    enum class Format { text, mermaid, jsonl };
-
     std::optional<std::filesystem::path> library;
     std::optional<std::filesystem::path> appletFolder;
     std::optional<std::filesystem::path> localConfig;
@@ -19,7 +19,7 @@ struct HostOptions {
     std::optional<std::filesystem::path> record;   // --record FILE
     std::optional<std::filesystem::path> compare;  // --compare OTHER_LIBRARY
     bool sessionFromStandardInput = false;         // "-" as the session file
-    Format format = Format::text;
+    const TraceFormat *format = &TraceFormats::byDefault();
     bool formatGiven = false;
     bool quiet = false;
     bool strict = false;
