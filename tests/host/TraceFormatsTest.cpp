@@ -21,6 +21,7 @@ TEST(TraceFormatsTest, EveryRowIsAnOptionValueAHelpLineAndAWriter) {
         EXPECT_NE(usage.find(std::string(format.name) + " "), std::string::npos);
         EXPECT_NE(usage.find(format.help), std::string::npos);
 
+        // A writer may hold its output until it is done: the trace is read after that.
         std::ostringstream out;
         auto writer = format.make(out);
         ASSERT_NE(writer, nullptr);
@@ -28,6 +29,7 @@ TEST(TraceFormatsTest, EveryRowIsAnOptionValueAHelpLineAndAWriter) {
         start.kind = TraceEvent::Kind::sessionStart;
         start.text = "a session";
         writer->write(start);
+        writer.reset();
         EXPECT_FALSE(out.str().empty());
     }
 }
