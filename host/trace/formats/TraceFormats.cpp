@@ -1,6 +1,5 @@
 #include "trace/formats/TraceFormats.h"
 
-#include "trace/formats/CountTraceWriter.h"
 #include "trace/formats/JsonTraceWriter.h"
 #include "trace/formats/MermaidTraceWriter.h"
 #include "trace/formats/TextTraceWriter.h"
@@ -24,7 +23,6 @@ const std::vector<TraceFormat> &TraceFormats::all() {
         {"text", "every exchange with its payload (default)", true, &make<TextTraceWriter, textPayloadLimit>},
         {"mermaid", "a sequence diagram", false, &make<MermaidTraceWriter>},
         {"jsonl", "one JSON object a line, for tools", false, &make<JsonTraceWriter>},
-        {"count", "how often each kind of event came", false, &make<CountTraceWriter>},
     };
     return formats;
 }
