@@ -1,33 +1,40 @@
 #include "peers/PeerRouter.h"
 
+#include <stdexcept>
+
 namespace pellar::host {
+
+PeerRouter::PeerRouter() {
+    for (const PeerRow &row : PeerTable::rows()) {
+        peers_.push_back(row.make(*this));
+        Peer *peer = peers_.back().get();
+        ui_ = ui_ != nullptr ? ui_ : dynamic_cast<UiAppletPeer *>(peer);
+        commandCenter_ = commandCenter_ != nullptr ? commandCenter_ : dynamic_cast<CommandCenterPeer *>(peer);
+    }
+    if (ui_ == nullptr || commandCenter_ == nullptr) {
+        throw std::logic_error("the peer table lacks the UI applet or the command center");
+    }
+}
 
 Peer *PeerRouter::route(const HostMessage &message) {
     const std::u16string &kind = message.receiverKind;
     const std::u16string &id = message.receiverAppletID;
-    if (kind == u"Core") {
-        return &core_;
-    }
-    if (kind == u"CmdCtr") {
-        return &commandCenter_;
+    const auto &rows = PeerTable::rows();
+    // By kind first: the core and the command center whatever applet is named, the
+    // container when no applet is.
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].receiverKind != nullptr && kind == rows[i].receiverKind &&
+            (rows[i].appletID == nullptr || id.empty())) {
+            return peers_[i].get();
+        }
     }
     if (kind != u"Applet" && kind != u"Container") {
         return nullptr;
     }
-    if (id == ContainerPeer::appletID || (kind == u"Container" && id.empty())) {
-        return &container_;
-    }
-    if (id == UiAppletPeer::appletID) {
-        return &ui_;
-    }
-    if (id == LocalizationPeer::appletID) {
-        return &localization_;
-    }
-    if (id == AnalyticsPeer::appletID) {
-        return &analytics_;
-    }
-    if (id == PreferencesPeer::appletID) {
-        return &preferences_;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].appletID != nullptr && id == rows[i].appletID) {
+            return peers_[i].get();
+        }
     }
     return nullptr;
 }

@@ -1,34 +1,32 @@
 // Routes the applet's messages to the host's peers by receiver kind and applet ID, as
-// the container does.
+// the container does, with one peer for each row of the peer table.
 #pragma once
 
-#include "peers/AnalyticsPeer.h"
+#include <memory>
+#include <vector>
+
 #include "peers/CommandCenterPeer.h"
-#include "peers/ContainerPeer.h"
-#include "peers/CorePeer.h"
-#include "peers/LocalizationPeer.h"
-#include "peers/PreferencesPeer.h"
+#include "peers/PeerTable.h"
 #include "peers/UiAppletPeer.h"
 
 namespace pellar::host {
 
 class PeerRouter {
 public:
+    PeerRouter();
+
     // The peer that receives the message, or null when the host has none.
     Peer *route(const HostMessage &message);
 
-    UiAppletPeer &ui() { return ui_; }
-    const UiAppletPeer &ui() const { return ui_; }
-    CommandCenterPeer &commandCenter() { return commandCenter_; }
+    // The two peers the runner asks directly: what the UI shows, who registered.
+    UiAppletPeer &ui() { return *ui_; }
+    const UiAppletPeer &ui() const { return *ui_; }
+    CommandCenterPeer &commandCenter() { return *commandCenter_; }
 
 private:
-    UiAppletPeer ui_;
-    CorePeer core_{ui_};
-    CommandCenterPeer commandCenter_;
-    ContainerPeer container_;
-    LocalizationPeer localization_;
-    AnalyticsPeer analytics_;
-    PreferencesPeer preferences_;
+    std::vector<std::unique_ptr<Peer>> peers_;  // in the table's order
+    UiAppletPeer *ui_ = nullptr;
+    CommandCenterPeer *commandCenter_ = nullptr;
 };
 
 }  // namespace pellar::host

@@ -3,24 +3,26 @@
 #include <utility>
 #include <vector>
 
+#include "peers/PeerTable.h"
 #include "trace/TraceText.h"
 
 namespace pellar::host {
 namespace {
 
-// The host's peers in the order the diagram shows them.
-const std::vector<std::pair<std::string, std::string>> &knownParticipants() {
-    static const std::vector<std::pair<std::string, std::string>> known = {
-        {"Host", "Host"},
-        {"Pellview_UI", "UI"},
-        {"Pellview_BL", "BL"},
-        {"Core", "Core"},
-        {"CmdCtr", "CmdCtr"},
-        {"HXContainer_BL", "Container"},
-        {"LocManager_CoreExt", "Loc"},
-        {"Analytics_CoreExt", "Analytics"},
-        {"HXPrefs_CoreExt", "Prefs"},
-    };
+// The participants in the order the diagram shows them: the host, the peers on the
+// user's side, the applet, the other peers.
+std::vector<std::pair<std::string, std::string>> knownParticipants() {
+    std::vector<std::pair<std::string, std::string>> known = {{"Host", "Host"}};
+    for (bool userSide : {true, false}) {
+        for (const PeerRow &row : PeerTable::rows()) {
+            if (row.userSide == userSide) {
+                known.emplace_back(row.traceName(), row.diagramName);
+            }
+        }
+        if (userSide) {
+            known.emplace_back("Pellview_BL", "BL");
+        }
+    }
     return known;
 }
 
