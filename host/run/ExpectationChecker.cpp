@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "kit/Utf.h"
+#include "session/ExpectationTable.h"
 
 namespace pellar::host {
 namespace {
@@ -35,7 +36,7 @@ std::string sentList(const Observations &o) {
     });
 }
 
-Result sent(const Expectation &e, const Observations &o) {
+Result sentMessages(const Expectation &e, const Observations &o) {
     std::vector<const Observations::Sent *> hits;
     for (const auto &s : o.sent) {
         if (sentMatches(s, e.arguments)) {
@@ -76,7 +77,7 @@ std::string logList(const Observations &o) {
            });
 }
 
-Result log(const Expectation &e, const Observations &o) {
+Result logLines(const Expectation &e, const Observations &o) {
     int hits = 0;
     for (const auto &l : o.logs) {
         hits += logMatches(l, e) ? 1 : 0;
@@ -88,7 +89,7 @@ Result log(const Expectation &e, const Observations &o) {
 }
 
 // The N-th message or log line of the step: the one the expectation names.
-Result sentAt(const Expectation &e, const Observations &o) {
+Result nthSent(const Expectation &e, const Observations &o) {
     if (static_cast<std::size_t>(e.number) > o.sent.size()) {
         return {false, "only " + std::to_string(o.sent.size()) + " messages; sent: " + sentList(o)};
     }
@@ -99,7 +100,7 @@ Result sentAt(const Expectation &e, const Observations &o) {
                      kit::toUtf8(s.message.messageName) + " " + inQuotes(s.message.payload)};
 }
 
-Result logAt(const Expectation &e, const Observations &o) {
+Result nthLog(const Expectation &e, const Observations &o) {
     if (static_cast<std::size_t>(e.number) > o.logs.size()) {
         return {false, "only " + std::to_string(o.logs.size()) + " " + logList(o)};
     }
@@ -137,7 +138,7 @@ bool eventMatches(const Observations::Event &ev, const Expectation &e) {
     return true;
 }
 
-Result event(const Expectation &e, const Observations &o) {
+Result events(const Expectation &e, const Observations &o) {
     for (const auto &ev : o.events) {
         if (eventMatches(ev, e)) {
             return {true, {}};
@@ -183,44 +184,62 @@ bool ExpectationChecker::matches(std::u16string_view pattern, std::u16string_vie
 
 ExpectationChecker::Result ExpectationChecker::check(const Expectation &e, const Observations &o,
                                                      const UiAppletPeer &ui) {
-    switch (e.kind) {
-        case Kind::answer:
-            if (!o.answer) {
-                return {false, "no message reached the applet in this step"};
-            }
-            return {matches(e.arguments[0], *o.answer), "answer " + inQuotes(*o.answer)};
-        case Kind::sent:
-        case Kind::notSent:
-        case Kind::sentTimes:
-            return sent(e, o);
-        case Kind::sentAt:
-            return sentAt(e, o);
-        case Kind::log:
-        case Kind::logTimes:
-            return log(e, o);
-        case Kind::logAt:
-            return logAt(e, o);
-        case Kind::opened:
-            return anyOf(o.opened, e.arguments[0], "opened");
-        case Kind::alert:
-            return anyOf(o.alerts, e.arguments[0], "alerts");
-        case Kind::proxyDialog:
-            return {o.proxyDialogs > 0, "no proxy dialog"};
-        case Kind::event:
-            return event(e, o);
-        case Kind::panel:
-            return {ui.panelState() == e.arguments[0], "panel " + kit::toUtf8(ui.panelState())};
-        case Kind::text: {
-            auto text = ui.text(e.arguments[0]);
-            if (!text) {
-                return {false, "the panel shows no text " + inQuotes(e.arguments[0])};
-            }
-            return {matches(e.arguments[1], *text), "text " + inQuotes(*text)};
-        }
-        case Kind::delivered:
-            return {o.delivered == (e.arguments[0] == u"yes"), o.delivered ? "delivered" : "not delivered"};
+    return ExpectationTable::row(e.kind).check(e, o, ui);
+}
+
+Result ExpectationChecker::answer(const Expectation &e, const Observations &o, const UiAppletPeer &) {
+    if (!o.answer) {
+        return {false, "no message reached the applet in this step"};
     }
-    return {false, "unknown expectation"};
+    return {matches(e.arguments[0], *o.answer), "answer " + inQuotes(*o.answer)};
+}
+
+Result ExpectationChecker::sent(const Expectation &e, const Observations &o, const UiAppletPeer &) {
+    return sentMessages(e, o);
+}
+
+Result ExpectationChecker::sentAt(const Expectation &e, const Observations &o, const UiAppletPeer &) {
+    return nthSent(e, o);
+}
+
+Result ExpectationChecker::log(const Expectation &e, const Observations &o, const UiAppletPeer &) {
+    return logLines(e, o);
+}
+
+Result ExpectationChecker::logAt(const Expectation &e, const Observations &o, const UiAppletPeer &) {
+    return nthLog(e, o);
+}
+
+Result ExpectationChecker::opened(const Expectation &e, const Observations &o, const UiAppletPeer &) {
+    return anyOf(o.opened, e.arguments[0], "opened");
+}
+
+Result ExpectationChecker::alert(const Expectation &e, const Observations &o, const UiAppletPeer &) {
+    return anyOf(o.alerts, e.arguments[0], "alerts");
+}
+
+Result ExpectationChecker::proxyDialog(const Expectation &, const Observations &o, const UiAppletPeer &) {
+    return {o.proxyDialogs > 0, "no proxy dialog"};
+}
+
+Result ExpectationChecker::event(const Expectation &e, const Observations &o, const UiAppletPeer &) {
+    return events(e, o);
+}
+
+Result ExpectationChecker::panel(const Expectation &e, const Observations &, const UiAppletPeer &ui) {
+    return {ui.panelState() == e.arguments[0], "panel " + kit::toUtf8(ui.panelState())};
+}
+
+Result ExpectationChecker::text(const Expectation &e, const Observations &, const UiAppletPeer &ui) {
+    auto text = ui.text(e.arguments[0]);
+    if (!text) {
+        return {false, "the panel shows no text " + inQuotes(e.arguments[0])};
+    }
+    return {matches(e.arguments[1], *text), "text " + inQuotes(*text)};
+}
+
+Result ExpectationChecker::delivered(const Expectation &e, const Observations &o, const UiAppletPeer &) {
+    return {o.delivered == (e.arguments[0] == u"yes"), o.delivered ? "delivered" : "not delivered"};
 }
 
 }  // namespace pellar::host

@@ -86,4 +86,33 @@ std::string SessionArguments::quoted(std::string_view argument) {
     return out + "\"";
 }
 
+bool SessionArguments::isInteger(std::string_view s) {
+    if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
+        s.remove_prefix(1);
+    }
+    if (s.empty() || s.size() > 9) {
+        return false;
+    }
+    for (char c : s) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+    }
+    return true;
+}
+
+int SessionArguments::count(const std::string &s, int minimum) {
+    if (!isInteger(s) || std::stoi(s) < minimum) {
+        throw Mistake("'" + s + "' is not a count" + (minimum > 0 ? " from 1 on" : ""));
+    }
+    return std::stoi(s);
+}
+
+int SessionArguments::level(const std::string &s) {
+    if (s != "*" && !isInteger(s)) {
+        throw Mistake("'" + s + "' is not a log level");
+    }
+    return s == "*" ? -1 : std::stoi(s);
+}
+
 }  // namespace pellar::host

@@ -35,6 +35,13 @@ public:
     // The text that ends a command, by the rule above.
     static std::string text(std::string_view rest);
 
+    // A whole number of at most nine digits, with an optional sign.
+    static bool isInteger(std::string_view s);
+    // A count from minimum on; throws Mistake otherwise.
+    static int count(const std::string &s, int minimum);
+    // A log level, "*" (any) as -1; throws Mistake otherwise.
+    static int level(const std::string &s);
+
     // The argument as a session file writes it: as it is when it reads back unchanged,
     // else in double quotes with " and \ escaped.
     static std::string quoted(std::string_view argument);

@@ -10,6 +10,7 @@
 #include "cli/FileBytes.h"
 #include "cli/FileProblem.h"
 #include "kit/Utf.h"
+#include "session/ExpectationTable.h"
 #include "session/SessionArguments.h"
 
 namespace pellar::host {
@@ -45,6 +46,14 @@ std::pair<std::string, std::string_view> firstToken(std::string_view s) {
     }
 }
 
+int countOf(const std::string &s, int minimum) {
+    try {
+        return SessionArguments::count(s, minimum);
+    } catch (const SessionArguments::Mistake &m) {
+        throw LineError{m.what()};
+    }
+}
+
 std::string tailText(std::string_view rest) {
     try {
         return SessionArguments::text(rest);
@@ -60,35 +69,6 @@ std::pair<std::string_view, std::string_view> splitWord(std::string_view s) {
         return {s, {}};
     }
     return {s.substr(0, end), trimmed(s.substr(end))};
-}
-
-bool isInteger(std::string_view s) {
-    if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
-        s.remove_prefix(1);
-    }
-    if (s.empty() || s.size() > 9) {
-        return false;
-    }
-    for (char c : s) {
-        if (c < '0' || c > '9') {
-            return false;
-        }
-    }
-    return true;
-}
-
-int count(const std::string &s, int minimum) {
-    if (!isInteger(s) || std::stoi(s) < minimum) {
-        throw LineError{"'" + s + "' is not a count" + (minimum > 0 ? " from 1 on" : "")};
-    }
-    return std::stoi(s);
-}
-
-int level(const std::string &s) {
-    if (s != "*" && !isInteger(s)) {
-        throw LineError{"'" + s + "' is not a log level"};
-    }
-    return s == "*" ? -1 : std::stoi(s);
 }
 
 // "<<TAG" with a tag of letters, digits and "_" starts a text of several lines.
@@ -119,111 +99,28 @@ void requireCount(const std::vector<std::string> &args, std::size_t min, std::si
     }
 }
 
-// The expectations in the order the documentation lists them.
-const std::vector<std::pair<std::string, Expectation::Kind>> &expectationKinds() {
-    using K = Expectation::Kind;
-    static const std::vector<std::pair<std::string, K>> kinds = {
-        {"answer", K::answer},  {"sent", K::sent},   {"not-sent", K::notSent},         {"sent-times", K::sentTimes},
-        {"sent-at", K::sentAt}, {"log", K::log},     {"log-times", K::logTimes},       {"log-at", K::logAt},
-        {"opened", K::opened},  {"alert", K::alert}, {"proxy-dialog", K::proxyDialog}, {"event", K::event},
-        {"panel", K::panel},    {"text", K::text},   {"delivered", K::delivered},
-    };
-    return kinds;
-}
-
-std::string knownExpectations() {
-    std::vector<std::string> names;
-    for (const auto &[name, kind] : expectationKinds()) {
-        names.push_back(name);
-    }
-    return knownNames(names);
-}
-
-// Checks the arguments after the expectation's name; takes the numbers out of them.
-void expectationArguments(Expectation &e, std::vector<std::string> &a) {
-    using K = Expectation::Kind;
-    switch (e.kind) {
-        case K::answer:
-            requireCount(a, 1, 1, "expect answer TEXT");
-            break;
-        case K::sent:
-            requireCount(a, 2, 3, "expect sent RECEIVER MESSAGE [PAYLOAD]");
-            break;
-        case K::notSent:
-            requireCount(a, 2, 2, "expect not-sent RECEIVER MESSAGE");
-            break;
-        case K::sentTimes:
-        case K::sentAt:
-            if (e.kind == K::sentTimes) {
-                requireCount(a, 3, 3, "expect sent-times N RECEIVER MESSAGE");
-            } else {
-                requireCount(a, 3, 4, "expect sent-at N RECEIVER MESSAGE [PAYLOAD]");
-            }
-            e.number = count(a[0], e.kind == K::sentAt ? 1 : 0);
-            a.erase(a.begin());
-            break;
-        case K::log:
-            requireCount(a, 2, 2, "expect log LEVEL|* TEXT");
-            e.level = level(a[0]);
-            a.erase(a.begin());
-            break;
-        case K::logTimes:
-        case K::logAt:
-            requireCount(a, 3, 3,
-                         e.kind == K::logAt ? "expect log-at N LEVEL|* TEXT" : "expect log-times N LEVEL|* TEXT");
-            e.number = count(a[0], e.kind == K::logAt ? 1 : 0);
-            e.level = level(a[1]);
-            a.erase(a.begin(), a.begin() + 2);
-            break;
-        case K::opened:
-            requireCount(a, 1, 1, "expect opened ADDRESS");
-            break;
-        case K::alert:
-            requireCount(a, 1, 1, "expect alert VISIBILITY");
-            break;
-        case K::proxyDialog:
-            requireCount(a, 0, 0, "expect proxy-dialog");
-            break;
-        case K::event:
-            requireCount(a, 1, 50, "expect event CODE [NAME=VALUE...]");
-            for (std::size_t i = 1; i < a.size(); ++i) {
-                if (a[i].find('=') == std::string::npos) {
-                    throw LineError{"event parameter '" + a[i] + "' is not NAME=VALUE"};
-                }
-            }
-            break;
-        case K::panel:
-            requireCount(a, 1, 1, "expect panel visible|hidden|not-loaded");
-            if (a[0] != "visible" && a[0] != "hidden" && a[0] != "not-loaded") {
-                throw LineError{"panel is visible, hidden or not-loaded, not '" + a[0] + "'"};
-            }
-            break;
-        case K::text:
-            requireCount(a, 2, 2, "expect text ID TEXT");
-            break;
-        case K::delivered:
-            requireCount(a, 1, 1, "expect delivered yes|no");
-            if (a[0] != "yes" && a[0] != "no") {
-                throw LineError{"delivered is yes or no, not '" + a[0] + "'"};
-            }
-            break;
-    }
-}
-
 Expectation expectation(std::string_view rest) {
     auto args = tokens(rest);
     if (args.empty()) {
-        throw LineError{"expect what? (" + knownExpectations() + ")"};
+        throw LineError{"expect what? (" + ExpectationTable::names() + ")"};
     }
-    const auto &kinds = expectationKinds();
-    auto kind = std::find_if(kinds.begin(), kinds.end(), [&](const auto &k) { return k.first == args[0]; });
-    if (kind == kinds.end()) {
-        throw LineError{"unknown expectation '" + args[0] + "' (known: " + knownExpectations() + ")"};
+    const ExpectationRow *row = ExpectationTable::find(args[0]);
+    if (row == nullptr) {
+        throw LineError{"unknown expectation '" + args[0] + "' (known: " + ExpectationTable::names() + ")"};
     }
     Expectation e;
-    e.kind = kind->second;
+    e.kind = row->kind;
     std::vector<std::string> a(args.begin() + 1, args.end());
-    expectationArguments(e, a);
+    if (a.size() < row->minArguments || a.size() > row->maxArguments) {
+        throw LineError{std::string("usage: ") + row->usage};
+    }
+    if (row->parse != nullptr) {
+        try {
+            row->parse(e, a);
+        } catch (const SessionArguments::Mistake &m) {
+            throw LineError{m.what()};
+        }
+    }
     for (const auto &s : a) {
         e.arguments.push_back(kit::toUtf16(s));
     }
@@ -241,7 +138,7 @@ void setting(Step &step, std::string_view rest) {
     if (std::find(names.begin(), names.end(), args[0]) == names.end()) {
         throw LineError{"unknown setting '" + args[0] + "' (known: " + knownNames(names) + ")"};
     }
-    if (args[0] == "jump-code" && !isInteger(args[1])) {
+    if (args[0] == "jump-code" && !SessionArguments::isInteger(args[1])) {
         throw LineError{"jump-code takes a number, not '" + args[1] + "'"};
     }
     if ((args[0] == "locale" || args[0] == "applet-dir" || args[0] == "local-config") && args[1].empty()) {
@@ -360,7 +257,7 @@ private:
                 rule.memory = AnswerRule::Memory::staticText;
             } else if (flag == "--repeat") {
                 auto [n, next] = firstToken(after);
-                repeat = static_cast<std::size_t>(count(n, 1));
+                repeat = static_cast<std::size_t>(countOf(n, 1));
                 after = next;
             } else {
                 throw LineError{"unknown flag '" + flag + "' (known: --static, --repeat N)"};

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "kit/Utf.h"
+#include "session/ExpectationTable.h"
 #include "session/SessionArguments.h"
 
 namespace pellar::host {
@@ -29,14 +30,6 @@ void appendLiteral(std::u16string &out, std::u16string_view text) {
             out.push_back(c);
         }
     }
-}
-
-std::string expect(const std::string &what, const std::vector<std::string> &arguments) {
-    std::string out = "expect " + what;
-    for (const auto &a : arguments) {
-        out += " " + SessionArguments::quoted(a);
-    }
-    return out;
 }
 
 }  // namespace
@@ -80,46 +73,12 @@ void SessionRecorder::afterStep(const Step &step, const Observations &observed, 
 std::vector<std::string> SessionRecorder::expectations(const Step &step, const Observations &o,
                                                        const UiAppletPeer &ui) {
     std::vector<std::string> out;
-    auto p = [this](std::u16string_view text) { return pattern(text); };
-    if (o.answer) {
-        out.push_back(expect("answer", {p(*o.answer)}));
-    }
-    if (step.kind == Step::Kind::context) {
-        out.push_back(expect("delivered", {o.delivered ? "yes" : "no"}));
-    }
-    out.push_back(expect("sent-times", {std::to_string(o.sent.size()), "*", "*"}));
-    for (std::size_t i = 0; i < o.sent.size(); ++i) {
-        const HostMessage &m = o.sent[i].message;
-        out.push_back(expect("sent-at", {std::to_string(i + 1), p(m.receiver()), p(m.messageName), p(m.payload)}));
-    }
-    out.push_back(expect("log-times", {std::to_string(o.logs.size()), "*", "*"}));
-    for (std::size_t i = 0; i < o.logs.size(); ++i) {
-        out.push_back(expect("log-at", {std::to_string(i + 1), std::to_string(o.logs[i].level), p(o.logs[i].text)}));
-    }
-    for (const auto &address : o.opened) {
-        out.push_back(expect("opened", {p(address)}));
-    }
-    for (const auto &alert : o.alerts) {
-        out.push_back(expect("alert", {p(alert)}));
-    }
-    if (o.proxyDialogs > 0) {
-        out.push_back(expect("proxy-dialog", {}));
-    }
-    for (const auto &event : o.events) {
-        std::vector<std::string> arguments{p(event.code)};
-        for (const auto &[name, value] : event.params) {
-            arguments.push_back(kit::toUtf8(name) + "=" + p(value));
+    ExpectationRecording recording{step,   o,  ui, [this](std::u16string_view text) { return pattern(text); },
+                                   texts_, out};
+    for (const ExpectationRow &row : ExpectationTable::rows()) {
+        if (row.record != nullptr) {
+            row.record(recording);
         }
-        out.push_back(expect("event", arguments));
-    }
-    out.push_back(expect("panel", {kit::toUtf8(ui.panelState())}));
-    // The texts only when they changed: the messages recorded above pin down how.
-    auto texts = ui.texts();
-    if (texts != texts_) {
-        for (const auto &[id, text] : texts) {
-            out.push_back(expect("text", {kit::toUtf8(id), p(text)}));
-        }
-        texts_ = std::move(texts);
     }
     return out;
 }
