@@ -7,12 +7,12 @@
 #include "peers/XmlEscape.h"
 #include "peers/XmlReader.h"
 #include "run/ExpectationChecker.h"
+#include "session/CommandTable.h"
+#include "session/SettingTable.h"
 
 namespace pellar::host {
 
 namespace {
-
-constexpr char16_t hostSender[] = u"Host";
 
 // A scripted answer as the trace shows its line: long texts by their start and size.
 std::string describe(const AnswerRule &rule) {
@@ -94,13 +94,14 @@ bool SessionRunner::run(const Session &session) {
     int number = 0;
     for (std::size_t index = 0; index < session.steps.size(); ++index) {
         const Step &step = session.steps[index];
-        if (step.kind == Step::Kind::set || step.kind == Step::Kind::answer) {
+        const CommandRow &command = CommandTable::of(step.kind);
+        if (command.run == nullptr) {
             apply(step, index);
             continue;
         }
         trace_.stepStart(++number, step.source, location(step.line));
         observed_ = Observations{};
-        runStep(step);
+        command.run(*this, step);
         handedOut_.checkAllReleased();
         checkExpectations(step);
         if (observer_ != nullptr) {
@@ -141,39 +142,6 @@ void SessionRunner::finish(int steps) {
                        {"warnings", trace_.warnings()}});
 }
 
-void SessionRunner::runStep(const Step &step) {
-    const auto &ui = UiAppletPeer::appletID;
-    switch (step.kind) {
-        case Step::Kind::initialize:
-            initialize();
-            break;
-        case Step::Kind::finalize:
-            finalize(step.argument);
-            break;
-        case Step::Kind::message:
-            deliver(hostSender, step.name, step.payload);
-            break;
-        case Step::Kind::context:
-            context(step);
-            break;
-        case Step::Kind::search:
-            deliver(ui, u"HandleMessageFromUI", UiAppletPeer::searchPayload(step.argument, settings_));
-            break;
-        case Step::Kind::learnMore:
-            deliver(ui, u"HandleMessageFromUI", UiAppletPeer::actionPayload(u"openLearnMoreURL"));
-            break;
-        case Step::Kind::uiAction:
-            deliver(ui, u"HandleMessageFromUI", UiAppletPeer::actionPayload(step.name));
-            break;
-        case Step::Kind::uiLog:
-            deliver(ui, u"DumpUILogs", UiAppletPeer::logPayload(step.argument));
-            break;
-        case Step::Kind::set:
-        case Step::Kind::answer:
-            break;  // applied between the steps
-    }
-}
-
 std::filesystem::path SessionRunner::sessionPath(const std::u16string &value) const {
     std::filesystem::path p = kit::pathFromUtf16(value);
     if (p.is_relative() && session_ != nullptr && !session_->baseDirectory.empty()) {
@@ -189,50 +157,29 @@ void SessionRunner::apply(const Step &step, std::size_t index) {
         return;
     }
     warnIfWithoutEffect(step, index);
-    const std::u16string &name = step.name;
-    const std::u16string &value = step.argument;
-    auto optional = [&value]() { return value == u"none" ? std::nullopt : std::optional<std::u16string>(value); };
-    if (name == u"locale") {
-        settings_.locale = value;
-    } else if (name == u"jump-code") {
-        settings_.jumpCode = value;
-    } else if (name == u"client-id") {
-        settings_.clientId = value;
-    } else if (name == u"local-config") {
-        settings_.localConfig = value == u"none" ? std::nullopt : std::optional(sessionPath(value));
-    } else if (name == u"target-url") {
-        settings_.targetUrl = optional();
-    } else if (name == u"ui-analytics") {
-        settings_.uiAnalytics = optional();
-    } else if (name == u"applet-dir") {
-        settings_.appletDir = value;
-    } else if (name == u"applet-id") {
-        settings_.appletId = value;
-    } else if (name == u"applet-version") {
-        settings_.appletVersion = value;
-    } else if (name == u"instance-id") {
-        settings_.instanceId = value;
+    if (const SettingRow *row = SettingTable::find(std::u16string_view(step.name))) {
+        SettingChange change{settings_, [this](const std::u16string &value) { return sessionPath(value); },
+                             [this](const std::string &what) { trace_.warning(what); }};
+        row->apply(change, step.argument);
     }
-    trace_.setting(kit::toUtf8(name), kit::toUtf8(value));
+    trace_.setting(kit::toUtf8(step.name), kit::toUtf8(step.argument));
 }
 
 // Launch arguments count at the next initialize, the UI's search settings at the next
 // search; a setting that none follows changes nothing.
 void SessionRunner::warnIfWithoutEffect(const Step &step, std::size_t index) {
-    const std::u16string &name = step.name;
-    bool launch = name == u"applet-dir" || name == u"applet-id" || name == u"applet-version" || name == u"instance-id";
+    const SettingRow *row = SettingTable::find(std::u16string_view(step.name));
     // Back to "none", the UI's search settings change nothing more: that tidies up.
-    bool search = (name == u"target-url" || name == u"ui-analytics") && step.argument != u"none";
-    if (!launch && !search) {
+    if (row == nullptr || !row->usedBy || (*row->usedBy == Step::Kind::search && step.argument == u"none")) {
         return;
     }
-    Step::Kind user = launch ? Step::Kind::initialize : Step::Kind::search;
+    Step::Kind user = *row->usedBy;
     const auto &steps = session_->steps;
     bool used = std::any_of(steps.begin() + static_cast<std::ptrdiff_t>(index) + 1, steps.end(),
                             [user](const Step &s) { return s.kind == user; });
     if (!used) {
-        trace_.warning("set " + kit::toUtf8(name) + " has no effect: no " + (launch ? "initialize" : "search") +
-                       " follows it");
+        trace_.warning("set " + kit::toUtf8(step.name) + " has no effect: no " +
+                       (user == Step::Kind::initialize ? "initialize" : "search") + " follows it");
     }
 }
 

@@ -19,6 +19,7 @@
 #include "run/CallbackBridge.h"
 #include "run/Observations.h"
 #include "run/ScriptedAnswers.h"
+#include "session/CommandTable.h"
 #include "session/Session.h"
 #include "trace/Trace.h"
 
@@ -36,7 +37,7 @@ public:
     virtual void afterStep(const Step &step, const Observations &observed, const UiAppletPeer &ui) = 0;
 };
 
-class SessionRunner : private CallbackHandler {
+class SessionRunner : private CallbackHandler, private StepDriver {
 public:
     // strict: a warning fails the session, as an unmet expectation does.
     SessionRunner(const kit::AppletLibrary &library, HostEnvironment environment, Trace &trace, bool strict = false);
@@ -79,14 +80,14 @@ private:
     void onLog(int level, const char16_t *module, const char16_t *component, std::u16string text) override;
     void onFailure(const std::string &what) override;
 
-    void runStep(const Step &step);
     void apply(const Step &step, std::size_t index);
     void warnIfWithoutEffect(const Step &step, std::size_t index);
     void finish(int steps);
-    void initialize();
-    void finalize(const std::u16string &text);
-    void context(const Step &step);
-    void deliver(const std::u16string &sender, const std::u16string &name, const std::u16string &payload);
+    void initialize() override;
+    void finalize(const std::u16string &text) override;
+    void context(const Step &step) override;
+    void deliver(const std::u16string &sender, const std::u16string &name, const std::u16string &payload) override;
+    const PeerSettings &settings() const override { return settings_; }
     void checkExpectations(const Step &step);
     std::string location(int line) const;
     std::filesystem::path sessionPath(const std::u16string &value) const;

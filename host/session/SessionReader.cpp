@@ -10,6 +10,7 @@
 #include "cli/FileBytes.h"
 #include "cli/FileProblem.h"
 #include "kit/Utf.h"
+#include "session/CommandTable.h"
 #include "session/ExpectationTable.h"
 #include "session/SessionArguments.h"
 
@@ -38,30 +39,6 @@ std::vector<std::string> tokens(std::string_view s) {
     }
 }
 
-std::pair<std::string, std::string_view> firstToken(std::string_view s) {
-    try {
-        return SessionArguments::first(s);
-    } catch (const SessionArguments::Mistake &m) {
-        throw LineError{m.what()};
-    }
-}
-
-int countOf(const std::string &s, int minimum) {
-    try {
-        return SessionArguments::count(s, minimum);
-    } catch (const SessionArguments::Mistake &m) {
-        throw LineError{m.what()};
-    }
-}
-
-std::string tailText(std::string_view rest) {
-    try {
-        return SessionArguments::text(rest);
-    } catch (const SessionArguments::Mistake &m) {
-        throw LineError{m.what()};
-    }
-}
-
 // The first word and the rest of the line.
 std::pair<std::string_view, std::string_view> splitWord(std::string_view s) {
     std::size_t end = s.find_first_of(" \t");
@@ -83,20 +60,6 @@ bool isHeredocStart(std::string_view text) {
         }
     }
     return true;
-}
-
-std::string knownNames(const std::vector<std::string> &names) {
-    std::string out;
-    for (const auto &n : names) {
-        out += (out.empty() ? "" : ", ") + n;
-    }
-    return out;
-}
-
-void requireCount(const std::vector<std::string> &args, std::size_t min, std::size_t max, const char *usage) {
-    if (args.size() < min || args.size() > max) {
-        throw LineError{std::string("usage: ") + usage};
-    }
 }
 
 Expectation expectation(std::string_view rest) {
@@ -127,53 +90,7 @@ Expectation expectation(std::string_view rest) {
     return e;
 }
 
-// The settings a session may change (their starting values are PeerSettings').
-constexpr const char *settingNames[] = {"locale",       "jump-code",  "client-id", "local-config",   "target-url",
-                                        "ui-analytics", "applet-dir", "applet-id", "applet-version", "instance-id"};
-
-void setting(Step &step, std::string_view rest) {
-    auto args = tokens(rest);
-    requireCount(args, 2, 2, "set NAME VALUE");
-    const std::vector<std::string> names(std::begin(settingNames), std::end(settingNames));
-    if (std::find(names.begin(), names.end(), args[0]) == names.end()) {
-        throw LineError{"unknown setting '" + args[0] + "' (known: " + knownNames(names) + ")"};
-    }
-    if (args[0] == "jump-code" && !SessionArguments::isInteger(args[1])) {
-        throw LineError{"jump-code takes a number, not '" + args[1] + "'"};
-    }
-    if ((args[0] == "locale" || args[0] == "applet-dir" || args[0] == "local-config") && args[1].empty()) {
-        throw LineError{args[0] + " cannot be empty"};
-    }
-    step.kind = Step::Kind::set;
-    step.name = kit::toUtf16(args[0]);
-    step.argument = kit::toUtf16(args[1]);
-}
-
-void context(Step &step, std::string_view rest) {
-    auto args = tokens(rest);
-    requireCount(args, 1, 2, "context enabled|disabled|absent [direct]");
-    static const std::map<std::string, Step::Context, std::less<>> states = {
-        {"enabled", Step::Context::enabled}, {"disabled", Step::Context::disabled}, {"absent", Step::Context::absent}};
-    auto state = states.find(args[0]);
-    if (state == states.end()) {
-        throw LineError{"context is enabled, disabled or absent, not '" + args[0] + "'"};
-    }
-    if (args.size() == 2 && args[1] != "direct") {
-        throw LineError{"'" + args[1] + "' after the context: only 'direct' may follow"};
-    }
-    step.kind = Step::Kind::context;
-    step.context = state->second;
-    step.direct = args.size() == 2;
-}
-
-// A scripted answer stays below this size, so that a typing mistake in --repeat cannot
-// exhaust the machine.
-constexpr std::size_t largestAnswer = std::size_t{64} << 20;
-
-constexpr const char *answerUsage =
-    "usage: answer[-once] PEER MESSAGE [--static] [--repeat N] TEXT...|<<END|null|empty|default";
-
-class Reader {
+class Reader : public CommandLine {
 public:
     Reader(std::string_view text, std::string file) : text_(text), file_(std::move(file)) {}
 
@@ -202,6 +119,7 @@ private:
     std::string file_;
     std::string_view line_;
     int lineNumber_ = 0;
+    int commandLine_ = 0;  // where the command being read starts
     std::size_t lastActionIndex_ = 0;
     bool haveAction_ = false;
     Session *session_ = nullptr;
@@ -241,62 +159,13 @@ private:
         throw LineError{"no line '" + tag + "' ends the text that starts here"};
     }
 
-    // The text that ends a command: the lines of "<<TAG", or the rest of the line.
-    std::string textOrHeredoc(std::string_view rest) {
+    std::string location() const override { return file_ + ":" + std::to_string(commandLine_); }
+
+    std::string textOrHeredoc(std::string_view rest) override {
         if (isHeredocStart(rest)) {
             return heredoc(std::string(rest.substr(2)));
         }
-        return tailText(rest);
-    }
-
-    // Reads the flags at the start of rest; leaves rest after them.
-    static void answerFlags(AnswerRule &rule, std::size_t &repeat, std::string_view &rest) {
-        while (rest.substr(0, 2) == "--") {
-            auto [flag, after] = firstToken(rest);
-            if (flag == "--static") {
-                rule.memory = AnswerRule::Memory::staticText;
-            } else if (flag == "--repeat") {
-                auto [n, next] = firstToken(after);
-                repeat = static_cast<std::size_t>(countOf(n, 1));
-                after = next;
-            } else {
-                throw LineError{"unknown flag '" + flag + "' (known: --static, --repeat N)"};
-            }
-            rest = after;
-        }
-    }
-
-    void answer(Step &step, std::string_view word, std::string_view rest) {
-        AnswerRule &rule = step.answer;
-        rule.once = word == "answer-once";
-        std::size_t repeat = 1;
-        // The flags go before PEER or right before the text.
-        answerFlags(rule, repeat, rest);
-        auto [peer, afterPeer] = firstToken(rest);
-        auto [message, text] = firstToken(afterPeer);
-        answerFlags(rule, repeat, text);
-        if (peer.empty() || message.empty() || text.empty()) {
-            throw LineError{answerUsage};
-        }
-        rule.peer = kit::toUtf16(peer);
-        rule.message = kit::toUtf16(message);
-        if (text == "null" || text == "default") {
-            rule.kind = text == "null" ? AnswerRule::Kind::null : AnswerRule::Kind::peerDefault;
-            if (repeat != 1 || rule.memory == AnswerRule::Memory::staticText) {
-                throw LineError{"a " + std::string(text) + " answer takes neither --repeat nor --static"};
-            }
-        } else {
-            std::string once = text == "empty" ? std::string() : textOrHeredoc(text);
-            if (!once.empty() && repeat > largestAnswer / once.size()) {
-                throw LineError{"the answer would be larger than 64 MiB"};
-            }
-            std::u16string unit = kit::toUtf16(once);
-            for (std::size_t i = 0; i < repeat; ++i) {
-                rule.text += unit;
-            }
-        }
-        rule.location = file_ + ":" + std::to_string(step.line);
-        step.kind = Step::Kind::answer;
+        return SessionArguments::text(rest);
     }
 
     void expect(Session &session, std::string_view rest, std::string_view content) {
@@ -314,43 +183,16 @@ private:
     }
 
     void action(Step &step, std::string_view word, std::string_view rest) {
-        if (word == "set") {
-            setting(step, rest);
-        } else if (word == "answer" || word == "answer-once") {
-            answer(step, word, rest);
-        } else if (word == "initialize" || word == "learn-more") {
-            if (!rest.empty()) {
-                throw LineError{std::string(word) + " takes no arguments"};
-            }
-            step.kind = word == "initialize" ? Step::Kind::initialize : Step::Kind::learnMore;
-        } else if (word == "message") {
-            auto [name, payload] = firstToken(rest);
-            if (name.empty()) {
-                throw LineError{"usage: message NAME PAYLOAD... or message NAME <<END"};
-            }
-            step.kind = Step::Kind::message;
-            step.name = kit::toUtf16(name);
-            step.payload = kit::toUtf16(textOrHeredoc(payload));
-        } else if (word == "context") {
-            context(step, rest);
-        } else if (word == "search") {
-            step.kind = Step::Kind::search;
-            step.argument = kit::toUtf16(tailText(rest));
-        } else if (word == "ui") {
-            auto args = tokens(rest);
-            requireCount(args, 1, 1, "ui ACTION");
-            step.kind = Step::Kind::uiAction;
-            step.name = kit::toUtf16(args[0]);
-        } else if (word == "ui-log") {
-            step.kind = Step::Kind::uiLog;
-            step.argument = kit::toUtf16(tailText(rest));
-        } else if (word == "finalize") {
-            step.kind = Step::Kind::finalize;
-            step.argument = rest.empty() ? u"pellview-host is unloading the applet" : kit::toUtf16(tailText(rest));
-        } else {
-            throw LineError{"unknown command '" + std::string(word) +
-                            "' (known: set, answer, answer-once, initialize, message, context, search, "
-                            "learn-more, ui, ui-log, finalize, expect)"};
+        const CommandRow *row = CommandTable::find(word);
+        if (row == nullptr) {
+            throw LineError{"unknown command '" + std::string(word) + "' (known: " + CommandTable::names() + ")"};
+        }
+        step.kind = row->kind;
+        commandLine_ = lineNumber_;
+        try {
+            row->parse(*this, step, rest);
+        } catch (const SessionArguments::Mistake &m) {
+            throw LineError{m.what()};
         }
     }
 

@@ -6,6 +6,7 @@
 #include "kit/Utf.h"
 #include "session/ExpectationTable.h"
 #include "session/SessionArguments.h"
+#include "session/SettingTable.h"
 
 namespace pellar::host {
 namespace {
@@ -86,8 +87,9 @@ std::vector<std::string> SessionRecorder::expectations(const Step &step, const O
 std::string SessionRecorder::line(int number, const std::filesystem::path &target) const {
     const std::string &written = session_.lines[static_cast<std::size_t>(number) - 1];
     for (const Step &step : session_.steps) {
-        if (step.line != number || step.kind != Step::Kind::set || step.name != u"local-config" ||
-            step.argument == u"none") {
+        const SettingRow *row =
+            step.kind == Step::Kind::set ? SettingTable::find(std::u16string_view(step.name)) : nullptr;
+        if (step.line != number || row == nullptr || !row->sessionPath || step.argument == u"none") {
             continue;
         }
         // The path was relative to the session's folder; now it is to the record's.
@@ -99,7 +101,7 @@ std::string SessionRecorder::line(int number, const std::filesystem::path &targe
         std::filesystem::path file = std::filesystem::absolute(kit::pathFromUtf8(session_.baseDirectory) / value, ec);
         std::filesystem::path folder = std::filesystem::absolute(target, ec).parent_path();
         std::filesystem::path relative = std::filesystem::relative(file, folder, ec);
-        return "set local-config " +
+        return "set " + std::string(row->name) + " " +
                SessionArguments::quoted(kit::pathToUtf8(ec || relative.empty() ? file : relative));
     }
     return written;
