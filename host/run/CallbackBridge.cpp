@@ -4,8 +4,6 @@
 #include <exception>
 #include <utility>
 
-#include "run/LogFormatter.h"
-
 namespace pellar::host {
 
 CallbackHandler *CallbackBridge::active_ = nullptr;
@@ -49,18 +47,18 @@ void CallbackBridge::logThunk(int level, const char16_t *module, const char16_t 
                               const char16_t *, const char16_t *format, ...) {
     std::va_list args;
     va_start(args, format);
-    std::u16string text;
+    kit::LogText line;
     try {
-        text = LogFormatter::format(format, args);
+        line = kit::LogFormat::render(format, &args);
     } catch (const std::exception &) {
-        text = u"(the host could not format this line)";
+        line.text = line.readable = u"(the host could not format this line)";
     }
     va_end(args);
     if (active_ == nullptr) {
         return;
     }
     try {
-        active_->onLog(level, module, component, std::move(text));
+        active_->onLog(level, module, component, std::move(line));
     } catch (const std::exception &e) {
         active_->onFailure(std::string("the host failed to record a log line: ") + e.what());
     }

@@ -8,6 +8,8 @@
 #include <PellarAppBL/PellarAppBL.h>
 #include <string>
 
+#include "kit/LogFormat.h"
+
 namespace pellar::host {
 
 class CallbackHandler {
@@ -16,7 +18,8 @@ public:
     virtual const char16_t *onSend(MessageRecord *record, FreeStringCallback *freeSlot) = 0;
     // False when the text is no answer of the host that is still outstanding.
     virtual bool onFree(const char16_t *text) = 0;
-    virtual void onLog(int level, const char16_t *module, const char16_t *component, std::u16string text) = 0;
+    // line: the format rendered by the kit, with any directive outside the contract.
+    virtual void onLog(int level, const char16_t *module, const char16_t *component, kit::LogText line) = 0;
     // A failure of the host itself inside a callback, reported instead of thrown.
     virtual void onFailure(const std::string &what) = 0;
 };

@@ -81,9 +81,13 @@ bool SessionRunner::onFree(const char16_t *text) { return handedOut_.release(tex
 
 void SessionRunner::onFailure(const std::string &what) { trace_.error(what); }
 
-void SessionRunner::onLog(int level, const char16_t *module, const char16_t *component, std::u16string text) {
-    Observations::LogLine line{level, kit::copyOf(module), kit::copyOf(component), std::move(text)};
+void SessionRunner::onLog(int level, const char16_t *module, const char16_t *component, kit::LogText rendered) {
+    Observations::LogLine line{level, kit::copyOf(module), kit::copyOf(component), std::move(rendered.readable)};
     trace_.log(level, line.module, line.component, line.text);
+    for (const auto &breach : rendered.breaches) {
+        trace_.fault("the applet logged a format with " + kit::toUtf8(breach) +
+                     ", a directive outside %s, %d and %x (shown as written)");
+    }
     observed_.logs.push_back(std::move(line));
 }
 

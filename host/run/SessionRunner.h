@@ -77,7 +77,7 @@ private:
 
     const char16_t *onSend(MessageRecord *record, FreeStringCallback *freeSlot) override;
     bool onFree(const char16_t *text) override;
-    void onLog(int level, const char16_t *module, const char16_t *component, std::u16string text) override;
+    void onLog(int level, const char16_t *module, const char16_t *component, kit::LogText line) override;
     void onFailure(const std::string &what) override;
 
     void apply(const Step &step, std::size_t index);

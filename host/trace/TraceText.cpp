@@ -27,36 +27,21 @@ std::string TraceText::from(std::u16string_view text) {
 }
 
 char32_t TraceText::next(std::string_view text, std::size_t &i) {
-    constexpr char32_t replacement = 0xFFFD;
-    const auto lead = static_cast<unsigned char>(text[i++]);
-    if (lead < 0x80) {
-        return lead;
-    }
-    int extra = 0;
     char32_t cp = 0;
-    char32_t minimum = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        extra = 1, cp = lead & 0x1Fu, minimum = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        extra = 2, cp = lead & 0x0Fu, minimum = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        extra = 3, cp = lead & 0x07u, minimum = 0x10000;
-    } else {
-        return replacement;
+    const std::size_t length = kit::readUtf8Lenient(text, i, cp);
+    i += length == 0 ? 1 : length;
+    return length == 0 ? char32_t{0xFFFD} : cp;
+}
+
+std::size_t TraceText::cutPoint(std::string_view text, std::size_t limit) {
+    if (text.size() <= limit) {
+        return text.size();
     }
-    std::size_t start = i;
-    for (int k = 0; k < extra; ++k) {
-        if (i >= text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
-            i = start;
-            return replacement;
-        }
-        cp = (cp << 6) | (static_cast<unsigned char>(text[i++]) & 0x3Fu);
+    std::size_t cut = limit;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
+        --cut;  // text[cut] continues a sequence: the cut goes before its start
     }
-    if (cp < minimum || cp > 0x10FFFF) {
-        i = start;
-        return replacement;
-    }
-    return cp;
+    return cut;
 }
 
 }  // namespace pellar::host

@@ -13,9 +13,14 @@ class TraceText {
 public:
     static std::string from(std::u16string_view text);
 
-    // Decodes the code point at text[i] and leaves i after it; a lone surrogate comes
-    // back as itself, a byte that starts no valid sequence as U+FFFD (and i moves one).
+    // Decodes the code point at text[i] (the kit's lenient reading) and leaves i after
+    // it; a lone surrogate comes back as itself, a byte that starts no valid sequence as
+    // U+FFFD (and i moves one).
     static char32_t next(std::string_view text, std::size_t &i);
+
+    // Where a text shortened to at most limit bytes ends without splitting a UTF-8
+    // sequence: limit, or the start of the sequence that limit falls into.
+    static std::size_t cutPoint(std::string_view text, std::size_t limit);
 
     static bool isSurrogate(char32_t cp) { return cp >= 0xD800 && cp <= 0xDFFF; }
 };

@@ -57,10 +57,7 @@ void TextTraceWriter::detail(const char *label, const std::string &text) {
         out_ << indent() << "       " << label << ' ' << visible(text) << '\n';
         return;
     }
-    std::size_t cut = limit_;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
-        --cut;  // not inside a UTF-8 sequence
-    }
+    const std::size_t cut = TraceText::cutPoint(text, limit_);
     out_ << indent() << "       " << label << ' ' << visible(std::string_view(text).substr(0, cut)) << "... ("
          << text.size() << " bytes in all)\n";
 }
