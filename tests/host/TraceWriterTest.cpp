@@ -94,6 +94,14 @@ TEST(TextTraceWriter, ShowsScriptedAnswersAndShortensHugeOnes) {
               "       answer:  (null)\n");
 }
 
+TEST(TraceText, ACutNeverSplitsACharacter) {
+    const std::string text = "ab\xC3\xBC\xF0\x9F\x98\x80";  // a, b, two bytes, four bytes
+    const std::size_t cuts[][2] = {{0, 0}, {2, 2}, {3, 2}, {4, 4}, {5, 4}, {7, 4}, {8, 8}, {100, 8}};
+    for (const auto &[limit, cut] : cuts) {
+        EXPECT_EQ(TraceText::cutPoint(text, limit), cut) << limit;
+    }
+}
+
 TEST(MermaidTraceWriter, WritesASequenceDiagramWithEscapedTexts) {
     std::ostringstream out;
     MermaidTraceWriter writer(out);
