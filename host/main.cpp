@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <system_error>
+#include <tuple>
 
 #include "cli/FileProblem.h"
 #include "cli/HostOptions.h"
@@ -151,6 +152,26 @@ int writeRecord(const HostOptions &options, const SessionRecorder &recorder) {
     return passed;
 }
 
+// The --record file can be written: checked before the session runs, so that a
+// mistake in its name does not cost a whole run. A probe file is removed again.
+bool recordWritable(const HostOptions &options) {
+    if (!options.record) {
+        return true;
+    }
+    std::error_code ignored;
+    const bool existed = std::filesystem::exists(*options.record, ignored);
+    std::ofstream probe(*options.record, std::ios::binary | std::ios::app);
+    const bool writable = static_cast<bool>(probe);
+    probe.close();
+    if (!writable) {
+        std::cerr << "pellview-host: cannot write " << kit::pathToUtf8(*options.record) << ": "
+                  << FileProblem::whyUnwritable(*options.record) << '\n';
+    } else if (!existed) {
+        std::filesystem::remove(*options.record, ignored);
+    }
+    return writable;
+}
+
 // The --output file, if one is given; false, with the reason told, when it cannot be
 // written.
 bool openOutput(const HostOptions &options, std::ofstream &file) {
@@ -172,7 +193,7 @@ int runSession(const HostOptions &options, Setup &setup) {
         return libraryError;
     }
     std::ofstream file;
-    if (!openOutput(options, file)) {
+    if (!recordWritable(options) || !openOutput(options, file)) {
         return usageError;
     }
     std::ostream &out = options.output ? static_cast<std::ostream &>(file) : std::cout;
@@ -215,28 +236,31 @@ int runSession(const HostOptions &options, Setup &setup) {
 
 // One run of the session on a fresh instance of the library, its trace kept by step: a
 // private copy of the file, since loading the same file again would share the state of
-// the first load.
-int collect(const Setup &setup, const std::filesystem::path &library, StepTraceCollector &collector) {
+// the first load. passed: whether the session passed on it.
+int collect(const Setup &setup, const std::filesystem::path &library, StepTraceCollector &collector, bool &passed) {
     if (!readable(library)) {
         return libraryError;
     }
     pellar::kit::PrivateAppletCopy copy(library);
     if (!copy.loaded()) {
-        std::cerr << "pellview-host: " << copy.error() << " (a private copy of " << kit::pathToUtf8(library) << ")\n";
+        std::cerr << "pellview-host: " << copy.error() << '\n';
         return libraryError;
     }
     Trace trace(collector);
     SessionRunner runner(*copy.library(), setup.environment, trace);
-    runner.run(setup.session);
-    return passed;
+    passed = runner.run(setup.session);
+    return ExitStatus::passed;
 }
 
 int compareSession(const HostOptions &options, const Setup &setup) {
     StepTraceCollector first;
     StepTraceCollector second;
-    for (auto [library, collector] : {std::pair(setup.library, &first), std::pair(*options.compare, &second)}) {
-        int status = collect(setup, library, *collector);
-        if (status != passed) {
+    bool firstPassed = false;
+    bool secondPassed = false;
+    for (auto [library, collector, passed] :
+         {std::tuple(setup.library, &first, &firstPassed), std::tuple(*options.compare, &second, &secondPassed)}) {
+        int status = collect(setup, library, *collector, *passed);
+        if (status != ExitStatus::passed) {
             return status;
         }
     }
@@ -249,10 +273,17 @@ int compareSession(const HostOptions &options, const Setup &setup) {
         << "- " << kit::pathToUtf8(setup.library) << '\n'
         << "+ " << kit::pathToUtf8(*options.compare) << '\n';
     bool equal = TraceComparison::compare(first.blocks(), second.blocks(), out);
-    if (options.output) {
-        std::cout << (equal ? "the traces are equal\n" : "the traces differ\n");
+    // Equal traces of two failed runs are no agreement worth a pass: both broke the
+    // session the same way.
+    const bool bothFailed = !firstPassed && !secondPassed;
+    if (bothFailed) {
+        out << "both runs failed the session (run it on each library alone to see why)\n";
     }
-    return equal ? passed : failed;
+    if (options.output) {
+        std::cout << (equal ? "the traces are equal" : "the traces differ")
+                  << (bothFailed ? ", and both runs failed the session\n" : "\n");
+    }
+    return equal && !bothFailed ? ExitStatus::passed : failed;
 }
 
 int run(const HostOptions &options) {

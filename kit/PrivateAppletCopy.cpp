@@ -44,7 +44,7 @@ PrivateAppletCopy::PrivateAppletCopy(const std::filesystem::path &library) {
     if (copy.empty()) {
         return;
     }
-    applet = AppletLibrary::load(copy, failure);
+    applet = AppletLibrary::load(copy, library, failure);
     if (applet != nullptr) {
         initialize = applet->initialize;
         processMessage = applet->processMessage;

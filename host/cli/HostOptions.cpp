@@ -130,6 +130,10 @@ std::optional<HostOptions> HostOptions::parse(const std::vector<std::string> &ar
 }
 
 std::optional<HostOptions> HostOptions::checked(HostOptions options, std::string &error) {
+    if (options.printSession && (options.session || options.sessionFromStandardInput)) {
+        error = "--print-session prints the default session and takes no session file";
+        return std::nullopt;
+    }
     if (options.compare && options.record) {
         error = "--record and --compare are separate runs; give one of them";
         return std::nullopt;

@@ -67,8 +67,11 @@ std::u16string ContainerPeer::showAlert(const HostMessage &message, PeerContext 
                                      (alert->textOf(u"isModal") == u"true" ? u", modal" : u"") + u")");
     std::u16string action = alert->textOf(u"onActionMessage");
     if (!action.empty()) {
-        context.trace.note(
-            appletID, u"  acting on it sends " + action + u" to " + (receiver.empty() ? u"(no receiver)" : receiver));
+        // The host shows the alert and never clicks it: the action's message comes only
+        // when a session plays it.
+        context.trace.note(appletID, u"  a click would send " + action + u" to " +
+                                         (receiver.empty() ? u"(no receiver)" : receiver) +
+                                         u" (a session clicks it with: ui " + action + u")");
     }
     return u"true";
 }

@@ -204,6 +204,11 @@ std::u16string SessionRunner::userContextPayload(Step::Context context) {
 }
 
 void SessionRunner::initialize() {
+    if (initialized_) {
+        trace_.warning(std::string("a second initialize") + (finalized_ ? " after finalize" : " without finalize") +
+                       ": a container initializes an applet once per load (a second one keeps the text cache, the "
+                       "key prefix and the configuration of the first)");
+    }
     initialized_ = true;
     finalized_ = false;
     launched_ = settings_;
@@ -222,6 +227,10 @@ void SessionRunner::initialize() {
 }
 
 void SessionRunner::finalize(const std::u16string &text) {
+    if (!initialized_ || finalized_) {
+        trace_.warning(std::string(initialized_ ? "a second finalize" : "finalize before initialize") +
+                       ": a container finalizes an applet once, after initialize");
+    }
     finalized_ = true;
     HostMessage shown;
     shown.senderAppletID = hostSender;
