@@ -237,7 +237,8 @@ int runSession(const HostOptions &options, Setup &setup) {
 // One run of the session on a fresh instance of the library, its trace kept by step: a
 // private copy of the file, since loading the same file again would share the state of
 // the first load. passed: whether the session passed on it.
-int collect(const Setup &setup, const std::filesystem::path &library, StepTraceCollector &collector, bool &passed) {
+int collect(const Setup &setup, const std::filesystem::path &library, bool strict, StepTraceCollector &collector,
+            bool &passed) {
     if (!readable(library)) {
         return libraryError;
     }
@@ -247,7 +248,7 @@ int collect(const Setup &setup, const std::filesystem::path &library, StepTraceC
         return libraryError;
     }
     Trace trace(collector);
-    SessionRunner runner(*copy.library(), setup.environment, trace);
+    SessionRunner runner(*copy.library(), setup.environment, trace, strict);
     passed = runner.run(setup.session);
     return ExitStatus::passed;
 }
@@ -259,7 +260,7 @@ int compareSession(const HostOptions &options, const Setup &setup) {
     bool secondPassed = false;
     for (auto [library, collector, passed] :
          {std::tuple(setup.library, &first, &firstPassed), std::tuple(*options.compare, &second, &secondPassed)}) {
-        int status = collect(setup, library, *collector, *passed);
+        int status = collect(setup, library, options.strict, *collector, *passed);
         if (status != ExitStatus::passed) {
             return status;
         }

@@ -6,7 +6,7 @@
 # Any finding fails the step.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
-need_packages cmake make gcc g++ pkg-config libxml2-dev libgtest-dev libgmock-dev clang-format clang-tidy
+need_packages "${PELLAR_BASE_PACKAGES[@]}" clang-format clang-tidy
 cd "$PELLAR_ROOT"
 
 status=0
