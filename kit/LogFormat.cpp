@@ -7,10 +7,19 @@
 namespace pellar::kit {
 namespace {
 
+// The one place that reads the call's arguments. va_list is an array type on some
+// platforms and the analyser cannot follow one handed over by pointer.
+template <typename T>
+T nextArgument(std::va_list *args) {
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-bounds-array-to-pointer-decay,clang-analyzer-valist.Uninitialized)
+    return va_arg(*args, T);
+}
+
 void appendHex(std::u16string &out, unsigned value) {
+    constexpr std::u16string_view hexDigits = u"0123456789abcdef";
     std::u16string digits;
     do {
-        digits.push_back(u"0123456789abcdef"[value % 16]);
+        digits.push_back(hexDigits.at(value % 16));
         value /= 16;
     } while (value != 0);
     out.append(digits.rbegin(), digits.rend());
@@ -76,11 +85,11 @@ LogText LogFormat::render(const char16_t *format, std::va_list *args) {
     const std::u16string_view written(format, lengthOf(format));
     line.text = walk(written, line, [&](char16_t conversion, std::u16string &out) {
         if (conversion == u's') {
-            appendText(out, va_arg(*args, const char16_t *), line);
+            appendText(out, nextArgument<const char16_t *>(args), line);
         } else if (conversion == u'd') {
-            appendDecimal(out, va_arg(*args, int));
+            appendDecimal(out, nextArgument<int>(args));
         } else {
-            appendHex(out, va_arg(*args, unsigned));
+            appendHex(out, nextArgument<unsigned>(args));
         }
     });
     if (written != methodNotFound) {
@@ -88,7 +97,7 @@ LogText LogFormat::render(const char16_t *format, std::va_list *args) {
         return line;
     }
     for (std::size_t i = 0; i < methodNotFoundTrailingTexts; ++i) {
-        const char16_t *text = va_arg(*args, const char16_t *);
+        const auto *text = nextArgument<const char16_t *>(args);
         line.nullTexts += text == nullptr ? 1 : 0;
         line.trailingTexts.push_back(copyOf(text));
     }

@@ -42,7 +42,7 @@ struct LogText {
 
 class LogFormat {
 public:
-    static constexpr char16_t methodNotFound[] = u"MethodNotFound";
+    static constexpr const char16_t *methodNotFound = u"MethodNotFound";
     static constexpr std::size_t methodNotFoundTrailingTexts = 2;
 
     // Renders one call: format with the arguments read from args, which it advances.

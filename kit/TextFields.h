@@ -44,8 +44,10 @@ inline constexpr std::array<TextField, 10> textFields{{
 // Bit i stands for textFields[i] in the masks below.
 inline constexpr unsigned requiredTextBits = [] {
     unsigned bits = 0;
-    for (std::size_t i = 0; i < textFields.size(); ++i) {
-        bits |= textFields[i].required() ? 1u << i : 0u;
+    unsigned bit = 1;
+    for (const TextField &field : textFields) {
+        bits |= field.required() ? bit : 0u;
+        bit <<= 1;
     }
     return bits;
 }();

@@ -8,7 +8,7 @@ namespace pellar::host {
 
 class AnalyticsPeer : public Peer {
 public:
-    static constexpr char16_t appletID[] = u"Analytics_CoreExt";
+    static constexpr const char16_t *appletID = u"Analytics_CoreExt";
 
     std::u16string answer(const HostMessage &message, PeerContext &context) override;
 };

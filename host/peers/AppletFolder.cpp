@@ -48,11 +48,11 @@ bool sameStep(std::u16string_view a, std::u16string_view b) {
 
 }  // namespace
 
-AppletFolder::AppletFolder(std::u16string appletDir, std::filesystem::path folder)
-    : appletDir_(std::move(appletDir)), folder_(std::move(folder)) {}
+AppletFolder::AppletFolder(std::u16string dir, std::filesystem::path onDisk)
+    : installDir(std::move(dir)), folder(std::move(onDisk)) {}
 
 std::optional<std::filesystem::path> AppletFolder::resolve(std::u16string_view appletPath) const {
-    auto base = steps(appletDir_);
+    auto base = steps(installDir);
     auto path = steps(appletPath);
     if (!base || !path || path->size() < base->size()) {
         return std::nullopt;
@@ -62,7 +62,7 @@ std::optional<std::filesystem::path> AppletFolder::resolve(std::u16string_view a
             return std::nullopt;
         }
     }
-    std::filesystem::path out = folder_;
+    std::filesystem::path out = folder;
     for (std::size_t i = base->size(); i < path->size(); ++i) {
         // A drive or stream name below the directory would leave it on some systems.
         if ((*path)[i].find(u':') != std::u16string::npos) {

@@ -14,9 +14,9 @@ namespace pellar::host {
 
 class AppletFolder {
 public:
-    AppletFolder(std::u16string appletDir, std::filesystem::path folder);
+    AppletFolder(std::u16string dir, std::filesystem::path onDisk);
 
-    const std::u16string &appletDir() const { return appletDir_; }
+    const std::u16string &appletDir() const { return installDir; }
 
     // The place on disk of a path the applet built below its directory. "\" and "/"
     // both separate, empty and "." steps are dropped, ".." steps are resolved, and the
@@ -25,8 +25,8 @@ public:
     std::optional<std::filesystem::path> resolve(std::u16string_view appletPath) const;
 
 private:
-    std::u16string appletDir_;
-    std::filesystem::path folder_;
+    std::u16string installDir;
+    std::filesystem::path folder;
 };
 
 }  // namespace pellar::host

@@ -36,7 +36,7 @@ std::u16string CommandCenterPeer::registerMessages(const HostMessage &message, P
         if (t.empty()) {
             continue;
         }
-        registrations_.emplace(message.senderAppletID, t);
+        registrations.emplace(message.senderAppletID, t);
         registered += (registered.empty() ? u"" : u", ") + t;
     }
     if (registered.empty()) {
@@ -48,7 +48,7 @@ std::u16string CommandCenterPeer::registerMessages(const HostMessage &message, P
 }
 
 bool CommandCenterPeer::isRegistered(std::u16string_view applet, std::u16string_view type) const {
-    return registrations_.count(std::pair<std::u16string, std::u16string>(applet, type)) != 0;
+    return registrations.contains(std::pair<std::u16string, std::u16string>(applet, type));
 }
 
 }  // namespace pellar::host

@@ -12,15 +12,15 @@ namespace pellar::host {
 
 class CommandCenterPeer : public Peer {
 public:
-    static constexpr char16_t name[] = u"CmdCtr";
-    static constexpr char16_t userContextType[] = u"zhdc.app.UserContextData";
+    static constexpr const char16_t *name = u"CmdCtr";
+    static constexpr const char16_t *userContextType = u"zhdc.app.UserContextData";
 
     std::u16string answer(const HostMessage &message, PeerContext &context) override;
 
     bool isRegistered(std::u16string_view applet, std::u16string_view type) const;
 
 private:
-    std::set<std::pair<std::u16string, std::u16string>, std::less<>> registrations_;
+    std::set<std::pair<std::u16string, std::u16string>, std::less<>> registrations;
 
     std::u16string registerMessages(const HostMessage &message, PeerContext &context);
 };

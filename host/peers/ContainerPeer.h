@@ -9,7 +9,7 @@ namespace pellar::host {
 
 class ContainerPeer : public Peer {
 public:
-    static constexpr char16_t appletID[] = u"HXContainer_BL";
+    static constexpr const char16_t *appletID = u"HXContainer_BL";
 
     std::u16string answer(const HostMessage &message, PeerContext &context) override;
 
@@ -17,8 +17,8 @@ public:
     static std::u16string codeMeaning(std::u16string_view code);
 
 private:
-    std::u16string openJump(const HostMessage &message, PeerContext &context);
-    std::u16string showAlert(const HostMessage &message, PeerContext &context);
+    static std::u16string openJump(const HostMessage &message, PeerContext &context);
+    static std::u16string showAlert(const HostMessage &message, PeerContext &context);
 };
 
 }  // namespace pellar::host

@@ -7,7 +7,7 @@
 namespace pellar::host {
 namespace {
 
-constexpr char16_t core[] = u"Core";
+constexpr const char16_t *core = u"Core";
 
 }  // namespace
 
@@ -36,7 +36,7 @@ std::u16string CorePeer::loadApplet(const HostMessage &message, PeerContext &con
         context.trace.note(core, u"has no applet \"" + *id + u"\" to load");
         return u"Failure";
     }
-    ui_.load();
+    ui.load();
     context.trace.note(core, u"loads " + *id + u" " + (version == nullptr ? u"(no version)" : *version));
     return u"Success";
 }

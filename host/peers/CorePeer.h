@@ -10,14 +10,14 @@ namespace pellar::host {
 
 class CorePeer : public Peer {
 public:
-    explicit CorePeer(UiAppletPeer &ui) : ui_(ui) {}
+    explicit CorePeer(UiAppletPeer &uiApplet) : ui(uiApplet) {}
     std::u16string answer(const HostMessage &message, PeerContext &context) override;
 
 private:
-    UiAppletPeer &ui_;
+    UiAppletPeer &ui;
 
     std::u16string loadApplet(const HostMessage &message, PeerContext &context);
-    std::u16string relation(const HostMessage &message, PeerContext &context);
+    static std::u16string relation(const HostMessage &message, PeerContext &context);
 };
 
 }  // namespace pellar::host

@@ -68,7 +68,7 @@ std::optional<Dictionary> Dictionary::parse(std::string_view text, const std::st
         while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) {
             value.remove_prefix(1);
         }
-        if (!dictionary.entries_.emplace(key, kit::toUtf16(value)).second) {
+        if (!dictionary.entries.emplace(key, kit::toUtf16(value)).second) {
             error = where() + "key '" + kit::toUtf8(key) + "' given twice";
             return std::nullopt;
         }
@@ -77,8 +77,8 @@ std::optional<Dictionary> Dictionary::parse(std::string_view text, const std::st
 }
 
 const std::u16string *Dictionary::lookup(std::u16string_view key) const {
-    auto it = entries_.find(key);
-    return it == entries_.end() ? nullptr : &it->second;
+    auto it = entries.find(key);
+    return it == entries.end() ? nullptr : &it->second;
 }
 
 }  // namespace pellar::host

@@ -27,10 +27,10 @@ public:
 
     // Null when the dictionary has no text for the key. Keys are compared exactly.
     const std::u16string *lookup(std::u16string_view key) const;
-    std::size_t size() const { return entries_.size(); }
+    std::size_t size() const { return entries.size(); }
 
 private:
-    std::map<std::u16string, std::u16string, std::less<>> entries_;
+    std::map<std::u16string, std::u16string, std::less<>> entries;
 };
 
 }  // namespace pellar::host

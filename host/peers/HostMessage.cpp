@@ -12,10 +12,12 @@ HostMessage HostMessage::fromRecord(const MessageRecord &record, std::vector<std
                          std::to_string(PELLARAPPBL_RECORD_VERSION));
     }
     const unsigned nulls = kit::nullTextBits(record);
-    for (std::size_t i = 0; i < kit::textFields.size(); ++i) {
-        if ((nulls & (1u << i)) != 0) {
-            faults.push_back("the applet sent a record with a null " + std::string(kit::textFields[i].name));
+    unsigned bit = 1;
+    for (const kit::TextField &field : kit::textFields) {
+        if ((nulls & bit) != 0) {
+            faults.push_back("the applet sent a record with a null " + std::string(field.name));
         }
+        bit <<= 1;
     }
     HostMessage message;
     static_cast<kit::OwnedRecord &>(message) = kit::OwnedRecord::fromRecord(record);

@@ -19,7 +19,7 @@ std::u16string LocalizationPeer::answer(const HostMessage &message, PeerContext 
 }
 
 void LocalizationPeer::warnOnce(const std::string &text, PeerContext &context) {
-    if (reported_.insert(text).second) {
+    if (reported.insert(text).second) {
         context.trace.warning(text);
     }
 }
@@ -96,10 +96,10 @@ const Dictionary *LocalizationPeer::dictionaryFor(const std::filesystem::path &f
 }
 
 const Dictionary *LocalizationPeer::read(const std::filesystem::path &file, PeerContext &context) {
-    auto it = dictionaries_.find(file);
-    if (it == dictionaries_.end()) {
+    auto it = dictionaries.find(file);
+    if (it == dictionaries.end()) {
         std::string error;
-        it = dictionaries_.emplace(file, Dictionary::load(file, error)).first;
+        it = dictionaries.emplace(file, Dictionary::load(file, error)).first;
         if (!it->second) {
             context.trace.error("dictionary " + error);
         }

@@ -17,15 +17,15 @@ namespace pellar::host {
 
 class LocalizationPeer : public Peer {
 public:
-    static constexpr char16_t appletID[] = u"LocManager_CoreExt";
-    static constexpr char16_t fallbackLocale[] = u"en_US";
+    static constexpr const char16_t *appletID = u"LocManager_CoreExt";
+    static constexpr const char16_t *fallbackLocale = u"en_US";
 
     std::u16string answer(const HostMessage &message, PeerContext &context) override;
 
 private:
     // Dictionaries by file, read once per session; nothing for a file that failed.
-    std::map<std::filesystem::path, std::optional<Dictionary>> dictionaries_;
-    std::set<std::string> reported_;
+    std::map<std::filesystem::path, std::optional<Dictionary>> dictionaries;
+    std::set<std::string> reported;
 
     std::u16string locale(const HostMessage &message, PeerContext &context);
     std::u16string localize(const HostMessage &message, PeerContext &context);

@@ -6,12 +6,12 @@ namespace pellar::host {
 
 PeerRouter::PeerRouter() {
     for (const PeerRow &row : PeerTable::rows()) {
-        peers_.push_back(row.make(*this));
-        Peer *peer = peers_.back().get();
-        ui_ = ui_ != nullptr ? ui_ : dynamic_cast<UiAppletPeer *>(peer);
-        commandCenter_ = commandCenter_ != nullptr ? commandCenter_ : dynamic_cast<CommandCenterPeer *>(peer);
+        peers.push_back(row.make(*this));
+        Peer *peer = peers.back().get();
+        uiPeer = uiPeer != nullptr ? uiPeer : dynamic_cast<UiAppletPeer *>(peer);
+        commandCenterPeer = commandCenterPeer != nullptr ? commandCenterPeer : dynamic_cast<CommandCenterPeer *>(peer);
     }
-    if (ui_ == nullptr || commandCenter_ == nullptr) {
+    if (uiPeer == nullptr || commandCenterPeer == nullptr) {
         throw std::logic_error("the peer table lacks the UI applet or the command center");
     }
 }
@@ -25,7 +25,7 @@ Peer *PeerRouter::route(const HostMessage &message) {
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (rows[i].receiverKind != nullptr && kind == rows[i].receiverKind &&
             (rows[i].appletID == nullptr || id.empty())) {
-            return peers_[i].get();
+            return peers[i].get();
         }
     }
     if (kind != u"Applet" && kind != u"Container") {
@@ -33,7 +33,7 @@ Peer *PeerRouter::route(const HostMessage &message) {
     }
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (rows[i].appletID != nullptr && id == rows[i].appletID) {
-            return peers_[i].get();
+            return peers[i].get();
         }
     }
     return nullptr;

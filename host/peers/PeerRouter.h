@@ -19,14 +19,14 @@ public:
     Peer *route(const HostMessage &message);
 
     // The two peers the runner asks directly: what the UI shows, who registered.
-    UiAppletPeer &ui() { return *ui_; }
-    const UiAppletPeer &ui() const { return *ui_; }
-    CommandCenterPeer &commandCenter() { return *commandCenter_; }
+    UiAppletPeer &ui() { return *uiPeer; }
+    const UiAppletPeer &ui() const { return *uiPeer; }
+    CommandCenterPeer &commandCenter() { return *commandCenterPeer; }
 
 private:
-    std::vector<std::unique_ptr<Peer>> peers_;  // in the table's order
-    UiAppletPeer *ui_ = nullptr;
-    CommandCenterPeer *commandCenter_ = nullptr;
+    std::vector<std::unique_ptr<Peer>> peers;  // in the table's order
+    UiAppletPeer *uiPeer = nullptr;
+    CommandCenterPeer *commandCenterPeer = nullptr;
 };
 
 }  // namespace pellar::host

@@ -8,10 +8,10 @@
 
 namespace pellar::host {
 
-void UiAppletPeer::load() { loaded_ = true; }
+void UiAppletPeer::load() { loaded = true; }
 
 std::u16string UiAppletPeer::answer(const HostMessage &message, PeerContext &context) {
-    if (!loaded_) {
+    if (!loaded) {
         context.trace.fault("the applet sent '" + kit::toUtf8(message.messageName) +
                             "' to Pellview_UI before the core was asked to load it; the message is lost");
         return {};
@@ -30,26 +30,29 @@ std::u16string UiAppletPeer::init(const HostMessage &message, PeerContext &conte
     if (!data) {
         return u"Failure";
     }
-    initialized_ = true;
-    tab_ = data->textOf(u"tabDisplayName");
-    visible_ = data->textOf(u"isPellviewEnabled") == u"true";
-    texts_.clear();
+    initialized = true;
+    tab = data->textOf(u"tabDisplayName");
+    visible = data->textOf(u"isPellviewEnabled") == u"true";
+    shownTexts.clear();
     if (const XmlElement *strings = data->find(u"localizedStrings")) {
         for (const XmlElement *loc : strings->findAll(u"loc")) {
             const std::u16string *id = loc->attribute(u"id");
-            texts_.emplace_back(id == nullptr ? u"(no id)" : *id, loc->text);
+            shownTexts.emplace_back(id == nullptr ? u"(no id)" : *id, loc->text);
         }
     }
     context.trace.note(appletID, summary());
-    for (const auto &[id, value] : texts_) {
-        context.trace.note(appletID, u"  " + id + u": " + value);
+    for (const auto &[id, value] : shownTexts) {
+        std::u16string line = u"  " + id;
+        line += u": ";
+        line += value;
+        context.trace.note(appletID, line);
     }
     return u"Success";
 }
 
-std::u16string UiAppletPeer::show(bool visible, PeerContext &context) {
-    visible_ = visible;
-    if (!initialized_) {
+std::u16string UiAppletPeer::show(bool shown, PeerContext &context) {
+    visible = shown;
+    if (!initialized) {
         context.trace.warning("Pellview_UI is asked to change the panel before its INIT; it has nothing to show");
     }
     context.trace.note(appletID, summary());
@@ -57,8 +60,8 @@ std::u16string UiAppletPeer::show(bool visible, PeerContext &context) {
 }
 
 std::u16string UiAppletPeer::summary() const {
-    std::u16string out = visible_ ? u"panel visible" : u"panel hidden";
-    out += u", tab \"" + tab_ + u"\"";
+    std::u16string out = visible ? u"panel visible" : u"panel hidden";
+    out += u", tab \"" + tab + u"\"";
     if (auto heading = text(u"heading")) {
         out += u", heading \"" + *heading + u"\"";
     }
@@ -66,20 +69,20 @@ std::u16string UiAppletPeer::summary() const {
 }
 
 std::u16string UiAppletPeer::panelState() const {
-    if (!loaded_) {
+    if (!loaded) {
         return u"not-loaded";
     }
-    return initialized_ && visible_ ? u"visible" : u"hidden";
+    return initialized && visible ? u"visible" : u"hidden";
 }
 
 std::optional<std::u16string> UiAppletPeer::text(std::u16string_view id) const {
-    if (!initialized_) {
+    if (!initialized) {
         return std::nullopt;
     }
     if (id == u"tab") {
-        return tab_;
+        return tab;
     }
-    for (const auto &[key, value] : texts_) {
+    for (const auto &[key, value] : shownTexts) {
         if (key == id) {
             return value;
         }
@@ -88,11 +91,11 @@ std::optional<std::u16string> UiAppletPeer::text(std::u16string_view id) const {
 }
 
 std::vector<std::pair<std::u16string, std::u16string>> UiAppletPeer::texts() const {
-    if (!initialized_) {
+    if (!initialized) {
         return {};
     }
-    std::vector<std::pair<std::u16string, std::u16string>> out{{u"tab", tab_}};
-    out.insert(out.end(), texts_.begin(), texts_.end());
+    std::vector<std::pair<std::u16string, std::u16string>> out{{u"tab", tab}};
+    out.insert(out.end(), shownTexts.begin(), shownTexts.end());
     return out;
 }
 

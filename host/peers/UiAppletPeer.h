@@ -15,7 +15,7 @@ namespace pellar::host {
 
 class UiAppletPeer : public Peer {
 public:
-    static constexpr char16_t appletID[] = u"Pellview_UI";
+    static constexpr const char16_t *appletID = u"Pellview_UI";
 
     std::u16string answer(const HostMessage &message, PeerContext &context) override;
 
@@ -35,14 +35,14 @@ public:
     static std::u16string logPayload(std::u16string_view text);
 
 private:
-    bool loaded_ = false;
-    bool initialized_ = false;
-    bool visible_ = false;
-    std::u16string tab_;
-    std::vector<std::pair<std::u16string, std::u16string>> texts_;
+    bool loaded = false;
+    bool initialized = false;
+    bool visible = false;
+    std::u16string tab;
+    std::vector<std::pair<std::u16string, std::u16string>> shownTexts;
 
     std::u16string init(const HostMessage &message, PeerContext &context);
-    std::u16string show(bool visible, PeerContext &context);
+    std::u16string show(bool shown, PeerContext &context);
     std::u16string summary() const;
 };
 

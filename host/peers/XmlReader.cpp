@@ -21,11 +21,11 @@ bool isNameChar(char16_t c) { return isNameStart(c) || (c >= u'0' && c <= u'9') 
 
 class Parser {
 public:
-    explicit Parser(std::u16string_view text) : text_(text) {}
+    explicit Parser(std::u16string_view input) : text(input) {}
 
     XmlElement document() {
-        if (!text_.empty() && text_[0] == 0xFEFF) {
-            pos_ = 1;
+        if (!text.empty() && text[0] == 0xFEFF) {
+            pos = 1;
         }
         skipMisc(true);
         if (!startsWith(u"<")) {
@@ -40,36 +40,36 @@ public:
     }
 
 private:
-    std::u16string_view text_;
-    std::size_t pos_ = 0;
+    std::u16string_view text;
+    std::size_t pos = 0;
 
     [[noreturn]] void fail(const std::string &what) const {
-        throw ParseError(what + " at offset " + std::to_string(pos_));
+        throw ParseError(what + " at offset " + std::to_string(pos));
     }
 
-    bool atEnd() const { return pos_ >= text_.size(); }
-    char16_t peek() const { return atEnd() ? u'\0' : text_[pos_]; }
-    bool startsWith(std::u16string_view s) const { return text_.substr(pos_, s.size()) == s; }
+    bool atEnd() const { return pos >= text.size(); }
+    char16_t peek() const { return atEnd() ? u'\0' : text[pos]; }
+    bool startsWith(std::u16string_view s) const { return text.substr(pos, s.size()) == s; }
 
     void expect(std::u16string_view s, const char *what) {
         if (!startsWith(s)) {
             fail(std::string("expected ") + what);
         }
-        pos_ += s.size();
+        pos += s.size();
     }
 
     void skipSpace() {
-        while (!atEnd() && isSpace(text_[pos_])) {
-            ++pos_;
+        while (!atEnd() && isSpace(text[pos])) {
+            ++pos;
         }
     }
 
     void skipPast(std::u16string_view terminator, const char *what) {
-        std::size_t end = text_.find(terminator, pos_);
+        std::size_t end = text.find(terminator, pos);
         if (end == std::u16string_view::npos) {
             fail(std::string("unterminated ") + what);
         }
-        pos_ = end + terminator.size();
+        pos = end + terminator.size();
     }
 
     // Whitespace, comments and processing instructions around the document element.
@@ -89,26 +89,26 @@ private:
     }
 
     void doctype() {
-        std::size_t end = text_.find(u'>', pos_);
-        std::size_t subset = text_.find(u'[', pos_);
+        std::size_t end = text.find(u'>', pos);
+        std::size_t subset = text.find(u'[', pos);
         if (subset != std::u16string_view::npos && (end == std::u16string_view::npos || subset < end)) {
             fail("document type declaration with an internal subset");
         }
         if (end == std::u16string_view::npos) {
             fail("unterminated document type declaration");
         }
-        pos_ = end + 1;
+        pos = end + 1;
     }
 
     std::u16string name() {
         if (!isNameStart(peek())) {
             fail("expected a name");
         }
-        std::size_t start = pos_;
-        while (!atEnd() && isNameChar(text_[pos_])) {
-            ++pos_;
+        std::size_t start = pos;
+        while (!atEnd() && isNameChar(text[pos])) {
+            ++pos;
         }
-        return std::u16string(text_.substr(start, pos_ - start));
+        return std::u16string(text.substr(start, pos - start));
     }
 
     void appendCodePoint(std::u16string &out, unsigned long cp) {
@@ -121,13 +121,13 @@ private:
     }
 
     void reference(std::u16string &out) {
-        ++pos_;  // '&'
-        std::size_t end = text_.find(u';', pos_);
-        if (end == std::u16string_view::npos || end - pos_ > 10) {
+        ++pos;  // '&'
+        std::size_t end = text.find(u';', pos);
+        if (end == std::u16string_view::npos || end - pos > 10) {
             fail("unterminated entity reference");
         }
-        std::u16string_view ref = text_.substr(pos_, end - pos_);
-        pos_ = end + 1;
+        std::u16string_view ref = text.substr(pos, end - pos);
+        pos = end + 1;
         static constexpr std::pair<std::u16string_view, char16_t> predefined[] = {
             {u"amp", u'&'}, {u"lt", u'<'}, {u"gt", u'>'}, {u"quot", u'"'}, {u"apos", u'\''}};
         for (const auto &[entity, ch] : predefined) {
@@ -163,10 +163,10 @@ private:
         if (quote != u'"' && quote != u'\'') {
             fail("expected a quoted attribute value");
         }
-        ++pos_;
+        ++pos;
         std::u16string value;
-        while (!atEnd() && text_[pos_] != quote) {
-            char16_t c = text_[pos_];
+        while (!atEnd() && text[pos] != quote) {
+            char16_t c = text[pos];
             if (c == u'<') {
                 fail("'<' in an attribute value");
             }
@@ -174,13 +174,13 @@ private:
                 reference(value);
             } else {
                 value.push_back(isSpace(c) ? u' ' : c);
-                ++pos_;
+                ++pos;
             }
         }
         if (atEnd()) {
             fail("unterminated attribute value");
         }
-        ++pos_;
+        ++pos;
         return value;
     }
 
@@ -195,11 +195,11 @@ private:
             bool spaced = !atEnd() && isSpace(peek());
             skipSpace();
             if (startsWith(u"/>")) {
-                pos_ += 2;
+                pos += 2;
                 return e;
             }
             if (startsWith(u">")) {
-                ++pos_;
+                ++pos;
                 break;
             }
             if (!spaced) {
@@ -224,14 +224,14 @@ private:
             if (atEnd()) {
                 fail("element '" + kit::toUtf8(e.name) + "' is not closed");
             }
-            char16_t c = text_[pos_];
+            char16_t c = text[pos];
             if (c == u'&') {
                 reference(e.text);
             } else if (c != u'<') {
                 e.text.push_back(c);
-                ++pos_;
+                ++pos;
             } else if (startsWith(u"</")) {
-                pos_ += 2;
+                pos += 2;
                 if (name() != e.name) {
                     fail("end tag does not match '" + kit::toUtf8(e.name) + "'");
                 }
@@ -241,13 +241,13 @@ private:
             } else if (startsWith(u"<!--")) {
                 skipPast(u"-->", "comment");
             } else if (startsWith(u"<![CDATA[")) {
-                pos_ += 9;
-                std::size_t end = text_.find(u"]]>", pos_);
+                pos += 9;
+                std::size_t end = text.find(u"]]>", pos);
                 if (end == std::u16string_view::npos) {
                     fail("unterminated CDATA section");
                 }
-                e.text.append(text_.substr(pos_, end - pos_));
-                pos_ = end + 3;
+                e.text.append(text.substr(pos, end - pos));
+                pos = end + 3;
             } else if (startsWith(u"<?")) {
                 skipPast(u"?>", "processing instruction");
             } else {

@@ -11,19 +11,19 @@ const char16_t *AnswerOwnership::handOver(const std::u16string &answer, const An
         if (freeSlot != nullptr) {
             *freeSlot = nullptr;  // the text stays the host's
         }
-        return staticAnswers_.emplace(rule->location, answer).first->second.c_str();
+        return staticAnswers.emplace(rule->location, answer).first->second.c_str();
     }
     auto buffer = std::make_unique<char16_t[]>(answer.size() + 1);
     std::copy(answer.begin(), answer.end(), buffer.get());
     const char16_t *text = buffer.get();
     if (freeSlot == nullptr) {
         // Without a slot the answer stays the host's: kept until the session ends.
-        trace_.fault("the applet called sendMessage without a free slot");
-        kept_.push_back(std::move(buffer));
+        trace.fault("the applet called sendMessage without a free slot");
+        kept.push_back(std::move(buffer));
         return text;
     }
-    outstanding_.emplace(text, std::move(buffer));
-    *freeSlot = freeFunction_;
+    outstanding.emplace(text, std::move(buffer));
+    *freeSlot = freeFunction;
     return text;
 }
 
@@ -35,18 +35,18 @@ const char16_t *AnswerOwnership::handOverNull(FreeStringCallback *freeSlot) {
 }
 
 bool AnswerOwnership::release(const char16_t *text) {
-    if (outstanding_.erase(text) == 0) {
-        trace_.fault("the applet freed an answer that the host did not hand out, or freed one twice");
+    if (outstanding.erase(text) == 0) {
+        trace.fault("the applet freed an answer that the host did not hand out, or freed one twice");
         return false;
     }
     return true;
 }
 
 void AnswerOwnership::checkAllReleased() {
-    if (!outstanding_.empty()) {
-        trace_.fault("the applet did not free " + std::to_string(outstanding_.size()) +
-                     " answers of the host by the end of the step");
-        outstanding_.clear();
+    if (!outstanding.empty()) {
+        trace.fault("the applet did not free " + std::to_string(outstanding.size()) +
+                    " answers of the host by the end of the step");
+        outstanding.clear();
     }
 }
 

@@ -18,7 +18,7 @@ namespace pellar::host {
 class AnswerOwnership {
 public:
     // freeFunction: what the applet calls to hand an allocated answer back.
-    AnswerOwnership(Trace &trace, FreeStringCallback freeFunction) : trace_(trace), freeFunction_(freeFunction) {}
+    AnswerOwnership(Trace &sink, FreeStringCallback freeWith) : trace(sink), freeFunction(freeWith) {}
 
     // The text to return from sendMessage; rule is the scripted answer, if any.
     const char16_t *handOver(const std::u16string &answer, const AnswerRule *rule, FreeStringCallback *freeSlot);
@@ -30,12 +30,12 @@ public:
     void checkAllReleased();
 
 private:
-    Trace &trace_;
-    FreeStringCallback freeFunction_;
-    std::map<const char16_t *, std::unique_ptr<char16_t[]>> outstanding_;
-    std::vector<std::unique_ptr<char16_t[]>> kept_;
+    Trace &trace;
+    FreeStringCallback freeFunction;
+    std::map<const char16_t *, std::unique_ptr<char16_t[]>> outstanding;
+    std::vector<std::unique_ptr<char16_t[]>> kept;
     // Static scripted answers by the line that scripted them: valid until the session ends.
-    std::map<std::string, std::u16string> staticAnswers_;
+    std::map<std::string, std::u16string> staticAnswers;
 };
 
 }  // namespace pellar::host

@@ -6,13 +6,13 @@
 
 namespace pellar::host {
 
-CallbackHandler *CallbackBridge::active_ = nullptr;
+CallbackHandler *CallbackBridge::active = nullptr;
 
-CallbackBridge::CallbackBridge(CallbackHandler &handler) : handler_(handler) { active_ = &handler_; }
+CallbackBridge::CallbackBridge(CallbackHandler &target) : handler(target) { active = &handler; }
 
 CallbackBridge::~CallbackBridge() {
-    if (active_ == &handler_) {
-        active_ = nullptr;
+    if (active == &handler) {
+        active = nullptr;
     }
 }
 
@@ -24,20 +24,20 @@ HostCallbacks CallbackBridge::callbacks() {
 }
 
 const char16_t *CallbackBridge::sendThunk(MessageRecord *record, FreeStringCallback *freeSlot) {
-    if (active_ == nullptr) {
+    if (active == nullptr) {
         return nullptr;
     }
     try {
-        return active_->onSend(record, freeSlot);
+        return active->onSend(record, freeSlot);
     } catch (const std::exception &e) {
-        active_->onFailure(std::string("the host failed to answer a message: ") + e.what());
+        active->onFailure(std::string("the host failed to answer a message: ") + e.what());
         return nullptr;
     }
 }
 
 bool CallbackBridge::freeThunk(const char16_t *text) {
     try {
-        return active_ != nullptr && active_->onFree(text);
+        return active != nullptr && active->onFree(text);
     } catch (const std::exception &) {
         return false;
     }
@@ -46,21 +46,21 @@ bool CallbackBridge::freeThunk(const char16_t *text) {
 void CallbackBridge::logThunk(int level, const char16_t *module, const char16_t *component, const char16_t *,
                               const char16_t *, const char16_t *format, ...) {
     std::va_list args;
-    va_start(args, format);
+    va_start(args, format);  // NOLINT(cppcoreguidelines-pro-bounds-array-to-pointer-decay): va_list is an array
     kit::LogText line;
     try {
         line = kit::LogFormat::render(format, &args);
     } catch (const std::exception &) {
         line.text = line.readable = u"(the host could not format this line)";
     }
-    va_end(args);
-    if (active_ == nullptr) {
+    va_end(args);  // NOLINT(cppcoreguidelines-pro-bounds-array-to-pointer-decay): va_list is an array
+    if (active == nullptr) {
         return;
     }
     try {
-        active_->onLog(level, module, component, std::move(line));
+        active->onLog(level, module, component, std::move(line));
     } catch (const std::exception &e) {
-        active_->onFailure(std::string("the host failed to record a log line: ") + e.what());
+        active->onFailure(std::string("the host failed to record a log line: ") + e.what());
     }
 }
 

@@ -27,7 +27,7 @@ public:
 class CallbackBridge {
 public:
     // The handler becomes the active one until the bridge is destroyed.
-    explicit CallbackBridge(CallbackHandler &handler);
+    explicit CallbackBridge(CallbackHandler &target);
     ~CallbackBridge();
     CallbackBridge(const CallbackBridge &) = delete;
     CallbackBridge &operator=(const CallbackBridge &) = delete;
@@ -38,8 +38,8 @@ public:
     static FreeStringCallback freeFunction() { return &freeThunk; }
 
 private:
-    CallbackHandler &handler_;
-    static CallbackHandler *active_;
+    CallbackHandler &handler;
+    static CallbackHandler *active;
 
     static const char16_t *PELLARAPPBL_CALL sendThunk(MessageRecord *record, FreeStringCallback *freeSlot);
     static bool PELLARAPPBL_CALL freeThunk(const char16_t *text);

@@ -157,7 +157,10 @@ Result events(const Expectation &e, const Observations &o) {
 
 bool ExpectationChecker::matches(std::u16string_view pattern, std::u16string_view text) {
     // Iterative glob match with one backtracking point, linear in practice.
-    std::size_t p = 0, t = 0, starP = std::u16string_view::npos, starT = 0;
+    std::size_t p = 0;
+    std::size_t t = 0;
+    std::size_t starP = std::u16string_view::npos;
+    std::size_t starT = 0;
     while (t < text.size()) {
         if (p < pattern.size() && pattern[p] == u'*') {
             starP = ++p;

@@ -28,9 +28,9 @@ private:
         AnswerRule rule;
         bool used = false;
     };
-    std::vector<Entry> standing_;
-    std::vector<Entry> once_;
-    std::deque<Entry> spent_;  // once rules that served their send; kept where they are
+    std::vector<Entry> standing;
+    std::vector<Entry> once;
+    std::deque<Entry> spent;  // once rules that served their send; kept where they are
 };
 
 }  // namespace pellar::host

@@ -40,14 +40,14 @@ public:
 class SessionRunner : private CallbackHandler, private StepDriver {
 public:
     // strict: a warning fails the session, as an unmet expectation does.
-    SessionRunner(const kit::AppletLibrary &library, HostEnvironment environment, Trace &trace, bool strict = false);
+    SessionRunner(const kit::AppletLibrary &applet, HostEnvironment env, Trace &sink, bool strictRun = false);
     ~SessionRunner() override = default;
     SessionRunner(const SessionRunner &) = delete;
     SessionRunner &operator=(const SessionRunner &) = delete;
 
     // True when every expectation was met and the applet kept the host contract.
     bool run(const Session &session);
-    void observe(StepObserver *observer) { observer_ = observer; }
+    void observe(StepObserver *next) { observer = next; }
 
     // The launch arguments the applet receives for these settings.
     static std::u16string launchText(const PeerSettings &settings);
@@ -55,29 +55,29 @@ public:
     static std::u16string userContextPayload(Step::Context context);
 
 private:
-    const kit::AppletLibrary &library_;
-    HostEnvironment environment_;
-    Trace &trace_;
-    PeerSettings settings_;
-    PeerSettings launched_;
-    AppletFolder folder_;
-    PeerRouter peers_;
-    Observations observed_;
-    AnswerOwnership handedOut_;
-    ScriptedAnswers answers_;
-    bool strict_ = false;
-    bool initialized_ = false;
-    bool finalized_ = false;
-    StepObserver *observer_ = nullptr;
-    int messagesFromApplet_ = 0;
-    int expectationsMet_ = 0;
-    int expectationsFailed_ = 0;
-    const Session *session_ = nullptr;
-    CallbackBridge bridge_{*this};
+    const kit::AppletLibrary &library;
+    HostEnvironment environment;
+    Trace &trace;
+    PeerSettings peerSettings;
+    PeerSettings launched;
+    AppletFolder folder;
+    PeerRouter peers;
+    Observations observed;
+    AnswerOwnership handedOut;
+    ScriptedAnswers answers;
+    bool strict = false;
+    bool initialized = false;
+    bool finalized = false;
+    StepObserver *observer = nullptr;
+    int messagesFromApplet = 0;
+    int expectationsMet = 0;
+    int expectationsFailed = 0;
+    const Session *played = nullptr;  // the session being run
+    CallbackBridge bridge{*this};
 
     const char16_t *onSend(MessageRecord *record, FreeStringCallback *freeSlot) override;
     bool onFree(const char16_t *text) override;
-    void onLog(int level, const char16_t *module, const char16_t *component, kit::LogText line) override;
+    void onLog(int level, const char16_t *module, const char16_t *component, kit::LogText rendered) override;
     void onFailure(const std::string &what) override;
 
     void apply(const Step &step, std::size_t index);
@@ -87,7 +87,7 @@ private:
     void finalize(const std::u16string &text) override;
     void context(const Step &step) override;
     void deliver(const std::u16string &sender, const std::u16string &name, const std::u16string &payload) override;
-    const PeerSettings &settings() const override { return settings_; }
+    const PeerSettings &settings() const override { return peerSettings; }
     void checkExpectations(const Step &step);
     std::string location(int line) const;
     std::filesystem::path sessionPath(const std::u16string &value) const;

@@ -28,7 +28,7 @@ public:
 class StepDriver {
 public:
     // The container, as the sender of its own messages.
-    static constexpr char16_t hostSender[] = u"Host";
+    static constexpr const char16_t *hostSender = u"Host";
 
     virtual ~StepDriver() = default;
     virtual void initialize() = 0;

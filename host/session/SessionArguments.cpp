@@ -1,5 +1,7 @@
 #include "session/SessionArguments.h"
 
+#include <algorithm>
+
 namespace pellar::host {
 namespace {
 
@@ -93,12 +95,7 @@ bool SessionArguments::isInteger(std::string_view s) {
     if (s.empty() || s.size() > 9) {
         return false;
     }
-    for (char c : s) {
-        if (c < '0' || c > '9') {
-            return false;
-        }
-    }
-    return true;
+    return std::ranges::all_of(s, [](char c) { return c >= '0' && c <= '9'; });
 }
 
 int SessionArguments::count(const std::string &s, int minimum) {

@@ -53,13 +53,9 @@ bool isHeredocStart(std::string_view text) {
     if (text.size() < 3 || text.substr(0, 2) != "<<") {
         return false;
     }
-    for (char c : text.substr(2)) {
-        bool word = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-        if (!word) {
-            return false;
-        }
-    }
-    return true;
+    return std::ranges::all_of(text.substr(2), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+    });
 }
 
 Expectation expectation(std::string_view rest) {
@@ -92,21 +88,21 @@ Expectation expectation(std::string_view rest) {
 
 class Reader : public CommandLine {
 public:
-    Reader(std::string_view text, std::string file) : text_(text), file_(std::move(file)) {}
+    Reader(std::string_view input, std::string name) : text(input), file(std::move(name)) {}
 
     std::optional<Session> read(std::vector<std::string> &errors) {
         Session session;
-        session.file = file_;
+        session.file = file;
         while (nextLine()) {
-            session.lines.emplace_back(withoutReturn(line_));
+            session.lines.emplace_back(withoutReturn(line));
             try {
                 command(session);
             } catch (const LineError &e) {
-                errors.push_back(file_ + ":" + std::to_string(lineNumber_) + ": " + e.what);
+                errors.push_back(file + ":" + std::to_string(lineNumber) + ": " + e.what);
             }
         }
         if (errors.empty() && session.steps.empty()) {
-            errors.push_back(file_ + ": the session has no steps");
+            errors.push_back(file + ": the session has no steps");
         }
         if (!errors.empty()) {
             return std::nullopt;
@@ -115,14 +111,14 @@ public:
     }
 
 private:
-    std::string_view text_;
-    std::string file_;
-    std::string_view line_;
-    int lineNumber_ = 0;
-    int commandLine_ = 0;  // where the command being read starts
-    std::size_t lastActionIndex_ = 0;
-    bool haveAction_ = false;
-    Session *session_ = nullptr;
+    std::string_view text;
+    std::string file;
+    std::string_view line;
+    int lineNumber = 0;
+    int commandLine = 0;  // where the command being read starts
+    std::size_t lastActionIndex = 0;
+    bool haveAction = false;
+    Session *reading = nullptr;  // the session being read
 
     static std::string_view withoutReturn(std::string_view l) {
         if (!l.empty() && l.back() == '\r') {
@@ -132,34 +128,34 @@ private:
     }
 
     bool nextLine() {
-        if (text_.empty()) {
+        if (text.empty()) {
             return false;
         }
-        std::size_t end = text_.find('\n');
-        line_ = text_.substr(0, end);
-        text_.remove_prefix(end == std::string_view::npos ? text_.size() : end + 1);
-        ++lineNumber_;
+        std::size_t end = text.find('\n');
+        line = text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        ++lineNumber;
         return true;
     }
 
     // The lines after "<<TAG" up to a line holding TAG alone.
     std::string heredoc(const std::string &tag) {
-        int start = lineNumber_;
+        int start = lineNumber;
         std::string body;
         bool first = true;
         while (nextLine()) {
-            session_->lines.emplace_back(withoutReturn(line_));
-            if (trimmed(line_) == tag) {
+            reading->lines.emplace_back(withoutReturn(line));
+            if (trimmed(line) == tag) {
                 return body;
             }
-            body += (first ? "" : "\n") + std::string(withoutReturn(line_));
+            body += (first ? "" : "\n") + std::string(withoutReturn(line));
             first = false;
         }
-        lineNumber_ = start;
+        lineNumber = start;
         throw LineError{"no line '" + tag + "' ends the text that starts here"};
     }
 
-    std::string location() const override { return file_ + ":" + std::to_string(commandLine_); }
+    std::string location() const override { return file + ":" + std::to_string(commandLine); }
 
     std::string textOrHeredoc(std::string_view rest) override {
         if (isHeredocStart(rest)) {
@@ -168,17 +164,17 @@ private:
         return SessionArguments::text(rest);
     }
 
-    void expect(Session &session, std::string_view rest, std::string_view content) {
+    void expect(Session &session, std::string_view rest, std::string_view content) const {
         Expectation e = expectation(rest);
-        if (!haveAction_) {
+        if (!haveAction) {
             throw LineError{"expectation before any step"};
         }
-        Step &target = session.steps[lastActionIndex_];
+        Step &target = session.steps[lastActionIndex];
         if (e.kind == Expectation::Kind::delivered && target.kind != Step::Kind::context) {
             throw LineError{"'expect delivered' follows a context step only"};
         }
         e.source = std::string(content);
-        e.line = lineNumber_;
+        e.line = lineNumber;
         target.expectations.push_back(std::move(e));
     }
 
@@ -188,7 +184,7 @@ private:
             throw LineError{"unknown command '" + std::string(word) + "' (known: " + CommandTable::names() + ")"};
         }
         step.kind = row->kind;
-        commandLine_ = lineNumber_;
+        commandLine = lineNumber;
         try {
             row->parse(*this, step, rest);
         } catch (const SessionArguments::Mistake &m) {
@@ -197,8 +193,8 @@ private:
     }
 
     void command(Session &session) {
-        session_ = &session;
-        std::string_view content = trimmed(line_);
+        reading = &session;
+        std::string_view content = trimmed(line);
         if (content.empty() || content.front() == '#') {
             return;
         }
@@ -208,15 +204,15 @@ private:
             return;
         }
         Step step;
-        step.line = lineNumber_;
+        step.line = lineNumber;
         step.source = std::string(content);
         action(step, word, rest);
-        step.lastLine = lineNumber_;
+        step.lastLine = lineNumber;
         session.steps.push_back(std::move(step));
         Step::Kind kind = session.steps.back().kind;
         if (kind != Step::Kind::set && kind != Step::Kind::answer) {
-            haveAction_ = true;
-            lastActionIndex_ = session.steps.size() - 1;
+            haveAction = true;
+            lastActionIndex = session.steps.size() - 1;
         }
     }
 };
@@ -256,7 +252,7 @@ std::optional<Session> SessionReader::readStandardInput(std::vector<std::string>
     std::ostringstream content;
     content << std::cin.rdbuf();
     if (std::cin.bad()) {
-        errors.push_back("standard input: cannot be read");
+        errors.emplace_back("standard input: cannot be read");
         return std::nullopt;
     }
     auto session = read(content.str(), "standard input", errors);

@@ -35,11 +35,10 @@ void appendLiteral(std::u16string &out, std::u16string_view text) {
 
 }  // namespace
 
-SessionRecorder::SessionRecorder(const Session &session, std::vector<std::u16string> volatileTexts)
-    : session_(session) {
-    for (auto &v : volatileTexts) {
+SessionRecorder::SessionRecorder(const Session &source, std::vector<std::u16string> volatiles) : session(source) {
+    for (auto &v : volatiles) {
         if (!v.empty()) {
-            volatile_.push_back(std::move(v));
+            volatileTexts.push_back(std::move(v));
         }
     }
 }
@@ -50,7 +49,7 @@ std::string SessionRecorder::pattern(std::u16string_view text) const {
     while (i < text.size()) {
         std::size_t nearest = std::u16string_view::npos;
         std::size_t length = 0;
-        for (const auto &v : volatile_) {
+        for (const auto &v : volatileTexts) {
             std::size_t at = text.find(v, i);
             if (at < nearest || (at == nearest && v.size() > length)) {
                 nearest = at;
@@ -68,14 +67,13 @@ std::string SessionRecorder::pattern(std::u16string_view text) const {
 }
 
 void SessionRecorder::afterStep(const Step &step, const Observations &observed, const UiAppletPeer &ui) {
-    recorded_[step.lastLine] = expectations(step, observed, ui);
+    recorded[step.lastLine] = expectations(step, observed, ui);
 }
 
 std::vector<std::string> SessionRecorder::expectations(const Step &step, const Observations &o,
                                                        const UiAppletPeer &ui) {
     std::vector<std::string> out;
-    ExpectationRecording recording{step,   o,  ui, [this](std::u16string_view text) { return pattern(text); },
-                                   texts_, out};
+    ExpectationRecording recording{step, o, ui, [this](std::u16string_view text) { return pattern(text); }, texts, out};
     for (const ExpectationRow &row : ExpectationTable::rows()) {
         if (row.record != nullptr) {
             row.record(recording);
@@ -85,8 +83,8 @@ std::vector<std::string> SessionRecorder::expectations(const Step &step, const O
 }
 
 std::string SessionRecorder::line(int number, const std::filesystem::path &target) const {
-    const std::string &written = session_.lines[static_cast<std::size_t>(number) - 1];
-    for (const Step &step : session_.steps) {
+    const std::string &written = session.lines[static_cast<std::size_t>(number) - 1];
+    for (const Step &step : session.steps) {
         const SettingRow *row =
             step.kind == Step::Kind::set ? SettingTable::find(std::u16string_view(step.name)) : nullptr;
         if (step.line != number || row == nullptr || !row->sessionPath || step.argument == u"none") {
@@ -94,11 +92,11 @@ std::string SessionRecorder::line(int number, const std::filesystem::path &targe
         }
         // The path was relative to the session's folder; now it is to the record's.
         std::filesystem::path value = kit::pathFromUtf16(step.argument);
-        if (value.is_absolute() || session_.baseDirectory.empty()) {
+        if (value.is_absolute() || session.baseDirectory.empty()) {
             break;
         }
         std::error_code ec;
-        std::filesystem::path file = std::filesystem::absolute(kit::pathFromUtf8(session_.baseDirectory) / value, ec);
+        std::filesystem::path file = std::filesystem::absolute(kit::pathFromUtf8(session.baseDirectory) / value, ec);
         std::filesystem::path folder = std::filesystem::absolute(target, ec).parent_path();
         std::filesystem::path relative = std::filesystem::relative(file, folder, ec);
         return "set " + std::string(row->name) + " " +
@@ -109,20 +107,20 @@ std::string SessionRecorder::line(int number, const std::filesystem::path &targe
 
 std::string SessionRecorder::text(const std::filesystem::path &target) const {
     std::set<int> expectationLines;
-    for (const Step &step : session_.steps) {
+    for (const Step &step : session.steps) {
         for (const Expectation &e : step.expectations) {
             expectationLines.insert(e.line);
         }
     }
-    std::string out = "# Recorded by pellview-host from " + session_.name +
+    std::string out = "# Recorded by pellview-host from " + session.name +
                       ": the expectations say all the applet did, so that a change of its behaviour fails.\n";
-    for (int number = 1; number <= static_cast<int>(session_.lines.size()); ++number) {
-        if (expectationLines.count(number) == 0) {
+    for (int number = 1; number <= static_cast<int>(session.lines.size()); ++number) {
+        if (!expectationLines.contains(number)) {
             out += line(number, target) + "\n";
         }
-        auto recorded = recorded_.find(number);
-        if (recorded != recorded_.end()) {
-            for (const auto &e : recorded->second) {
+        auto found = recorded.find(number);
+        if (found != recorded.end()) {
+            for (const auto &e : found->second) {
                 out += e + "\n";
             }
         }

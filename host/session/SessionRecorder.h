@@ -22,7 +22,7 @@ namespace pellar::host {
 class SessionRecorder : public StepObserver {
 public:
     // volatileTexts: texts that stand for "*" wherever they occur.
-    SessionRecorder(const Session &session, std::vector<std::u16string> volatileTexts);
+    SessionRecorder(const Session &source, std::vector<std::u16string> volatiles);
 
     void afterStep(const Step &step, const Observations &observed, const UiAppletPeer &ui) override;
 
@@ -34,10 +34,10 @@ public:
     std::string pattern(std::u16string_view text) const;
 
 private:
-    const Session &session_;
-    std::vector<std::u16string> volatile_;
-    std::map<int, std::vector<std::string>> recorded_;  // by the last line of the step
-    std::vector<std::pair<std::u16string, std::u16string>> texts_;
+    const Session &session;
+    std::vector<std::u16string> volatileTexts;
+    std::map<int, std::vector<std::string>> recorded;  // by the last line of the step
+    std::vector<std::pair<std::u16string, std::u16string>> texts;
 
     std::vector<std::string> expectations(const Step &step, const Observations &o, const UiAppletPeer &ui);
     std::string line(int number, const std::filesystem::path &target) const;

@@ -26,14 +26,14 @@ struct SettingChange {
 };
 
 struct SettingRow {
-    const char *name;
+    const char *name = nullptr;
     // Checks the value as read; throws SessionArguments::Mistake. Null: any text.
-    void (*parse)(const std::string &name, const std::string &value);
-    void (*apply)(SettingChange &change, const std::u16string &value);
+    void (*parse)(const std::string &name, const std::string &value) = nullptr;
+    void (*apply)(SettingChange &change, const std::u16string &value) = nullptr;
     // The step that reads the setting, when one must follow it for it to count.
     std::optional<Step::Kind> usedBy;
     // The value is a path relative to the session's folder (the recorder rebases it).
-    bool sessionPath;
+    bool sessionPath = false;
 };
 
 class SettingTable {

@@ -17,12 +17,12 @@ std::vector<std::string> linesOf(const std::string &text) {
 
 }  // namespace
 
-StepTraceCollector::StepTraceCollector() : title_("before the first step"), text_(current_) {}
+StepTraceCollector::StepTraceCollector() : title("before the first step"), text(current) {}
 
-void StepTraceCollector::startBlock(std::string title) {
-    done_.push_back({title_, linesOf(current_.str())});
-    title_ = std::move(title);
-    current_.str({});
+void StepTraceCollector::startBlock(std::string next) {
+    done.push_back({title, linesOf(current.str())});
+    title = std::move(next);
+    current.str({});
 }
 
 void StepTraceCollector::write(const TraceEvent &event) {
@@ -38,12 +38,12 @@ void StepTraceCollector::write(const TraceEvent &event) {
         default:
             break;
     }
-    text_.write(event);
+    text.write(event);
 }
 
 std::vector<StepTraceCollector::Block> StepTraceCollector::blocks() const {
-    std::vector<Block> out = done_;
-    out.push_back({title_, linesOf(current_.str())});
+    std::vector<Block> out = done;
+    out.push_back({title, linesOf(current.str())});
     return out;
 }
 

@@ -25,12 +25,12 @@ public:
     std::vector<Block> blocks() const;
 
 private:
-    std::vector<Block> done_;
-    std::string title_;
-    std::ostringstream current_;
-    TextTraceWriter text_;
+    std::vector<Block> done;
+    std::string title;
+    std::ostringstream current;
+    TextTraceWriter text;
 
-    void startBlock(std::string title);
+    void startBlock(std::string next);
 };
 
 }  // namespace pellar::host

@@ -20,7 +20,7 @@ void Trace::sessionStart(const std::string &session, const std::string &library,
     e.text = session;
     e.detail = library;
     e.location = folder;
-    writer_.write(e);
+    writer.write(e);
 }
 
 void Trace::stepStart(int number, const std::string &step, const std::string &location) {
@@ -28,7 +28,7 @@ void Trace::stepStart(int number, const std::string &step, const std::string &lo
     e.number = number;
     e.text = step;
     e.location = location;
-    writer_.write(e);
+    writer.write(e);
 }
 
 void Trace::inbound(const HostMessage &m) {
@@ -37,13 +37,13 @@ void Trace::inbound(const HostMessage &m) {
     e.receiver = text(m.receiver());
     e.name = text(m.messageName);
     e.payload = text(m.payload);
-    writer_.write(e);
+    writer.write(e);
 }
 
 void Trace::inboundAnswer(std::u16string_view answer) {
     TraceEvent e = eventOf(TraceEvent::Kind::inboundAnswer);
     e.text = text(answer);
-    writer_.write(e);
+    writer.write(e);
 }
 
 void Trace::outbound(const HostMessage &m, std::u16string_view applet) {
@@ -55,7 +55,7 @@ void Trace::outbound(const HostMessage &m, std::u16string_view applet) {
     e.receiver = text(m.receiver());
     e.name = text(m.messageName);
     e.payload = text(m.payload);
-    writer_.write(e);
+    writer.write(e);
 }
 
 void Trace::scripted(const HostMessage &m, const AnswerRule &rule, std::u16string_view own) {
@@ -66,7 +66,7 @@ void Trace::scripted(const HostMessage &m, const AnswerRule &rule, std::u16strin
     bool null = rule.kind == AnswerRule::Kind::null;
     e.detail = null ? "null" : rule.memory == AnswerRule::Memory::staticText ? "static" : "freed";
     e.location = rule.location;
-    writer_.write(e);
+    writer.write(e);
 }
 
 void Trace::outboundAnswer(const HostMessage &m, std::u16string_view applet, const std::u16string *answer,
@@ -77,7 +77,7 @@ void Trace::outboundAnswer(const HostMessage &m, std::u16string_view applet, con
     e.null = answer == nullptr;
     e.text = answer == nullptr ? std::string() : text(*answer);
     e.scripted = scripted;
-    writer_.write(e);
+    writer.write(e);
 }
 
 void Trace::log(int level, std::u16string_view module, std::u16string_view component, std::u16string_view line) {
@@ -86,42 +86,42 @@ void Trace::log(int level, std::u16string_view module, std::u16string_view compo
     e.sender = TraceText::from(module);
     e.name = TraceText::from(component);
     e.text = TraceText::from(line);
-    writer_.write(e);
+    writer.write(e);
 }
 
 void Trace::note(std::u16string_view peer, std::u16string_view what) {
     TraceEvent e = eventOf(TraceEvent::Kind::note);
     e.sender = text(peer);
     e.text = text(what);
-    writer_.write(e);
+    writer.write(e);
 }
 
 void Trace::setting(const std::string &name, const std::string &value) {
     TraceEvent e = eventOf(TraceEvent::Kind::setting);
     e.name = name;
     e.text = value;
-    writer_.write(e);
+    writer.write(e);
 }
 
 void Trace::warning(const std::string &text) {
-    ++warnings_;
+    ++warningCount;
     TraceEvent e = eventOf(TraceEvent::Kind::warning);
     e.text = text;
-    writer_.write(e);
+    writer.write(e);
 }
 
 void Trace::fault(const std::string &text) {
-    ++faults_;
+    ++faultCount;
     TraceEvent e = eventOf(TraceEvent::Kind::fault);
     e.text = text;
-    writer_.write(e);
+    writer.write(e);
 }
 
 void Trace::error(const std::string &text) {
-    ++errors_;
+    ++errorCount;
     TraceEvent e = eventOf(TraceEvent::Kind::error);
     e.text = text;
-    writer_.write(e);
+    writer.write(e);
 }
 
 void Trace::expectation(bool met, const std::string &expectation, const std::string &seen,
@@ -130,7 +130,7 @@ void Trace::expectation(bool met, const std::string &expectation, const std::str
     e.text = expectation;
     e.detail = seen;
     e.location = location;
-    writer_.write(e);
+    writer.write(e);
 }
 
 void Trace::sessionEnd(bool passed, const std::string &outcome, std::vector<std::pair<std::string, int>> counts) {
@@ -138,7 +138,7 @@ void Trace::sessionEnd(bool passed, const std::string &outcome, std::vector<std:
     e.number = passed ? 0 : 1;
     e.text = outcome;
     e.counts = std::move(counts);
-    writer_.write(e);
+    writer.write(e);
 }
 
 }  // namespace pellar::host

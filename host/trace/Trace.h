@@ -16,7 +16,7 @@ namespace pellar::host {
 
 class Trace {
 public:
-    explicit Trace(TraceWriter &writer) : writer_(writer) {}
+    explicit Trace(TraceWriter &sink) : writer(sink) {}
 
     void sessionStart(const std::string &session, const std::string &library, const std::string &folder);
     void stepStart(int number, const std::string &step, const std::string &location);
@@ -38,15 +38,15 @@ public:
     void expectation(bool met, const std::string &expectation, const std::string &seen, const std::string &location);
     void sessionEnd(bool passed, const std::string &outcome, std::vector<std::pair<std::string, int>> counts = {});
 
-    int faults() const { return faults_; }
-    int errors() const { return errors_; }
-    int warnings() const { return warnings_; }
+    int faults() const { return faultCount; }
+    int errors() const { return errorCount; }
+    int warnings() const { return warningCount; }
 
 private:
-    TraceWriter &writer_;
-    int faults_ = 0;
-    int errors_ = 0;
-    int warnings_ = 0;
+    TraceWriter &writer;
+    int faultCount = 0;
+    int errorCount = 0;
+    int warningCount = 0;
 };
 
 }  // namespace pellar::host

@@ -8,15 +8,15 @@ namespace pellar::host {
 
 class TraceFanOut : public TraceWriter {
 public:
-    TraceFanOut(TraceWriter &first, TraceWriter &second) : first_(first), second_(second) {}
+    TraceFanOut(TraceWriter &one, TraceWriter &other) : first(one), second(other) {}
     void write(const TraceEvent &event) override {
-        first_.write(event);
-        second_.write(event);
+        first.write(event);
+        second.write(event);
     }
 
 private:
-    TraceWriter &first_;
-    TraceWriter &second_;
+    TraceWriter &first;
+    TraceWriter &second;
 };
 
 }  // namespace pellar::host

@@ -1,5 +1,6 @@
 #include "trace/formats/JsonTraceWriter.h"
 
+#include <array>
 #include <cstdio>
 
 #include "kit/Utf.h"
@@ -9,26 +10,26 @@ namespace pellar::host {
 namespace {
 
 void appendEscape(std::string &out, char32_t unit) {
-    char buffer[8];
-    std::snprintf(buffer, sizeof buffer, "\\u%04x", static_cast<unsigned>(unit));
-    out += buffer;
+    std::array<char, 8> buffer{};
+    std::snprintf(buffer.data(), buffer.size(), "\\u%04x", static_cast<unsigned>(unit));
+    out += buffer.data();
 }
 
 // Builds one object, its fields in the order they are added.
 class Object {
 public:
-    explicit Object(const char *event) { text_ = "{\"event\":" + JsonTraceWriter::string(event); }
+    explicit Object(const char *event) { text = "{\"event\":" + JsonTraceWriter::string(event); }
     Object &field(const char *name, std::string_view value) { return raw(name, JsonTraceWriter::string(value)); }
     Object &field(const char *name, int value) { return raw(name, std::to_string(value)); }
     Object &flag(const char *name, bool value) { return raw(name, value ? "true" : "false"); }
     Object &raw(const char *name, const std::string &json) {
-        text_ += "," + JsonTraceWriter::string(name) + ":" + json;
+        text += "," + JsonTraceWriter::string(name) + ":" + json;
         return *this;
     }
-    std::string done() const { return text_ + "}"; }
+    std::string done() const { return text + "}"; }
 
 private:
-    std::string text_;
+    std::string text;
 };
 
 Object message(const char *event, const TraceEvent &e) {
@@ -135,8 +136,8 @@ std::string JsonTraceWriter::string(std::string_view text) {
 }
 
 void JsonTraceWriter::write(const TraceEvent &event) {
-    out_ << objectOf(event).done() << '\n';
-    out_.flush();
+    out << objectOf(event).done() << '\n';
+    out.flush();
 }
 
 }  // namespace pellar::host

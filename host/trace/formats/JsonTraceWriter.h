@@ -16,14 +16,14 @@ namespace pellar::host {
 
 class JsonTraceWriter : public TraceWriter {
 public:
-    explicit JsonTraceWriter(std::ostream &out) : out_(out) {}
+    explicit JsonTraceWriter(std::ostream &stream) : out(stream) {}
     void write(const TraceEvent &event) override;
 
     // text as a JSON string, quotes included.
     static std::string string(std::string_view text);
 
 private:
-    std::ostream &out_;
+    std::ostream &out;
 };
 
 }  // namespace pellar::host

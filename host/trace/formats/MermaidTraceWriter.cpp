@@ -81,8 +81,8 @@ std::string MermaidTraceWriter::escaped(std::string_view text, std::size_t limit
 }
 
 const std::string &MermaidTraceWriter::alias(const std::string &name) {
-    auto it = aliases_.find(name);
-    if (it != aliases_.end()) {
+    auto it = aliases.find(name);
+    if (it != aliases.end()) {
         return it->second;
     }
     // A receiver the host does not know still gets a participant of its own.
@@ -91,43 +91,43 @@ const std::string &MermaidTraceWriter::alias(const std::string &name) {
         bool word = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
         id.push_back(word ? c : '_');
     }
-    out_ << "    participant " << id << " as " << escaped(name.empty() ? "(no receiver)" : name) << '\n';
-    return aliases_.emplace(name, id).first->second;
+    out << "    participant " << id << " as " << escaped(name.empty() ? "(no receiver)" : name) << '\n';
+    return aliases.emplace(name, id).first->second;
 }
 
 void MermaidTraceWriter::arrow(const std::string &from, const char *kind, const std::string &to,
                                const std::string &text) {
     const std::string &a = alias(from);
     const std::string &b = alias(to);
-    out_ << "    " << a << kind << b << ": " << escaped(text, 60) << '\n';
+    out << "    " << a << kind << b << ": " << escaped(text, 60) << '\n';
 }
 
 void MermaidTraceWriter::note(const std::string &where, const std::string &text) {
-    out_ << "    Note over " << alias(where) << ": " << escaped(text) << '\n';
+    out << "    Note over " << alias(where) << ": " << escaped(text) << '\n';
 }
 
 void MermaidTraceWriter::write(const TraceEvent &e) {
     using Kind = TraceEvent::Kind;
     switch (e.kind) {
         case Kind::sessionStart:
-            out_ << "sequenceDiagram\n"
-                 << "    %% pellview-host session " << e.text << '\n';
+            out << "sequenceDiagram\n"
+                << "    %% pellview-host session " << e.text << '\n';
             for (const auto &[name, id] : knownParticipants()) {
-                aliases_.emplace(name, id);
-                out_ << "    participant " << id << (id == name ? "" : " as " + name) << '\n';
+                aliases.emplace(name, id);
+                out << "    participant " << id << (id == name ? "" : " as " + name) << '\n';
             }
             break;
         case Kind::stepStart:
-            out_ << "    Note over Host," << alias("Pellview_BL") << ": "
-                 << escaped(std::to_string(e.number) + ". " + e.text) << '\n';
+            out << "    Note over Host," << alias("Pellview_BL") << ": "
+                << escaped(std::to_string(e.number) + ". " + e.text) << '\n';
             break;
         case Kind::inbound:
-            currentTarget_ = e.receiver;
-            currentSender_ = e.sender;
+            currentTarget = e.receiver;
+            currentSender = e.sender;
             arrow(e.sender, "->>", e.receiver, e.name);
             break;
         case Kind::inboundAnswer:
-            arrow(currentTarget_, "-->>", currentSender_, e.text);
+            arrow(currentTarget, "-->>", currentSender, e.text);
             break;
         case Kind::outbound:
             arrow(e.sender, "->>", e.receiver, e.name);
@@ -139,8 +139,8 @@ void MermaidTraceWriter::write(const TraceEvent &e) {
             arrow(e.sender, "-->>", e.receiver, e.null ? "(null)" : e.text);
             break;
         case Kind::log:
-            out_ << "    Note right of " << alias(currentTarget_) << ": "
-                 << escaped("log " + std::to_string(e.number) + " " + e.text) << '\n';
+            out << "    Note right of " << alias(currentTarget) << ": "
+                << escaped("log " + std::to_string(e.number) + " " + e.text) << '\n';
             break;
         case Kind::note:
             note(e.sender, e.text);
@@ -163,10 +163,10 @@ void MermaidTraceWriter::write(const TraceEvent &e) {
             note("Host", "FAILED " + e.text);
             break;
         case Kind::sessionEnd:
-            out_ << "    %% " << e.text << '\n';
+            out << "    %% " << e.text << '\n';
             break;
     }
-    out_.flush();
+    out.flush();
 }
 
 }  // namespace pellar::host

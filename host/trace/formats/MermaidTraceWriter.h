@@ -15,7 +15,7 @@ namespace pellar::host {
 
 class MermaidTraceWriter : public TraceWriter {
 public:
-    explicit MermaidTraceWriter(std::ostream &out) : out_(out) {}
+    explicit MermaidTraceWriter(std::ostream &stream) : out(stream) {}
     void write(const TraceEvent &event) override;
 
     // Text safe inside a Mermaid message or note: characters that Mermaid reads as
@@ -24,10 +24,10 @@ public:
     static std::string escaped(std::string_view text, std::size_t limit = 80);
 
 private:
-    std::ostream &out_;
-    std::map<std::string, std::string> aliases_;
-    std::string currentTarget_ = "Pellview_BL";
-    std::string currentSender_ = "Host";
+    std::ostream &out;
+    std::map<std::string, std::string> aliases;
+    std::string currentTarget = "Pellview_BL";
+    std::string currentSender = "Host";
 
     const std::string &alias(const std::string &name);
     void arrow(const std::string &from, const char *kind, const std::string &to, const std::string &text);

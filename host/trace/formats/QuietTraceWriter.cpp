@@ -8,26 +8,26 @@ void QuietTraceWriter::write(const TraceEvent &e) {
     using Kind = TraceEvent::Kind;
     switch (e.kind) {
         case Kind::expectationFailed:
-            out_ << e.location << ": expectation not met: " << e.text
-                 << "\n    seen: " << (e.detail.empty() ? "(nothing to tell)" : TextTraceWriter::visible(e.detail))
-                 << '\n';
+            out << e.location << ": expectation not met: " << e.text
+                << "\n    seen: " << (e.detail.empty() ? "(nothing to tell)" : TextTraceWriter::visible(e.detail))
+                << '\n';
             break;
         case Kind::warning:
-            out_ << "warning: " << TextTraceWriter::visible(e.text) << '\n';
+            out << "warning: " << TextTraceWriter::visible(e.text) << '\n';
             break;
         case Kind::fault:
-            out_ << "fault: " << TextTraceWriter::visible(e.text) << '\n';
+            out << "fault: " << TextTraceWriter::visible(e.text) << '\n';
             break;
         case Kind::error:
-            out_ << "error: " << TextTraceWriter::visible(e.text) << '\n';
+            out << "error: " << TextTraceWriter::visible(e.text) << '\n';
             break;
         case Kind::sessionEnd:
-            out_ << e.text << '\n';
+            out << e.text << '\n';
             break;
         default:
             break;
     }
-    out_.flush();
+    out.flush();
 }
 
 }  // namespace pellar::host

@@ -9,11 +9,11 @@ namespace pellar::host {
 
 class QuietTraceWriter : public TraceWriter {
 public:
-    explicit QuietTraceWriter(std::ostream &out) : out_(out) {}
+    explicit QuietTraceWriter(std::ostream &stream) : out(stream) {}
     void write(const TraceEvent &event) override;
 
 private:
-    std::ostream &out_;
+    std::ostream &out;
 };
 
 }  // namespace pellar::host

@@ -1,5 +1,6 @@
 #include "trace/formats/TextTraceWriter.h"
 
+#include <array>
 #include <cstdio>
 
 #include "trace/TraceText.h"
@@ -22,9 +23,9 @@ std::string TextTraceWriter::visible(std::string_view text) {
             std::size_t at = i;
             char32_t cp = TraceText::next(text, at);
             if (TraceText::isSurrogate(cp)) {
-                char buffer[8];
-                std::snprintf(buffer, sizeof buffer, "\\u%04X", static_cast<unsigned>(cp));
-                out += buffer;
+                std::array<char, 8> buffer{};
+                std::snprintf(buffer.data(), buffer.size(), "\\u%04X", static_cast<unsigned>(cp));
+                out += buffer.data();
                 i = at - 1;
                 continue;
             }
@@ -36,9 +37,9 @@ std::string TextTraceWriter::visible(std::string_view text) {
         } else if (c == '\r') {
             out += "\\r";
         } else if (u < 0x20 || u == 0x7F) {
-            char buffer[8];
-            std::snprintf(buffer, sizeof buffer, "\\x%02X", u);
-            out += buffer;
+            std::array<char, 8> buffer{};
+            std::snprintf(buffer.data(), buffer.size(), "\\x%02X", u);
+            out += buffer.data();
         } else {
             out.push_back(c);
         }
@@ -49,39 +50,39 @@ std::string TextTraceWriter::visible(std::string_view text) {
 void TextTraceWriter::labelled(const char *label, const std::string &text) {
     std::string tag = label;
     tag.resize(7, ' ');
-    out_ << indent() << tag << text << '\n';
+    out << indent() << tag << text << '\n';
 }
 
 void TextTraceWriter::detail(const char *label, const std::string &text) {
-    if (limit_ == 0 || text.size() <= limit_) {
-        out_ << indent() << "       " << label << ' ' << visible(text) << '\n';
+    if (limit == 0 || text.size() <= limit) {
+        out << indent() << "       " << label << ' ' << visible(text) << '\n';
         return;
     }
-    const std::size_t cut = TraceText::cutPoint(text, limit_);
-    out_ << indent() << "       " << label << ' ' << visible(std::string_view(text).substr(0, cut)) << "... ("
-         << text.size() << " bytes in all)\n";
+    const std::size_t cut = TraceText::cutPoint(text, limit);
+    out << indent() << "       " << label << ' ' << visible(std::string_view(text).substr(0, cut)) << "... ("
+        << text.size() << " bytes in all)\n";
 }
 
 void TextTraceWriter::write(const TraceEvent &e) {
     using Kind = TraceEvent::Kind;
     switch (e.kind) {
         case Kind::sessionStart:
-            out_ << "pellview-host: session " << e.text << '\n'
-                 << "  library  " << e.detail << '\n'
-                 << "  folder   " << e.location << '\n';
+            out << "pellview-host: session " << e.text << '\n'
+                << "  library  " << e.detail << '\n'
+                << "  folder   " << e.location << '\n';
             break;
         case Kind::stepStart:
-            insideCall_ = false;
-            out_ << '\n' << "== " << e.number << ". " << e.text << "    [" << e.location << "]\n";
+            insideCall = false;
+            out << '\n' << "== " << e.number << ". " << e.text << "    [" << e.location << "]\n";
             break;
         case Kind::inbound:
-            insideCall_ = false;
+            insideCall = false;
             labelled("IN", e.sender + " -> " + e.receiver + " : " + e.name);
             detail("payload:", orEmpty(e.payload));
-            insideCall_ = true;
+            insideCall = true;
             break;
         case Kind::inboundAnswer:
-            insideCall_ = false;
+            insideCall = false;
             labelled("ANSWER", visible(orEmpty(e.text)));
             break;
         case Kind::outbound:
@@ -105,7 +106,7 @@ void TextTraceWriter::write(const TraceEvent &e) {
             labelled("PEER", e.sender + ": " + visible(e.text));
             break;
         case Kind::setting:
-            insideCall_ = false;
+            insideCall = false;
             labelled("SET", e.name + " " + visible(e.text));
             break;
         case Kind::warning:
@@ -125,11 +126,11 @@ void TextTraceWriter::write(const TraceEvent &e) {
             detail("seen:", e.detail);
             break;
         case Kind::sessionEnd:
-            insideCall_ = false;
-            out_ << '\n' << e.text << '\n';
+            insideCall = false;
+            out << '\n' << e.text << '\n';
             break;
     }
-    out_.flush();
+    out.flush();
 }
 
 }  // namespace pellar::host

@@ -15,7 +15,7 @@ class TextTraceWriter : public TraceWriter {
 public:
     // limit: payloads and answers longer than this many bytes are shortened, 0 for
     // never (the JSON Lines trace always holds them whole).
-    explicit TextTraceWriter(std::ostream &out, std::size_t limit = 0) : out_(out), limit_(limit) {}
+    explicit TextTraceWriter(std::ostream &stream, std::size_t shortenAfter = 0) : out(stream), limit(shortenAfter) {}
     void write(const TraceEvent &event) override;
 
     // Control characters become visible escapes (a tab is \t) so that every record
@@ -23,11 +23,11 @@ public:
     static std::string visible(std::string_view text);
 
 private:
-    std::ostream &out_;
-    std::size_t limit_ = 0;
-    bool insideCall_ = false;
+    std::ostream &out;
+    std::size_t limit = 0;
+    bool insideCall = false;
 
-    std::string indent() const { return insideCall_ ? "  " : ""; }
+    std::string indent() const { return insideCall ? "  " : ""; }
     void labelled(const char *label, const std::string &text);
     void detail(const char *label, const std::string &text);
 };
