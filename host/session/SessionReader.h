@@ -1,8 +1,6 @@
 // Reads session files. The format, one command a line ("#" starts a comment line):
 //
-//   set NAME VALUE              a setting from here on (locale, jump-code, client-id,
-//                               local-config, target-url, ui-analytics, applet-dir,
-//                               applet-id, applet-version, instance-id)
+//   set NAME VALUE              a setting from here on (the rows of SettingTable)
 //   answer[-once] PEER MESSAGE [--static] [--repeat N] TEXT...|<<END|null|empty|default
 //                               PEER answers MESSAGE as scripted, from here on or once
 //   initialize                  initialize with the launch arguments of the settings
@@ -16,9 +14,12 @@
 //   ui ACTION                   another action of the UI applet
 //   ui-log TEXT...              the UI applet's log text, the rest of the line
 //   finalize [TEXT...]          finalize
-//   expect ...                  an expectation on the step before it (see Expectation)
+//   expect ...                  an expectation on the step before it (the rows of
+//                               ExpectationTable)
 //
-// Arguments follow SessionArguments' rule. Every mistake is reported as FILE:LINE:
+// Each command is a row of CommandTable, which reads the rest of its line; this reader
+// splits the lines, reads the texts of several lines and ties each expectation to its
+// step. Arguments follow SessionArguments' rule. Every mistake is reported as FILE:LINE:
 // what is wrong.
 #pragma once
 
