@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "kit/LogFormat.h"
 #include "kit/TextFields.h"
 #include "kit/Utf.h"
 
@@ -19,34 +20,6 @@ bool isEmpty(const char16_t *text) { return text != nullptr && text[0] == 0; }
 
 bool equals(const char16_t *text, std::u16string_view expected) {
     return text != nullptr && std::u16string_view(text) == expected;
-}
-
-// Reads the arguments that format names; aborts on a conversion the applet never uses.
-void readArguments(const char16_t *format, std::va_list *args) {
-    for (const char16_t *at = format; *at != 0; ++at) {
-        if (*at != u'%') {
-            continue;
-        }
-        ++at;
-        switch (*at) {
-            case u's': {
-                const char16_t *text = va_arg(*args, const char16_t *);
-                check(text != nullptr, "log: a %s argument is null");
-                (void)kit::lengthOf(text);
-                break;
-            }
-            case u'd':
-                (void)va_arg(*args, int);
-                break;
-            case u'x':
-                (void)va_arg(*args, unsigned int);
-                break;
-            case u'%':
-                break;
-            default:
-                fail("log: the format holds a conversion other than %s, %d, %x: outside text became the format");
-        }
-    }
 }
 
 }  // namespace
@@ -155,15 +128,18 @@ void FuzzHost::log(int level, const char16_t *module, const char16_t *component,
     check(format != nullptr, "log: null format");
     std::va_list args;
     va_start(args, format);
-    if (equals(format, u"MethodNotFound")) {
-        // The dispatch warning: the readable format and its argument come behind.
-        const char16_t *warning = va_arg(args, const char16_t *);
-        check(equals(warning, u"WARN: %s message is not defined"), "log: unexpected dispatch warning");
-        readArguments(warning, &args);
-    } else {
-        readArguments(format, &args);
-    }
+    // Rendered as a host would: every %s argument is read to its end.
+    const kit::LogText line = kit::LogFormat::render(format, &args);
     va_end(args);
+    check(line.breaches.empty(),
+          "log: the format holds a directive other than %s, %d, %x: outside text became the format", line.text,
+          line.breaches.empty() ? std::u16string() : line.breaches.front());
+    check(line.nullTexts == 0, "log: a %s argument is null", line.text);
+    if (!line.trailingTexts.empty()) {
+        // The dispatch warning: the readable format and the message name came behind.
+        check(line.trailingTexts.front() == u"WARN: %s message is not defined", "log: unexpected dispatch warning",
+              line.trailingTexts.front());
+    }
 }
 
 }  // namespace pellar::fuzz

@@ -9,9 +9,10 @@
 // - every answer handed over with a free function is freed exactly once, after it was
 //   read, and no other pointer reaches the free function; answers handed over without
 //   one are never freed (they are new[] buffers, so a free() of one shows under ASan);
-// - every log line has a known module, two empty texts and a format whose conversions
-//   are only %s, %d, %x and %%: a "%n" or any other conversion there means text from
-//   outside became the format. Each %s argument is read to its end.
+// - every log line has a known module, two empty texts and a format that the kit's
+//   LogFormat renders with the three directives of the contract only (%s, %d, %x; not
+//   even %%): any other one there means text from outside became the format. Each %s
+//   argument is read to its end and is not null.
 
 #include <map>
 #include <memory>

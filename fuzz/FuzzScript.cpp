@@ -69,36 +69,6 @@ std::size_t readEscape(std::string_view text, std::size_t position, long &value,
     }
 }
 
-// A UTF-8 sequence at text[position], surrogates allowed; its length, or 0.
-std::size_t readUtf8(std::string_view text, std::size_t position, char32_t &codePoint) {
-    const auto lead = static_cast<std::uint8_t>(text[position]);
-    std::size_t length = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        codePoint = lead & 0x1Fu;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        codePoint = lead & 0x0Fu;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        codePoint = lead & 0x07u;
-    } else {
-        return 0;
-    }
-    if (position + length > text.size()) {
-        return 0;
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<std::uint8_t>(text[position + i]);
-        if ((next & 0xC0u) != 0x80u) {
-            return 0;
-        }
-        codePoint = (codePoint << 6) | (next & 0x3Fu);
-    }
-    const char32_t minimum = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
-    return codePoint >= minimum && codePoint <= 0x10FFFF ? length : 0;
-}
-
 }  // namespace
 
 FuzzScript::FuzzScript(const unsigned char *data, std::size_t size) {
@@ -142,7 +112,7 @@ std::u16string FuzzScript::text(std::string_view argument) {
         }
         if (byte >= 0x80) {
             char32_t codePoint = 0;
-            if (const std::size_t length = readUtf8(argument, position, codePoint)) {
+            if (const std::size_t length = kit::readUtf8Lenient(argument, position, codePoint)) {
                 kit::appendUtf16(out, codePoint);
                 position += length;
                 continue;

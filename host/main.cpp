@@ -4,27 +4,26 @@
 #include <memory>
 #include <optional>
 #include <system_error>
+#include <tuple>
 
-#include "DefaultSession.h"
-#include "FileProblem.h"
-#include "HostOptions.h"
-#include "JsonTraceWriter.h"
-#include "MermaidTraceWriter.h"
-#include "QuietTraceWriter.h"
-#include "SessionReader.h"
-#include "SessionRecorder.h"
-#include "SessionRunner.h"
-#include "StepTraceCollector.h"
-#include "TextTraceWriter.h"
-#include "Trace.h"
-#include "TraceComparison.h"
-#include "TraceFanOut.h"
-#include "Utf.h"
+#include "cli/FileProblem.h"
+#include "cli/HostOptions.h"
+#include "compare/TraceComparison.h"
 #include "kit/AppletLibrary.h"
 #include "kit/DynamicLibrary.h"
 #include "kit/PrivateAppletCopy.h"
+#include "kit/Utf.h"
+#include "run/SessionRunner.h"
+#include "session/DefaultSession.h"
+#include "session/SessionReader.h"
+#include "session/SessionRecorder.h"
+#include "trace/StepTraceCollector.h"
+#include "trace/Trace.h"
+#include "trace/TraceFanOut.h"
+#include "trace/formats/QuietTraceWriter.h"
 
 using namespace pellar::host;
+namespace kit = pellar::kit;
 
 namespace {
 
@@ -42,7 +41,7 @@ std::optional<std::filesystem::path> besideProgram(std::initializer_list<const c
     }
     std::error_code ignored;
     for (const char *place : places) {
-        std::filesystem::path candidate = program.parent_path() / pathFromUtf8(place);
+        std::filesystem::path candidate = program.parent_path() / kit::pathFromUtf8(place);
         if (std::filesystem::exists(candidate, ignored)) {
             return candidate.lexically_normal();
         }
@@ -82,13 +81,13 @@ int environmentOf(const HostOptions &options, HostEnvironment &environment) {
         environment.appletFolder = *examples / "Pellview";
     }
     if (environment.appletFolder.empty() || !std::filesystem::is_directory(environment.appletFolder, ignored)) {
-        std::cerr << "pellview-host: the applet folder " << pathToUtf8(environment.appletFolder)
+        std::cerr << "pellview-host: the applet folder " << kit::pathToUtf8(environment.appletFolder)
                   << " does not exist; give one with --applet-folder DIR\n";
         return usageError;
     }
     if (options.localConfig) {
         if (!std::filesystem::is_regular_file(*options.localConfig, ignored)) {
-            std::cerr << "pellview-host: the local configuration " << pathToUtf8(*options.localConfig)
+            std::cerr << "pellview-host: the local configuration " << kit::pathToUtf8(*options.localConfig)
                       << " cannot be read: " << FileProblem::whyUnreadable(*options.localConfig)
                       << "; give one with --local-config FILE\n";
             return usageError;
@@ -123,7 +122,7 @@ bool readable(const std::filesystem::path &file) {
     if (std::filesystem::is_regular_file(file, ignored)) {
         return true;
     }
-    std::cerr << "pellview-host: cannot load the applet library " << pathToUtf8(file) << ": "
+    std::cerr << "pellview-host: cannot load the applet library " << kit::pathToUtf8(file) << ": "
               << FileProblem::whyUnreadable(file) << '\n';
     return false;
 }
@@ -146,11 +145,31 @@ int writeRecord(const HostOptions &options, const SessionRecorder &recorder) {
     file << recorder.text(*options.record);
     file.close();
     if (!file) {
-        std::cerr << "pellview-host: cannot write " << pathToUtf8(*options.record) << ": "
+        std::cerr << "pellview-host: cannot write " << kit::pathToUtf8(*options.record) << ": "
                   << FileProblem::whyUnwritable(*options.record) << '\n';
         return usageError;
     }
     return passed;
+}
+
+// The --record file can be written: checked before the session runs, so that a
+// mistake in its name does not cost a whole run. A probe file is removed again.
+bool recordWritable(const HostOptions &options) {
+    if (!options.record) {
+        return true;
+    }
+    std::error_code ignored;
+    const bool existed = std::filesystem::exists(*options.record, ignored);
+    std::ofstream probe(*options.record, std::ios::binary | std::ios::app);
+    const bool writable = static_cast<bool>(probe);
+    probe.close();
+    if (!writable) {
+        std::cerr << "pellview-host: cannot write " << kit::pathToUtf8(*options.record) << ": "
+                  << FileProblem::whyUnwritable(*options.record) << '\n';
+    } else if (!existed) {
+        std::filesystem::remove(*options.record, ignored);
+    }
+    return writable;
 }
 
 // The --output file, if one is given; false, with the reason told, when it cannot be
@@ -159,7 +178,7 @@ bool openOutput(const HostOptions &options, std::ofstream &file) {
     if (options.output) {
         file.open(*options.output, std::ios::binary);
         if (!file) {
-            std::cerr << "pellview-host: cannot write " << pathToUtf8(*options.output) << ": "
+            std::cerr << "pellview-host: cannot write " << kit::pathToUtf8(*options.output) << ": "
                       << FileProblem::whyUnwritable(*options.output) << '\n';
             return false;
         }
@@ -174,37 +193,32 @@ int runSession(const HostOptions &options, Setup &setup) {
         return libraryError;
     }
     std::ofstream file;
-    if (!openOutput(options, file)) {
+    if (!recordWritable(options) || !openOutput(options, file)) {
         return usageError;
     }
     std::ostream &out = options.output ? static_cast<std::ostream &>(file) : std::cout;
-    // A text trace is read by people: a payload of megabytes is shortened there.
-    TextTraceWriter text(out, 4096);
-    MermaidTraceWriter mermaid(out);
-    JsonTraceWriter json(out);
+    std::unique_ptr<TraceWriter> format = options.format->make(out);
     QuietTraceWriter quiet(out);
-    TraceWriter &format = options.format == HostOptions::Format::mermaid ? static_cast<TraceWriter &>(mermaid)
-                          : options.format == HostOptions::Format::jsonl ? static_cast<TraceWriter &>(json)
-                                                                         : static_cast<TraceWriter &>(text);
     // --quiet keeps the terminal to warnings, failures and the outcome; a trace written
     // to a file is complete whatever the terminal shows. That summary reaches the
     // terminal also when the trace goes elsewhere: to a file, or as a diagram or JSON
     // lines on stdout that must stay what they are.
     QuietTraceWriter outcome(options.output ? std::cout : std::cerr);
-    TraceFanOut both(format, outcome);
-    TraceWriter *writer = &format;
-    if (options.output || (!options.quiet && options.format != HostOptions::Format::text)) {
+    TraceFanOut both(*format, outcome);
+    TraceWriter *writer = format.get();
+    if (options.output || (!options.quiet && !options.format->showsOutcome)) {
         writer = &both;
     } else if (options.quiet) {
         writer = &quiet;
     }
     Trace trace(*writer);
 
-    trace.sessionStart(setup.session.name, pathToUtf8(setup.library), pathToUtf8(setup.environment.appletFolder));
+    trace.sessionStart(setup.session.name, kit::pathToUtf8(setup.library),
+                       kit::pathToUtf8(setup.environment.appletFolder));
     SessionRunner runner(*library, setup.environment, trace, options.strict);
-    std::vector<std::u16string> volatileTexts{pathToUtf16(setup.environment.appletFolder)};
+    std::vector<std::u16string> volatileTexts{kit::pathToUtf16(setup.environment.appletFolder)};
     if (setup.environment.localConfig) {
-        volatileTexts.push_back(pathToUtf16(*setup.environment.localConfig));
+        volatileTexts.push_back(kit::pathToUtf16(*setup.environment.localConfig));
     }
     SessionRecorder recorder(setup.session, volatileTexts);
     if (options.record) {
@@ -222,28 +236,32 @@ int runSession(const HostOptions &options, Setup &setup) {
 
 // One run of the session on a fresh instance of the library, its trace kept by step: a
 // private copy of the file, since loading the same file again would share the state of
-// the first load.
-int collect(const Setup &setup, const std::filesystem::path &library, StepTraceCollector &collector) {
+// the first load. passed: whether the session passed on it.
+int collect(const Setup &setup, const std::filesystem::path &library, bool strict, StepTraceCollector &collector,
+            bool &passed) {
     if (!readable(library)) {
         return libraryError;
     }
     pellar::kit::PrivateAppletCopy copy(library);
     if (!copy.loaded()) {
-        std::cerr << "pellview-host: " << copy.error() << " (a private copy of " << pathToUtf8(library) << ")\n";
+        std::cerr << "pellview-host: " << copy.error() << '\n';
         return libraryError;
     }
     Trace trace(collector);
-    SessionRunner runner(*copy.library(), setup.environment, trace);
-    runner.run(setup.session);
-    return passed;
+    SessionRunner runner(*copy.library(), setup.environment, trace, strict);
+    passed = runner.run(setup.session);
+    return ExitStatus::passed;
 }
 
 int compareSession(const HostOptions &options, const Setup &setup) {
     StepTraceCollector first;
     StepTraceCollector second;
-    for (auto [library, collector] : {std::pair(setup.library, &first), std::pair(*options.compare, &second)}) {
-        int status = collect(setup, library, *collector);
-        if (status != passed) {
+    bool firstPassed = false;
+    bool secondPassed = false;
+    for (auto [library, collector, passed] :
+         {std::tuple(setup.library, &first, &firstPassed), std::tuple(*options.compare, &second, &secondPassed)}) {
+        int status = collect(setup, library, options.strict, *collector, *passed);
+        if (status != ExitStatus::passed) {
             return status;
         }
     }
@@ -253,13 +271,20 @@ int compareSession(const HostOptions &options, const Setup &setup) {
     }
     std::ostream &out = options.output ? static_cast<std::ostream &>(file) : std::cout;
     out << "pellview-host: " << setup.session.name << " on two libraries\n"
-        << "- " << pathToUtf8(setup.library) << '\n'
-        << "+ " << pathToUtf8(*options.compare) << '\n';
+        << "- " << kit::pathToUtf8(setup.library) << '\n'
+        << "+ " << kit::pathToUtf8(*options.compare) << '\n';
     bool equal = TraceComparison::compare(first.blocks(), second.blocks(), out);
-    if (options.output) {
-        std::cout << (equal ? "the traces are equal\n" : "the traces differ\n");
+    // Equal traces of two failed runs are no agreement worth a pass: both broke the
+    // session the same way.
+    const bool bothFailed = !firstPassed && !secondPassed;
+    if (bothFailed) {
+        out << "both runs failed the session (run it on each library alone to see why)\n";
     }
-    return equal ? passed : failed;
+    if (options.output) {
+        std::cout << (equal ? "the traces are equal" : "the traces differ")
+                  << (bothFailed ? ", and both runs failed the session\n" : "\n");
+    }
+    return equal && !bothFailed ? ExitStatus::passed : failed;
 }
 
 int run(const HostOptions &options) {

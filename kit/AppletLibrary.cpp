@@ -8,7 +8,12 @@
 namespace pellar::kit {
 
 std::unique_ptr<AppletLibrary> AppletLibrary::load(const std::filesystem::path &file, std::string &error) {
-    const std::string shown = pathToUtf8(file);
+    return load(file, file, error);
+}
+
+std::unique_ptr<AppletLibrary> AppletLibrary::load(const std::filesystem::path &file,
+                                                   const std::filesystem::path &shownAs, std::string &error) {
+    const std::string shown = pathToUtf8(shownAs);
     std::error_code status;
     if (!std::filesystem::is_regular_file(file, status)) {
         error = "cannot load the applet library " + shown + ": no such file";
@@ -21,13 +26,19 @@ std::unique_ptr<AppletLibrary> AppletLibrary::load(const std::filesystem::path &
         return nullptr;
     }
     std::string missing;
+    int absent = 0;
     for (const char *name : {"initialize", "processMessage", "finalize"}) {
         if (loaded->function(name) == nullptr) {
-            missing += (missing.empty() ? "" : ", ") + std::string(name);
+            missing += (missing.empty() ? "" : " and ") + std::string(name);
+            ++absent;
         }
     }
-    if (!missing.empty()) {
-        error = "the applet library " + shown + " does not export " + missing +
+    if (absent == 3) {
+        error = "the library " + shown + " exports none of initialize, processMessage and finalize: it is no applet";
+        return nullptr;
+    }
+    if (absent > 0) {
+        error = "the applet library " + shown + " lacks " + missing +
                 " (an applet exports initialize, processMessage and finalize)";
         return nullptr;
     }

@@ -29,6 +29,10 @@ public:
     // that the platform's loader keeps after the last unload carries its state on.
     static bool isLoaded(const std::filesystem::path &file);
 
+    // The loader's reason as a user reads it: the file not named again (the caller
+    // names it), and a library of the other word size said so, with what loads it.
+    static std::string readableReason(std::string reason, const std::string &file);
+
 private:
     explicit DynamicLibrary(void *opened) : handle(opened) {}
     // The platform's part of open: loads the library at a full path.

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "kit/RecordVersion.h"
 #include "kit/TextFields.h"
 #include "kit/Utf.h"
 
@@ -18,10 +19,10 @@ OwnedRecord OwnedRecord::fromRecord(const MessageRecord &record) {
     owned.async = record.async;
     owned.hostFlag1 = record.hostFlag1;
     owned.hostFlag2 = record.hostFlag2;
-    if (record.version >= 2) {
+    if (RecordVersion::carries(record.version, RecordVersion::hostFlag3)) {
         owned.hostFlag3 = record.hostFlag3;
     }
-    if (record.version >= 3) {
+    if (RecordVersion::carries(record.version, RecordVersion::hostFlags4And5)) {
         owned.hostFlag4 = record.hostFlag4;
         owned.hostFlag5 = record.hostFlag5;
     }

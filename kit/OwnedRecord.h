@@ -2,6 +2,13 @@
 // flag bytes of a MessageRecord. The applet's records are valid during one call only,
 // so whoever keeps one copies it into an OwnedRecord; a record for processMessage is
 // set up here and handed over as the flat view that record() makes.
+//
+// The library has its own owning form of the record, src/boundary/AppletMessage.h, on
+// purpose: the kit knows the applet only through the public header, as any host does,
+// so that what the host side reads of the record is the contract and not the library's
+// own code; the library's form serves its internals (its record block, its handlers).
+// Each side writes the record's version rules once: here in RecordVersion.h, in the
+// library in AppletMessage::fromRecord.
 #pragma once
 
 #include <cstdint>
@@ -13,9 +20,8 @@ namespace pellar::kit {
 
 class OwnedRecord {
 public:
-    // Copies a record as far as its version says it goes: a record below version 2 ends
-    // before extensionText and hostFlag3, one below version 3 before hostFlag4. A null
-    // text is read as empty (TextFields.h tells which were null).
+    // Copies a record as far as its version says it goes (RecordVersion.h). A null text
+    // is read as empty (TextFields.h tells which were null).
     static OwnedRecord fromRecord(const MessageRecord &record);
 
     // A version-3 message for the applet (receiverKind "Applet") with that name and

@@ -22,7 +22,7 @@ std::filesystem::path makePrivateCopy(const std::filesystem::path &library, std:
     std::random_device entropy;
     std::mt19937_64 generator((static_cast<std::uint64_t>(entropy()) << 32) ^ entropy());
     for (int attempt = 0; attempt < 16; ++attempt) {
-        const std::filesystem::path candidate =
+        std::filesystem::path candidate =
             folder / ("pellar-test-" + std::to_string(generator()) + library.extension().string());
         // Fails when the name exists already, so two copies never share a file.
         if (std::filesystem::copy_file(library, candidate, std::filesystem::copy_options::none, status)) {
@@ -44,7 +44,7 @@ PrivateAppletCopy::PrivateAppletCopy(const std::filesystem::path &library) {
     if (copy.empty()) {
         return;
     }
-    applet = AppletLibrary::load(copy, failure);
+    applet = AppletLibrary::load(copy, library, failure);
     if (applet != nullptr) {
         initialize = applet->initialize;
         processMessage = applet->processMessage;

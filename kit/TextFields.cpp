@@ -3,21 +3,24 @@
 namespace pellar::kit {
 
 std::optional<std::size_t> textFieldIndex(std::string_view name) {
-    for (std::size_t i = 0; i < textFields.size(); ++i) {
-        if (textFields[i].name == name) {
-            return i;
+    std::size_t index = 0;
+    for (const TextField &field : textFields) {
+        if (field.name == name) {
+            return index;
         }
+        ++index;
     }
     return std::nullopt;
 }
 
 unsigned nullTextBits(const MessageRecord &record) {
     unsigned bits = 0;
-    for (std::size_t i = 0; i < textFields.size(); ++i) {
-        const TextField &field = textFields[i];
+    unsigned bit = 1;
+    for (const TextField &field : textFields) {
         if (field.carriedBy(record.version) && record.*field.inRecord == nullptr) {
-            bits |= 1u << i;
+            bits |= bit;
         }
+        bit <<= 1;
     }
     return bits;
 }

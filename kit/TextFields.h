@@ -12,6 +12,7 @@
 
 #include "PellarAppBL/PellarAppBL.h"
 #include "kit/OwnedRecord.h"
+#include "kit/RecordVersion.h"
 
 namespace pellar::kit {
 
@@ -19,11 +20,10 @@ struct TextField {
     std::string_view name;
     const char16_t *MessageRecord::*inRecord;
     std::u16string OwnedRecord::*inOwned;
-    // The first record version that has the field. Versions compare signed, and 0 or
-    // less counts as 1.
+    // The first record version that has the field (RecordVersion.h).
     std::int32_t sinceVersion;
 
-    constexpr bool carriedBy(std::int32_t version) const { return sinceVersion <= 1 || version >= sinceVersion; }
+    constexpr bool carriedBy(std::int32_t version) const { return RecordVersion::carries(version, sinceVersion); }
     // processMessage refuses a record with a null one; a null later one reads as empty.
     constexpr bool required() const { return sinceVersion <= 1; }
 };
@@ -38,14 +38,16 @@ inline constexpr std::array<TextField, 10> textFields{{
     {"senderAppletInstanceID", &MessageRecord::senderAppletInstanceID, &OwnedRecord::senderAppletInstanceID, 1},
     {"messageName", &MessageRecord::messageName, &OwnedRecord::messageName, 1},
     {"payload", &MessageRecord::payload, &OwnedRecord::payload, 1},
-    {"extensionText", &MessageRecord::extensionText, &OwnedRecord::extensionText, 2},
+    {"extensionText", &MessageRecord::extensionText, &OwnedRecord::extensionText, RecordVersion::extensionText},
 }};
 
 // Bit i stands for textFields[i] in the masks below.
 inline constexpr unsigned requiredTextBits = [] {
     unsigned bits = 0;
-    for (std::size_t i = 0; i < textFields.size(); ++i) {
-        bits |= textFields[i].required() ? 1u << i : 0u;
+    unsigned bit = 1;
+    for (const TextField &field : textFields) {
+        bits |= field.required() ? bit : 0u;
+        bit <<= 1;
     }
     return bits;
 }();

@@ -117,6 +117,44 @@ std::u16string toUtf16(std::string_view text) {
     return out;
 }
 
+std::size_t readUtf8Lenient(std::string_view text, std::size_t position, char32_t &codePoint) {
+    const auto lead = static_cast<std::uint8_t>(text[position]);
+    if (lead < 0x80) {
+        codePoint = lead;
+        return 1;
+    }
+    std::size_t length = 0;
+    char32_t value = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        value = lead & 0x1Fu;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        value = lead & 0x0Fu;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        value = lead & 0x07u;
+    } else {
+        return 0;
+    }
+    if (position + length > text.size()) {
+        return 0;
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto next = static_cast<std::uint8_t>(text[position + i]);
+        if ((next & 0xC0u) != 0x80u) {
+            return 0;
+        }
+        value = (value << 6) | (next & 0x3Fu);
+    }
+    const char32_t minimum = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+    if (value < minimum || value > 0x10FFFF) {
+        return 0;
+    }
+    codePoint = value;
+    return length;
+}
+
 std::size_t lengthOf(const char16_t *text) {
     if (text == nullptr) {
         return 0;

@@ -20,6 +20,12 @@ void appendUtf16(std::u16string &out, char32_t codePoint);
 // which no UTF-8 reader accepts: for writing the bytes a careless writer would.
 void appendUtf8(std::string &out, char32_t codePoint);
 
+// One UTF-8 sequence at text[position], read leniently: the three-byte form of a
+// surrogate counts as a sequence, since the host's trace and the fuzz scripts keep lone
+// surrogates in it. Its length, with the code point in codePoint; 0 when no sequence
+// starts there (a stray byte, a sequence cut off, overlong or beyond U+10FFFF).
+std::size_t readUtf8Lenient(std::string_view text, std::size_t position, char32_t &codePoint);
+
 // Length of a zero-terminated UTF-16 string; 0 for null.
 std::size_t lengthOf(const char16_t *text);
 // A copy of a zero-terminated UTF-16 string; empty for null.

@@ -1,5 +1,6 @@
 # Shared helpers of scripts/test and its steps. Source it; it sets no shell options.
 #
+#   PELLAR_BASE_PACKAGES          what every native build of the tests needs
 #   need_packages pkg[:arch]...   installs the missing Debian packages when run as root
 #                                 (apt-get update once per run; adds the i386
 #                                 architecture for ":i386" packages), else names them
@@ -15,6 +16,10 @@ PELLAR_JOBS="${PELLAR_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 export PELLAR_ROOT PELLAR_JOBS
 
 say() { printf '==> %s\n' "$*"; }
+
+# The packages of a native build with the tests (the install-tree test builds a tiny
+# host with pkg-config); a step names only what it needs beyond them.
+PELLAR_BASE_PACKAGES=(cmake make gcc g++ pkg-config libxml2-dev libgtest-dev libgmock-dev)
 
 package_installed() {
     dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'

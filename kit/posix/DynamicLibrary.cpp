@@ -10,7 +10,7 @@ std::unique_ptr<DynamicLibrary> DynamicLibrary::openFull(const std::filesystem::
     void *opened = dlopen(full.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (opened == nullptr) {
         const char *reason = dlerror();
-        error = reason == nullptr ? "unknown reason" : reason;
+        error = readableReason(reason == nullptr ? "unknown reason" : reason, full.string());
         return nullptr;
     }
     return std::unique_ptr<DynamicLibrary>(new DynamicLibrary(opened));

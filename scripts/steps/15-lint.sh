@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # The repository's own rules, enforced: every C and C++ source formatted by the root
 # .clang-format (include/ has its own column limit), clang-tidy with the root
-# .clang-tidy over the library's sources (the Linux backends: the Windows ones are
-# compiled by the Windows step), and no include in src that points to a higher layer.
+# .clang-tidy over the sources of the library, the reference host and the host-side kit
+# (the Linux backends: the Windows ones are compiled by the Windows step; host/ and
+# kit/ add the member naming check in their own .clang-tidy), and no include in src
+# that points to a higher layer.
 # Any finding fails the step.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
-need_packages cmake make gcc g++ pkg-config libxml2-dev libgtest-dev libgmock-dev clang-format clang-tidy
+need_packages "${PELLAR_BASE_PACKAGES[@]}" clang-format clang-tidy
 cd "$PELLAR_ROOT"
 
 status=0
@@ -22,10 +24,10 @@ git ls-files -z '*.c' '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror ||
 # g++ options it does not know are no finding.
 say "configure ci"
 cmake --preset ci -DPELLAR_WERROR=ON >/dev/null
-say "clang-tidy over src"
+say "clang-tidy over src, host and kit"
 tidy_log="$(mktemp)"
 trap 'rm -f "$tidy_log"' EXIT
-git ls-files -z 'src/*.cpp' ':!src/**/windows/*' |
+git ls-files -z 'src/*.cpp' 'host/*.cpp' 'kit/*.cpp' ':!src/**/windows/*' ':!kit/windows/*' |
     xargs -0 -n 4 -P "$PELLAR_JOBS" clang-tidy -p build/ci --quiet --warnings-as-errors='*' --extra-arg=-Wno-unknown-warning-option >"$tidy_log" 2>&1 ||
     status=1
 # clang-tidy names the number of warnings it suppressed on stderr even when clean.

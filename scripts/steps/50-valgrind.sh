@@ -8,7 +8,7 @@
 # time bounds of the hostile-input cases are stretched for memcheck's pace.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
-need_packages cmake make gcc g++ pkg-config libxml2-dev libgtest-dev libgmock-dev valgrind
+need_packages "${PELLAR_BASE_PACKAGES[@]}" valgrind
 build_preset ci tests_e2e
 
 say "valgrind memcheck over tests_e2e"

@@ -4,7 +4,7 @@
 # (The applet starts no threads and the host calls it from one at a time otherwise.)
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
-need_packages cmake make gcc g++ pkg-config libxml2-dev libgtest-dev libgmock-dev
+need_packages "${PELLAR_BASE_PACKAGES[@]}"
 build_preset tsan tests_e2e
 say "processor creation race under ThreadSanitizer"
 TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" \

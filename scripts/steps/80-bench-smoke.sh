@@ -4,7 +4,7 @@
 # run to the end without an error, not a timed assertion. Timed figures: bench/README.md.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
-need_packages cmake make gcc g++ pkg-config libxml2-dev libgtest-dev libgmock-dev libbenchmark-dev
+need_packages "${PELLAR_BASE_PACKAGES[@]}" libbenchmark-dev
 
 build_preset release
 

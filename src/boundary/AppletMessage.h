@@ -1,3 +1,8 @@
+// The library's owning form of a message record. The host-side kit has its own,
+// kit/OwnedRecord.h, on purpose: the kit knows the applet only through the public
+// header, so the hosts, tests and fuzz targets read the record as the contract says and
+// not through this code. The record's version rules are written once on each side: here
+// in AppletMessage::fromRecord, in the kit in kit/RecordVersion.h.
 #pragma once
 
 #include <cstdint>

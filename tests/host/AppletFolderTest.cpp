@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "AppletFolder.h"
+#include "peers/AppletFolder.h"
 
 namespace pellar::host {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Dictionary.h"
+#include "peers/Dictionary.h"
 
 namespace pellar::host {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ExpectationChecker.h"
+#include "run/ExpectationChecker.h"
 
 namespace pellar::host {
 namespace {

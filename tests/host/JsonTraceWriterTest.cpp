@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "JsonTraceWriter.h"
-#include "Trace.h"
-#include "TraceText.h"
+#include "trace/Trace.h"
+#include "trace/TraceText.h"
+#include "trace/formats/JsonTraceWriter.h"
 
 namespace pellar::host {
 namespace {

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "LocalizationPeer.h"
 #include "RecordingTraceWriter.h"
-#include "XmlReader.h"
+#include "peers/LocalizationPeer.h"
+#include "peers/XmlReader.h"
 
 namespace pellar::host {
 namespace {

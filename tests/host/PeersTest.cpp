@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "PeerRouter.h"
 #include "RecordingTraceWriter.h"
-#include "XmlReader.h"
+#include "peers/PeerRouter.h"
+#include "peers/XmlReader.h"
 
 namespace pellar::host {
 namespace {

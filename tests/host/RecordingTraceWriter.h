@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "TraceWriter.h"
+#include "trace/TraceWriter.h"
 
 namespace pellar::host {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ScriptedAnswers.h"
+#include "run/ScriptedAnswers.h"
 
 namespace pellar::host {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "SessionArguments.h"
+#include "session/SessionArguments.h"
 
 namespace pellar::host {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "DefaultSession.h"
-#include "SessionReader.h"
+#include "session/DefaultSession.h"
+#include "session/SessionReader.h"
 
 namespace pellar::host {
 namespace {
@@ -100,9 +100,9 @@ TEST(SessionReader, ReportsEveryMistakeWithFileAndLine) {
         {"initialize\nexpect answer a\"b\n", "s.session:2: unterminated quoted argument"},
         {"search \"a\" b\n", "s.session:1: nothing may follow a quoted text"},
         {"initialize\nexpect colour red\n",
-         "s.session:2: unknown expectation 'colour' (known: answer, sent, not-sent, "
-         "sent-times, sent-at, log, log-times, log-at, opened, alert, proxy-dialog, "
-         "event, panel, text, delivered)"},
+         "s.session:2: unknown expectation 'colour' (known: answer, delivered, sent, "
+         "not-sent, sent-times, sent-at, log, log-times, log-at, opened, alert, "
+         "proxy-dialog, event, panel, text)"},
         {"initialize\nexpect sent-at 0 Core LoadApplet\n", "s.session:2: '0' is not a count from 1 on"},
         {"initialize\nexpect log-at 1 loud x\n", "s.session:2: 'loud' is not a log level"},
         {"answer Core LoadApplet\n", "s.session:1: usage: answer[-once] PEER MESSAGE [--static] [--repeat N]"},

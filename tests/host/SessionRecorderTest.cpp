@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "ExpectationChecker.h"
-#include "SessionReader.h"
-#include "SessionRecorder.h"
-#include "Utf.h"
+#include "kit/Utf.h"
+#include "run/ExpectationChecker.h"
+#include "session/SessionReader.h"
+#include "session/SessionRecorder.h"
 
 namespace pellar::host {
 namespace {
@@ -32,9 +32,9 @@ TEST(SessionRecorder, PatternsMatchExactlyTheirTextWithTheVolatilePartsStarred) 
     for (const auto &c : cases) {
         std::string p = recorder.pattern(c.text);
         EXPECT_EQ(p, c.pattern);
-        EXPECT_TRUE(ExpectationChecker::matches(toUtf16(p), c.text)) << p;
+        EXPECT_TRUE(ExpectationChecker::matches(kit::toUtf16(p), c.text)) << p;
     }
-    EXPECT_FALSE(ExpectationChecker::matches(toUtf16(recorder.pattern(u"a*b")), u"aXb"));
+    EXPECT_FALSE(ExpectationChecker::matches(kit::toUtf16(recorder.pattern(u"a*b")), u"aXb"));
 }
 
 TEST(SessionRecorder, ReplacesTheExpectationsAndKeepsCommandsAndComments) {

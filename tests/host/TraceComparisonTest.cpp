@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "StepTraceCollector.h"
-#include "Trace.h"
-#include "TraceComparison.h"
+#include "compare/TraceComparison.h"
+#include "trace/StepTraceCollector.h"
+#include "trace/Trace.h"
 
 namespace pellar::host {
 namespace {

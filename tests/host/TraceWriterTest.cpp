@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "MermaidTraceWriter.h"
-#include "QuietTraceWriter.h"
-#include "TextTraceWriter.h"
-#include "Trace.h"
-#include "TraceText.h"
+#include "trace/Trace.h"
+#include "trace/TraceText.h"
+#include "trace/formats/MermaidTraceWriter.h"
+#include "trace/formats/QuietTraceWriter.h"
+#include "trace/formats/TextTraceWriter.h"
 
 namespace pellar::host {
 namespace {
@@ -92,6 +92,14 @@ TEST(TextTraceWriter, ShowsScriptedAnswersAndShortensHugeOnes) {
               "       instead of: 0\n"
               "       answer:  9999999999999999... (100 bytes in all)\n"
               "       answer:  (null)\n");
+}
+
+TEST(TraceText, ACutNeverSplitsACharacter) {
+    const std::string text = "ab\xC3\xBC\xF0\x9F\x98\x80";  // a, b, two bytes, four bytes
+    const std::size_t cuts[][2] = {{0, 0}, {2, 2}, {3, 2}, {4, 4}, {5, 4}, {7, 4}, {8, 8}, {100, 8}};
+    for (const auto &[limit, cut] : cuts) {
+        EXPECT_EQ(TraceText::cutPoint(text, limit), cut) << limit;
+    }
 }
 
 TEST(MermaidTraceWriter, WritesASequenceDiagramWithEscapedTexts) {

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "XmlReader.h"
+#include "peers/XmlEscape.h"
+#include "peers/XmlReader.h"
 
 namespace pellar::host {
 namespace {

@@ -79,5 +79,36 @@ TEST(Utf, PathsKeepTheirUnicodeNames) {
     EXPECT_EQ(pathToUtf16(pathFromUtf16(u"caf\u00E9-\u4E2D")), u"caf\u00E9-\u4E2D");
 }
 
+TEST(Utf, TheLenientReadingTakesSurrogateFormsAndNothingIllFormed) {
+    struct Case {
+        const char *name;
+        std::string text;
+        std::size_t length;  // 0: no sequence starts there
+        char32_t codePoint;
+    } cases[] = {
+        {"ascii", "a", 1, U'a'},
+        {"two bytes", "\xC3\xBC", 2, 0xFC},
+        {"a lone surrogate's three-byte form", "\xED\xA0\x80", 3, 0xD800},
+        {"four bytes", "\xF0\x9F\x98\x80", 4, 0x1F600},
+        {"a continuation byte alone", "\x80", 0, 0},
+        {"overlong", "\xC0\xAF", 0, 0},
+        {"overlong in three bytes", "\xE0\x80\xAF", 0, 0},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80", 0, 0},
+        {"cut off", "\xE4\xB8", 0, 0},
+        {"interrupted",
+         "\xE4"
+         "a"
+         "\xAD",
+         0, 0},
+    };
+    for (const Case &c : cases) {
+        char32_t codePoint = 0;
+        EXPECT_EQ(readUtf8Lenient(c.text, 0, codePoint), c.length) << c.name;
+        if (c.length != 0) {
+            EXPECT_EQ(codePoint, c.codePoint) << c.name;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace pellar::kit

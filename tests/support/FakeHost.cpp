@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <new>
 
+#include <gtest/gtest.h>
+
+#include "kit/LogFormat.h"
 #include "kit/TextFields.h"
 #include "kit/Utf.h"
 
@@ -12,9 +15,6 @@ FakeHost *FakeHost::current = nullptr;
 
 namespace {
 
-// The texts the dispatch warning passes behind its "MethodNotFound" format.
-constexpr int methodNotFoundTrailingTexts = 2;
-
 SentMessage copyRecord(const MessageRecord &record, const FreeStringCallback *freeSlot) {
     SentMessage copy;
     static_cast<kit::OwnedRecord &>(copy) = kit::OwnedRecord::fromRecord(record);
@@ -23,30 +23,6 @@ SentMessage copyRecord(const MessageRecord &record, const FreeStringCallback *fr
     copy.nullTexts = kit::nullTextBits(record);
     copy.freeSlotReady = freeSlot != nullptr && *freeSlot == nullptr;
     return copy;
-}
-
-void appendHex(std::u16string &out, unsigned value) {
-    std::u16string digits;
-    do {
-        digits.push_back(u"0123456789abcdef"[value % 16]);
-        value /= 16;
-    } while (value != 0);
-    out.append(digits.rbegin(), digits.rend());
-}
-
-void appendDecimal(std::u16string &out, int value) {
-    // Widened first so that the most negative int has a magnitude.
-    long long wide = value;
-    if (wide < 0) {
-        out.push_back(u'-');
-        wide = -wide;
-    }
-    std::u16string digits;
-    do {
-        digits.push_back(static_cast<char16_t>(u'0' + wide % 10));
-        wide /= 10;
-    } while (wide != 0);
-    out.append(digits.rbegin(), digits.rend());
 }
 
 }  // namespace
@@ -153,42 +129,14 @@ bool FakeHost::release(const char16_t *text) {
     return true;
 }
 
-std::u16string FakeHost::formatText(const char16_t *format, std::va_list *args) {
-    std::u16string out;
-    if (format == nullptr) {
-        return out;
-    }
-    for (const char16_t *at = format; *at != u'\0'; ++at) {
-        if (*at != u'%') {
-            out.push_back(*at);
-            continue;
-        }
-        const char16_t conversion = at[1];
-        if (conversion == u's') {
-            const auto *text = va_arg(*args, const char16_t *);
-            out += text == nullptr ? std::u16string(u"(null)") : std::u16string(text);
-        } else if (conversion == u'd') {
-            appendDecimal(out, va_arg(*args, int));
-        } else if (conversion == u'x') {
-            appendHex(out, va_arg(*args, unsigned));
-        } else if (conversion == u'%') {
-            out.push_back(u'%');
-        } else {
-            out.push_back(u'%');
-            continue;  // copied as written; the next character is taken as plain text
-        }
-        ++at;
-    }
-    return out;
-}
-
 void FakeHost::recordLog(LogLine line, const char16_t *format, std::va_list *args) {
+    kit::LogText rendered = kit::LogFormat::render(format, args);
     line.format = kit::copyOf(format);
-    line.text = formatText(format, args);
-    if (line.format == u"MethodNotFound") {
-        for (int i = 0; i < methodNotFoundTrailingTexts; ++i) {
-            line.trailingTexts.push_back(kit::copyOf(va_arg(*args, const char16_t *)));
-        }
+    line.text = std::move(rendered.text);
+    line.trailingTexts = std::move(rendered.trailingTexts);
+    for (const auto &breach : rendered.breaches) {
+        ADD_FAILURE() << "the library logged the directive " << kit::toUtf8(breach) << " (format \""
+                      << kit::toUtf8(line.format) << "\"): it uses %s, %d and %x only";
     }
     logLines.push_back(line);
     if (onLog) {

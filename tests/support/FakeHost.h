@@ -30,14 +30,14 @@
 // free it. Answer::none() makes sendMessage return null.
 //
 // Log lines (log): each call becomes a LogLine {level, module, component, text1, text2,
-// format, text, trailingTexts}. text is the format rendered with its arguments: "%s"
-// takes a const char16_t* (null shows as "(null)"), "%d" an int, "%x" an unsigned
-// (lower-case hex), "%%" a percent sign; any other conversion is copied as written and
-// takes no argument. A call whose format is "MethodNotFound" carries two further
-// const char16_t* arguments, kept in trailingTexts (the dispatch warning passes
-// "MethodNotFound" where the format goes and the readable format and the message name
-// behind it). onLog, when set, sees every line after it
-// was recorded; it may throw to simulate a failing host.
+// format, text, trailingTexts}. text is the format rendered with its arguments by the
+// kit's LogFormat (kit/LogFormat.h): "%s" takes a const char16_t* (null shows as
+// "(null)"), "%d" an int, "%x" an unsigned (lower-case hex). The library uses no other
+// directive: any other one is rendered as written, takes no argument and fails the
+// test. A call whose format is "MethodNotFound" carries two further const char16_t*
+// arguments, kept in trailingTexts (the dispatch warning passes "MethodNotFound" where
+// the format goes and the readable format and the message name behind it). onLog, when
+// set, sees every line after it was recorded; it may throw to simulate a failing host.
 //
 // The C callbacks reach the current fake host through a static pointer: the newest live
 // FakeHost (a nested one takes over and hands back when destroyed). Not thread-safe:
@@ -124,9 +124,6 @@ public:
     int freeCalls() const { return freeCallCount; }
     int unknownFrees() const { return unknownFreeCount; }
     std::size_t unfreedAnswers() const { return liveAnswers.size(); }
-
-    // Renders a format as the log callback does, reading its arguments from args.
-    static std::u16string formatText(const char16_t *format, std::va_list *args);
 
     // The C callbacks, for tests that build their own HostCallbacks.
     static const char16_t *sendMessageCallback(MessageRecord *record, FreeStringCallback *freeSlot);

@@ -1,0 +1,49 @@
+#include "trace/formats/TraceFormats.h"
+
+#include "trace/formats/JsonTraceWriter.h"
+#include "trace/formats/MermaidTraceWriter.h"
+#include "trace/formats/TextTraceWriter.h"
+
+namespace pellar::host {
+
+namespace {
+
+// A text trace is read by people: a payload of megabytes is shortened there.
+constexpr std::size_t textPayloadLimit = 4096;
+
+template <typename Writer, auto... limit>
+std::unique_ptr<TraceWriter> make(std::ostream &out) {
+    return std::make_unique<Writer>(out, limit...);
+}
+
+}  // namespace
+
+const std::vector<TraceFormat> &TraceFormats::all() {
+    static const std::vector<TraceFormat> formats = {
+        {"text", "every exchange with its payload (default)", true, &make<TextTraceWriter, textPayloadLimit>},
+        {"mermaid", "a sequence diagram", false, &make<MermaidTraceWriter>},
+        {"jsonl", "one JSON object a line, for tools", false, &make<JsonTraceWriter>},
+    };
+    return formats;
+}
+
+const TraceFormat *TraceFormats::find(std::string_view name) {
+    for (const TraceFormat &format : all()) {
+        if (name == format.name) {
+            return &format;
+        }
+    }
+    return nullptr;
+}
+
+std::string TraceFormats::names() {
+    std::string out;
+    const auto &formats = all();
+    for (std::size_t i = 0; i < formats.size(); ++i) {
+        out += i == 0 ? "" : (i + 1 == formats.size() ? " or " : ", ");
+        out += formats[i].name;
+    }
+    return out;
+}
+
+}  // namespace pellar::host

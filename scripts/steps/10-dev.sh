@@ -1,7 +1,0 @@
-#!/usr/bin/env bash
-# Native debug build (the ci preset: dev with warnings as errors): every unit,
-# end-to-end and C-host test.
-set -euo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
-need_packages cmake make gcc g++ pkg-config libxml2-dev libgtest-dev libgmock-dev nlohmann-json3-dev
-run_preset ci
