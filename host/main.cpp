@@ -20,6 +20,7 @@
 #include "TraceComparison.h"
 #include "TraceFanOut.h"
 #include "Utf.h"
+#include "ValidateCommand.h"
 #include "kit/AppletLibrary.h"
 #include "kit/DynamicLibrary.h"
 #include "kit/PrivateAppletCopy.h"
@@ -275,6 +276,11 @@ int run(const HostOptions &options) {
 
 int main(int argc, char **argv) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (!arguments.empty() && arguments[0] == "validate") {
+        return pellar::validate::ValidateCommand::run(
+            {arguments.begin() + 1, arguments.end()},
+            besideProgram({PELLVIEW_INSTALLED_LIBRARY, PELLVIEW_BUILD_LIBRARY}));
+    }
     std::string error;
     auto options = HostOptions::parse(arguments, error);
     if (!options) {
