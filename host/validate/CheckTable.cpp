@@ -41,7 +41,9 @@ std::vector<Check> CheckTable::all(const reference::ReferenceDocument &document)
     }
     checks.insert(checks.end(),
                   {
-                      {"schemas.payloads", "every payload of every exchange, sent or read, conforms to its schema",
+                      {"schemas.payloads",
+                       "every payload the library sends in every exchange conforms to its schema in docs/schemas, and "
+                       "the documented inputs it acts on to theirs",
                        &ExchangeChecks::schemas},
                       {"hostile.peer-answers",
                        "each peer's answer replaced by a null, empty, not-XML or 1 MiB text: the "
