@@ -42,6 +42,9 @@ std::optional<CheckResult> CheckResult::decode(const std::string &text) {
     std::string line;
     std::optional<CheckResult> result;
     while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
         const auto blank = line.find(' ');
         const std::string key = line.substr(0, blank);
         const std::string value = blank == std::string::npos ? std::string() : line.substr(blank + 1);

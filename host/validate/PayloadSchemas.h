@@ -28,7 +28,8 @@ public:
     // empty (a message without payload). A non-empty payload without a schema is wrong,
     // but for a peer's answer, which is plain text unless a schema says otherwise.
     std::string check(Kind kind, const std::u16string &messageName, const std::u16string &payload) const;
-    // Empty when the text is a well-formed XML document, else why not.
+    // Empty when the text is a well-formed XML document, else why not. Without libxml2 only
+    // its characters are looked at.
     std::string wellFormed(const std::u16string &payload) const;
 
     static const char *folderOf(Kind kind);

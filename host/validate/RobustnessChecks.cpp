@@ -133,7 +133,9 @@ CheckResult RobustnessChecks::hostilePeers(const CheckContext &context) {
     }
     return findings.result(std::to_string(tried.size()) + " peer answers replaced by null, empty, not-XML and 1 MiB " +
                            "texts (" + std::to_string(runs) + " runs): every answer freed once" +
-                           (context.schemas.available() ? ", every payload well-formed" : "") + ", null read as empty");
+                           (context.schemas.available() ? ", every payload well-formed"
+                                                        : ", no payload with characters XML cannot carry") +
+                           ", null read as empty");
 }
 
 CheckResult RobustnessChecks::xmlCharacters(const CheckContext &context) {
@@ -174,7 +176,7 @@ CheckResult RobustnessChecks::xmlCharacters(const CheckContext &context) {
     }
     return findings.result(std::to_string(runs) + " exchanges with U+0001 in every peer answer: " +
                            (context.schemas.available() ? "every payload sent well-formed"
-                                                        : "no failure (this build cannot tell well-formedness)"));
+                                                        : "every payload sent free of characters XML cannot carry"));
 }
 
 CheckResult RobustnessChecks::nestedMessages(const CheckContext &context) {

@@ -119,6 +119,7 @@ int CheckProcess::serveAsChild(const Check &check, const CheckContext &context) 
     if (result < 0 || nowhere < 0) {
         return 2;
     }
+    _setmode(result, _O_BINARY);
     _dup2(nowhere, 1);
     _dup2(nowhere, 2);
     HANDLE nul =

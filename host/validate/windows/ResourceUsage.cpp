@@ -1,8 +1,10 @@
 #include "ResourceUsage.h"
 
 // windows.h first: psapi.h needs its types.
-#include <psapi.h>
+// clang-format off
 #include <windows.h>
+#include <psapi.h>
+// clang-format on
 
 namespace pellar::validate {
 
