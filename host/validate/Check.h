@@ -20,6 +20,7 @@ struct CheckContext {
     std::filesystem::path library;
     const reference::ReferenceDocument &document;
     const PayloadSchemas &schemas;
+    int timeLimitSeconds = 120;  // what one check may take in its child process
 };
 
 struct Check {

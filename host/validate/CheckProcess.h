@@ -16,9 +16,9 @@ namespace pellar::validate {
 
 class CheckProcess {
 public:
-    // The time a check may take before its child is ended and the check fails.
-    static constexpr int timeLimitSeconds = 120;
-
+    // The child is ended, and the check fails, when it takes longer than the context's
+    // time limit. Its temporary files (the private copies of the library among them)
+    // go to a folder of its own, removed when it ends, also after a crash.
     static CheckResult run(const Check &check, const CheckContext &context);
 
     // Runs the check here, in this process, turning an escaped exception into a failure.

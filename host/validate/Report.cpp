@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "AppletUnderTest.h"
-#include "CheckProcess.h"
 
 namespace pellar::validate {
 
@@ -29,7 +28,7 @@ std::string Report::summary() const {
                   count(Verdict::passed), count(Verdict::failed), count(Verdict::skipped), seconds());
     char limits[160];
     std::snprintf(limits, sizeof limits, "(a call slower than %.1f s is warned of; a check may take %d s)",
-                  AppletUnderTest::slowCallSeconds, CheckProcess::timeLimitSeconds);
+                  AppletUnderTest::slowCallSeconds, timeLimitSeconds);
     return std::string(figures) + " " + limits;
 }
 

@@ -20,6 +20,7 @@ struct ReportRow {
 struct Report {
     std::string library;
     std::vector<ReportRow> rows;
+    int timeLimitSeconds = 0;
 
     int count(Verdict verdict) const;
     double seconds() const;

@@ -49,6 +49,7 @@ bool loads(const std::filesystem::path &library) {
 Report runChecks(const std::vector<Check> &checks, const ValidateOptions &options, const CheckContext &context) {
     Report report;
     report.library = kit::pathToUtf8(context.library);
+    report.timeLimitSeconds = context.timeLimitSeconds;
     for (const Check &check : checks) {
         if (!options.selects(check.name)) {
             continue;
@@ -130,7 +131,7 @@ int ValidateCommand::run(const std::vector<std::string> &arguments,
         return libraryError;
     }
     const PayloadSchemas schemas;
-    const CheckContext context{std::filesystem::absolute(*library), document, schemas};
+    const CheckContext context{std::filesystem::absolute(*library), document, schemas, options->timeLimitSeconds};
     if (options->runCheck) {
         for (const Check &check : checks) {
             if (check.name == *options->runCheck) {

@@ -29,6 +29,7 @@ const char *ValidateOptions::usage() {
            "  --skip PATTERN    leave out the checks whose name matches; may be given again\n"
            "  --format FORMAT   text (default), jsonl (one object per check) or junit (JUnit XML)\n"
            "  -o FILE           the report to FILE instead of the standard output\n"
+           "  --time-limit S    the seconds one check may take before it fails (default 120)\n"
            "Exit status: 0 every check passed, 1 a check failed, 2 usage error, 3 the library\n"
            "cannot be loaded.\n";
 }
@@ -49,7 +50,7 @@ std::optional<ValidateOptions> ValidateOptions::parse(const std::vector<std::str
         } else if (argument == "--help" || argument == "-h") {
             options.help = true;
         } else if (argument == "--only" || argument == "--skip" || argument == "--format" || argument == "-o" ||
-                   argument == "--output" || argument == "--run-check") {
+                   argument == "--output" || argument == "--run-check" || argument == "--time-limit") {
             const auto given = value();
             if (!given) {
                 return std::nullopt;
@@ -58,6 +59,13 @@ std::optional<ValidateOptions> ValidateOptions::parse(const std::vector<std::str
                 (argument == "--only" ? options.only : options.skip).push_back(*given);
             } else if (argument == "--run-check") {
                 options.runCheck = *given;
+            } else if (argument == "--time-limit") {
+                if (given->empty() || given->size() > 6 ||
+                    given->find_first_not_of("0123456789") != std::string::npos || std::stoi(*given) == 0) {
+                    error = "--time-limit takes a number of seconds, not " + *given;
+                    return std::nullopt;
+                }
+                options.timeLimitSeconds = std::stoi(*given);
             } else if (argument == "--format") {
                 if (*given != "text" && *given != "jsonl" && *given != "junit") {
                     error = "--format takes text, jsonl or junit, not " + *given;

@@ -19,6 +19,7 @@ struct ValidateOptions {
     std::vector<std::string> skip;  // patterns of checks left out
     Format format = Format::text;
     std::optional<std::filesystem::path> output;
+    int timeLimitSeconds = 120;           // what one check may take
     std::optional<std::string> runCheck;  // the hidden option of a check's child process
 
     // arguments: what follows "validate". Nothing, with why in error, when they are wrong.

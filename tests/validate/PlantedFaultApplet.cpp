@@ -7,6 +7,7 @@
 //   missed-free      the host's answers are never freed (the slot is cleared on the way back)
 //   stderr-write     every processMessage writes a line to standard error
 //   crash            the message SigningOut crashes the process
+//   hang             the message ShowView never returns
 //
 // Without the variable it behaves as the real library, call for call.
 
@@ -126,6 +127,9 @@ PELLARAPPBL_API const char16_t *PELLARAPPBL_CALL processMessage(const MessageRec
     }
     if (fault == "crash" && record != nullptr && equals(record->messageName, u"SigningOut")) {
         std::raise(SIGSEGV);
+    }
+    while (fault == "hang" && record != nullptr && equals(record->messageName, u"ShowView")) {
+        pause();
     }
     if (freeSlot == nullptr) {
         return real.processMessage(record, nullptr);

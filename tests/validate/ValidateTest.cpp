@@ -189,11 +189,29 @@ INSTANTIATE_TEST_SUITE_P(Validate, PlantedFaultTest, ::testing::ValuesIn(planted
                              return name;
                          });
 
-TEST(Validate, TheCrashIsNamedInTheReport) {
-    const ValidateRun run = validate("--only SigningOut '" PELLAR_PLANTED_FAULT_LIBRARY "'", "crash");
-    EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.report.find("exchange.line392.SigningOut"), std::string::npos) << run.report;
-    EXPECT_NE(run.report.find("the library crashed: signal 11"), std::string::npos) << run.report;
+// A crash and a hang are the failures of the checks they happen in, named as such, and
+// the crashed or ended child leaves none of its files (the private copies) behind.
+TEST(Validate, ACrashOrAHangFailsItsCheckAndLeavesNothingBehind) {
+    const struct {
+        const char *fault;
+        const char *arguments;
+        const char *failure;
+    } cases[] = {
+        {"crash", "--only SigningOut", "exchange.line392.SigningOut  failed"},
+        {"crash", "--only SigningOut", "the library crashed: signal 11"},
+        {"hang", "--time-limit 2 --only line273.ShowView", "no result within the time limit of 2 s"},
+    };
+    for (const auto &planted : cases) {
+        const auto temporary =
+            std::filesystem::temp_directory_path() / ("pellar-validate-temp-" + std::to_string(std::random_device{}()));
+        std::filesystem::create_directory(temporary);
+        const ValidateRun run = validate(std::string(planted.arguments) + " '" PELLAR_PLANTED_FAULT_LIBRARY "'",
+                                         "TMPDIR='" + temporary.string() + "' PELLAR_PLANTED_FAULT=" + planted.fault);
+        EXPECT_EQ(run.status, 1) << planted.fault;
+        EXPECT_NE(run.report.find(planted.failure), std::string::npos) << run.report;
+        EXPECT_TRUE(std::filesystem::is_empty(temporary)) << planted.fault << " left files in " << temporary;
+        std::filesystem::remove_all(temporary);
+    }
 }
 
 // The JUnit report is well-formed XML and holds one test case per check, by name.

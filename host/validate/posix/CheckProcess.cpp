@@ -11,11 +11,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "TemporaryFolder.h"
+
 namespace pellar::validate {
 
 namespace {
 
-[[noreturn]] void childMain(const Check &check, const CheckContext &context, int resultPipe) {
+[[noreturn]] void childMain(const Check &check, const CheckContext &context, int resultPipe,
+                            const std::filesystem::path &temporary) {
+    setenv("TMPDIR", temporary.c_str(), 1);
     // The library's writes go nowhere here; the check that looks for them captures them itself.
     const int nowhere = open("/dev/null", O_WRONLY);
     if (nowhere >= 0) {
@@ -74,6 +78,7 @@ CheckResult endedWithout(int status) {
 }  // namespace
 
 CheckResult CheckProcess::run(const Check &check, const CheckContext &context) {
+    const TemporaryFolder temporary;
     int pipes[2];
     if (pipe(pipes) != 0) {
         return CheckResult::fail(std::string("cannot make a pipe: ") + std::strerror(errno));
@@ -87,12 +92,12 @@ CheckResult CheckProcess::run(const Check &check, const CheckContext &context) {
     }
     if (child == 0) {
         close(pipes[0]);
-        childMain(check, context, pipes[1]);
+        childMain(check, context, pipes[1], temporary.path());
     }
     close(pipes[1]);
     std::string text;
     const bool finished =
-        readUntil(pipes[0], std::chrono::steady_clock::now() + std::chrono::seconds(timeLimitSeconds), text);
+        readUntil(pipes[0], std::chrono::steady_clock::now() + std::chrono::seconds(context.timeLimitSeconds), text);
     close(pipes[0]);
     if (!finished) {
         kill(child, SIGKILL);
@@ -101,7 +106,7 @@ CheckResult CheckProcess::run(const Check &check, const CheckContext &context) {
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
     if (!finished) {
-        return CheckResult::fail("no result within the time limit of " + std::to_string(timeLimitSeconds) +
+        return CheckResult::fail("no result within the time limit of " + std::to_string(context.timeLimitSeconds) +
                                  " s: the library hangs or is far too slow");
     }
     auto result = CheckResult::decode(text);

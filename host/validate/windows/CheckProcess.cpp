@@ -6,6 +6,7 @@
 #include <string>
 #include <windows.h>
 
+#include "TemporaryFolder.h"
 #include "kit/DynamicLibrary.h"
 
 namespace pellar::validate {
@@ -68,6 +69,7 @@ CheckResult endedWithout(DWORD status) {
 }  // namespace
 
 CheckResult CheckProcess::run(const Check &check, const CheckContext &context) {
+    const TemporaryFolder temporary;
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     Handle readEnd;
     Handle writeEnd;
@@ -90,18 +92,25 @@ CheckResult CheckProcess::run(const Check &check, const CheckContext &context) {
     std::wstring command =
         quoted(program) + L" validate --run-check " + quoted(name) + L" " + quoted(context.library.wstring());
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr,
-                        &startup, &process)) {
+    // The child's temporary folder, through the variable its temporary path is read from.
+    wchar_t previous[MAX_PATH * 4];
+    const DWORD previousLength = GetEnvironmentVariableW(L"TMP", previous, sizeof previous / sizeof previous[0]);
+    SetEnvironmentVariableW(L"TMP", temporary.path().wstring().c_str());
+    const BOOL started = CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
+                                        nullptr, nullptr, &startup, &process);
+    SetEnvironmentVariableW(
+        L"TMP", previousLength != 0 && previousLength < sizeof previous / sizeof previous[0] ? previous : nullptr);
+    if (!started) {
         return CheckResult::fail(lastError("cannot start a process"));
     }
     Handle processHandle(process.hProcess);
     Handle threadHandle(process.hThread);
     writeEnd.reset();
-    const DWORD waited = WaitForSingleObject(process.hProcess, timeLimitSeconds * 1000);
+    const DWORD waited = WaitForSingleObject(process.hProcess, static_cast<DWORD>(context.timeLimitSeconds) * 1000);
     if (waited != WAIT_OBJECT_0) {
         TerminateProcess(process.hProcess, 1);
         WaitForSingleObject(process.hProcess, INFINITE);
-        return CheckResult::fail("no result within the time limit of " + std::to_string(timeLimitSeconds) +
+        return CheckResult::fail("no result within the time limit of " + std::to_string(context.timeLimitSeconds) +
                                  " s: the library hangs or is far too slow");
     }
     DWORD status = 0;
