@@ -255,6 +255,15 @@ CheckResult RobustnessChecks::loadCycles(const CheckContext &context) {
     const long handles = last.handles - warm.handles;
     const std::string figures = "memory " + std::to_string(memory / 1024) + " KiB, handles " + std::to_string(handles) +
                                 " from round " + std::to_string(warmUpRounds) + " to " + std::to_string(rounds);
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer's quarantine keeps freed memory from being used again: the process
+    // grows by design, and only the handles tell.
+    if (handles > handleGrowthLimit) {
+        findings.fail("the process grew: " + figures + " (limit " + std::to_string(handleGrowthLimit) + " handles)");
+    }
+    return findings.result(std::to_string(rounds) + " rounds of load, initialize, " + kit::toUtf8(message->in.name) +
+                           ", finalize, unload: " + figures + " (memory not judged under AddressSanitizer)");
+#endif
     if (memory > static_cast<long long>(memoryGrowthLimit) || handles > handleGrowthLimit) {
         findings.fail("the process grew: " + figures + " (limits " + std::to_string(memoryGrowthLimit >> 20) +
                       " MiB, " + std::to_string(handleGrowthLimit) + " handles)");

@@ -126,6 +126,8 @@ PELLARAPPBL_API const char16_t *PELLARAPPBL_CALL processMessage(const MessageRec
         std::fflush(stderr);
     }
     if (fault == "crash" && record != nullptr && equals(record->messageName, u"SigningOut")) {
+        // As the platform ends a process that faults, whatever handler a sanitizer set.
+        std::signal(SIGSEGV, SIG_DFL);
         std::raise(SIGSEGV);
     }
     while (fault == "hang" && record != nullptr && equals(record->messageName, u"ShowView")) {
