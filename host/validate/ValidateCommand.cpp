@@ -10,7 +10,7 @@
 #include "PayloadSchemas.h"
 #include "Report.h"
 #include "ValidateOptions.h"
-#include "kit/PrivateAppletCopy.h"
+#include "kit/AppletLibrary.h"
 #include "kit/Utf.h"
 
 namespace pellar::validate {
@@ -36,11 +36,12 @@ void list(const std::vector<Check> &checks, const ValidateOptions &options) {
     }
 }
 
-// The library loads with its three entry points, or the reason why not is told.
+// The library loads with its three entry points, or the reason why not is told in the
+// words of the host's other modes.
 bool loads(const std::filesystem::path &library) {
-    kit::PrivateAppletCopy copy(library);
-    if (!copy.loaded()) {
-        std::cerr << "pellview-host: " << copy.error() << '\n';
+    std::string error;
+    if (kit::AppletLibrary::load(library, error) == nullptr) {
+        std::cerr << "pellview-host: " << error << '\n';
         return false;
     }
     return true;
