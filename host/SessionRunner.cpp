@@ -7,6 +7,7 @@
 
 #include "ExpectationChecker.h"
 #include "LogFormatter.h"
+#include "SentPayloadCheck.h"
 #include "Utf.h"
 #include "XmlReader.h"
 
@@ -107,6 +108,10 @@ const char16_t *SessionRunner::onSend(MessageRecord *record, FreeStringCallback 
     trace_.outbound(message, launched_.appletId);
     for (const auto &f : faults) {
         trace_.fault(f);
+    }
+    if (std::string bad = strict_ ? validate::SentPayloadCheck::problemOf(message.messageName, message.payload) : "";
+        !bad.empty()) {
+        trace_.warning("the payload does not conform to its schema: " + bad);
     }
     const AnswerRule *rule = answers_.take(message);
     std::u16string answer;

@@ -246,6 +246,26 @@ TEST(Validate, JunitReportIsWellFormedAndNamesEveryCheck) {
     EXPECT_EQ(failures, Names{"boundary.quiet"});
 }
 
+// A strict session of pellview-host checks every payload the applet sends against its
+// schema: the default session's searches send OpenIDVJumpURL.
+TEST(StrictSession, APayloadOutsideItsSchemaFailsTheSession) {
+    const auto output = std::filesystem::temp_directory_path() /
+                        ("pellar-strict-session-" + std::to_string(std::random_device{}()) + ".out");
+    const auto session = [&](const std::string &fault) {
+        const std::string command = "PELLAR_PLANTED_FAULT=" + fault +
+                                    " '" PELLVIEW_HOST "' --strict --quiet --library '" PELLAR_PLANTED_FAULT_LIBRARY
+                                    "' > '" +
+                                    output.string() + "' 2>&1";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    EXPECT_EQ(session("none"), 0) << readFile(output);
+    EXPECT_EQ(session("payload-element"), 1);
+    EXPECT_NE(readFile(output).find("does not conform to its schema: sent/OpenIDVJumpURL.xsd"), std::string::npos)
+        << readFile(output);
+    std::filesystem::remove(output);
+}
+
 TEST(Validate, ExitStatusTellsWhatWentWrong) {
     const auto missing = std::filesystem::temp_directory_path() / "pellar-no-such-library.so";
     EXPECT_EQ(validate("'" + missing.string() + "'").status, 3);
