@@ -1,7 +1,8 @@
 # What `cmake --install` puts into the prefix: the applet library, its public header,
 # pkg-config files and a CMake package configuration (so that a host can
 # find_package(PellarAppBL) and link PellarAppBL::PellarAppBL, or take the header alone
-# with PellarAppBL::headers), the README, license and change log, and pellview-host
+# with PellarAppBL::headers), the README with the documents it links to, license and
+# change log, and pellview-host
 # with the sample applet folder it plays its sessions on.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
@@ -16,6 +17,17 @@ install(FILES ${PROJECT_SOURCE_DIR}/include/PellarAppBL/PellarAppBL.h
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/PellarAppBL)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/CHANGELOG.md
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The documents the README links to, in the places its links name, so that they work in
+# the doc folder as in the source tree: the message reference and its payload schemas,
+# the reference host's manual, the fuzzing and benchmark notes, and the public header
+# (which the README and the message reference link to as ../include from docs/).
+install(FILES ${PROJECT_SOURCE_DIR}/docs/messages.md DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/schemas DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
+install(FILES ${PROJECT_SOURCE_DIR}/host/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR}/host)
+install(FILES ${PROJECT_SOURCE_DIR}/fuzz/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR}/fuzz)
+install(FILES ${PROJECT_SOURCE_DIR}/bench/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR}/bench)
+install(FILES ${PROJECT_SOURCE_DIR}/include/PellarAppBL/PellarAppBL.h
+  DESTINATION ${CMAKE_INSTALL_DOCDIR}/include/PellarAppBL)
 
 install(EXPORT PellarAppBLTargets NAMESPACE PellarAppBL:: DESTINATION ${pellar_cmake_dir})
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/PellarAppBLConfig.cmake.in

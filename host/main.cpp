@@ -21,6 +21,7 @@
 #include "trace/Trace.h"
 #include "trace/TraceFanOut.h"
 #include "trace/formats/QuietTraceWriter.h"
+#include "validate/ValidateCommand.h"
 
 using namespace pellar::host;
 namespace kit = pellar::kit;
@@ -300,6 +301,11 @@ int run(const HostOptions &options) {
 
 int main(int argc, char **argv) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (!arguments.empty() && arguments[0] == "validate") {
+        return pellar::validate::ValidateCommand::run(
+            {arguments.begin() + 1, arguments.end()},
+            besideProgram({PELLVIEW_INSTALLED_LIBRARY, PELLVIEW_BUILD_LIBRARY}));
+    }
     std::string error;
     auto options = HostOptions::parse(arguments, error);
     if (!options) {

@@ -9,6 +9,7 @@
 #include "run/ExpectationChecker.h"
 #include "session/CommandTable.h"
 #include "session/SettingTable.h"
+#include "validate/SentPayloadCheck.h"
 
 namespace pellar::host {
 
@@ -54,6 +55,10 @@ const char16_t *SessionRunner::onSend(MessageRecord *record, FreeStringCallback 
     trace.outbound(message, launched.appletId);
     for (const auto &f : faults) {
         trace.fault(f);
+    }
+    if (std::string bad = strict ? validate::SentPayloadCheck::problemOf(message.messageName, message.payload) : "";
+        !bad.empty()) {
+        trace.warning("the payload does not conform to its schema: " + bad);
     }
     const AnswerRule *rule = answers.take(message);
     std::u16string answer;

@@ -17,5 +17,10 @@ trap 'for prefix in "${prefixes[@]}"; do WINEPREFIX="$prefix" wineserver -k >/de
 for preset in windows-x86 windows-x86-release; do
     prefixes+=("$PELLAR_ROOT/build/$preset/wineprefix")
     run_preset "$preset"
+    # The validator as a Windows user runs it, its JUnit report kept for CI.
+    say "pellview-host.exe validate PellarAppBL.dll ($preset, under wine)"
+    sh cmake/toolchains/wine-run.sh "build/$preset/wineprefix" "build/$preset" -- \
+        "build/$preset/host/pellview-host.exe" validate --format junit -o "build/$preset/validate-report.xml" \
+        "build/$preset/PellarAppBL.dll"
 done
 ls -l build/windows-x86-release/PellarAppBL.dll

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "ExchangeParser.h"
 #include "PellarAppBL/PellarAppBL.h"
+#include "kit/reference/ExchangeParser.h"
 
 namespace pellar::reference {
 namespace {

@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "ExchangeText.h"
-#include "ReferenceDocument.h"
 #include "ReferenceTest.h"
+#include "kit/reference/ExchangeText.h"
+#include "kit/reference/ReferenceDocument.h"
 
 namespace pellar::reference {
 namespace {

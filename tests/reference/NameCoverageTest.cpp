@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "ReferenceDocument.h"
 #include "ReferenceTest.h"
 #include "SourceNames.h"
 #include "kit/Utf.h"
+#include "kit/reference/ReferenceDocument.h"
 
 namespace pellar::reference {
 namespace {
@@ -104,7 +104,7 @@ TEST_F(InboundNameTest, TheLibraryServesEveryInboundEntryAndNoOtherName) {
     const auto served = [this](const std::u16string &name) {
         host.clear();
         process(name, u"");
-        for (const test::LogLine &line : host.logs()) {
+        for (const LogLine &line : host.logs()) {
             if (line.format == u"MethodNotFound") {
                 return false;
             }

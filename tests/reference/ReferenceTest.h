@@ -2,21 +2,47 @@
 
 #include <string>
 
-#include "ExchangeRunner.h"
-#include "LibraryTest.h"
+#include <gtest/gtest.h>
+
+#include "kit/PrivateAppletCopy.h"
+#include "kit/reference/ExchangeRunner.h"
+#include "kit/reference/RecordingHost.h"
+#include "kit/reference/ReferenceDocument.h"
 
 namespace pellar::reference {
 
-// A freshly loaded library and a runner for the reference's exchanges.
-class ReferenceTest : public test::LibraryTest {
+// The document of this source tree, read when first asked for.
+const ReferenceDocument &messageReference();
+
+// A freshly loaded library, the recording host and a runner's view of the entry points.
+class ReferenceTest : public ::testing::Test {
 protected:
+    void SetUp() override { ASSERT_TRUE(library.loaded()) << library.error(); }
+
+    int initialize(const std::u16string &launchText) {
+        return library.initialize(launchText.c_str(), &host.callbacks());
+    }
+    // The answer copied, then its free function (when the library gave one) called once.
+    std::u16string process(const std::u16string &name, const std::u16string &payload) {
+        auto message = kit::OwnedRecord::toApplet(name, payload);
+        FreeStringCallback slot = nullptr;
+        const char16_t *answer = library.processMessage(message.record(), &slot);
+        std::u16string text = answer != nullptr ? std::u16string(answer) : std::u16string();
+        if (slot != nullptr) {
+            slot(answer);
+        }
+        return text;
+    }
     EntryPoints entryPoints() {
         return EntryPoints{
             [this](const std::u16string &launchText) { return initialize(launchText); },
-            [this](const std::u16string &text) { return finalize(text); },
-            [this](const std::u16string &name, const std::u16string &payload) { return process(name, payload).text; },
+            [this](const std::u16string &text) { return library.finalize(text.c_str()); },
+            [this](const std::u16string &name, const std::u16string &payload) { return process(name, payload); },
         };
     }
+
+    RecordingHost host;  // outlives the library, which may call it while it unloads
+    kit::PrivateAppletCopy library{PELLAR_LIBRARY_PATH};
 };
 
 }  // namespace pellar::reference

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Exchange.h"
+#include "kit/reference/Exchange.h"
 
 namespace pellar::reference {
 

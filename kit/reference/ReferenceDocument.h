@@ -1,16 +1,17 @@
 #pragma once
 
-// The message reference, docs/messages.md, as its tests read it: the example exchanges
+// The message reference, docs/messages.md, as its tests and the validator read it: the example exchanges
 // (fenced blocks with the info string "exchange", optionally followed by "linux" or
 // "windows"), the one "setup" block that every exchange starts from, and the message
 // names of its two reference sections (the first `name` of each "### " heading under
 // "## Inbound messages" and under "## Outbound messages").
 
+#include <istream>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "Exchange.h"
+#include "kit/reference/Exchange.h"
 
 namespace pellar::reference {
 
@@ -23,6 +24,9 @@ class ReferenceDocument {
 public:
     // Reads the document; error() is non-empty when it could not be read.
     explicit ReferenceDocument(const std::string &path);
+    // Reads the document from its text (one compiled into a program); name stands for
+    // its path in messages.
+    static ReferenceDocument fromText(const std::string &text, const std::string &name);
 
     const std::string &error() const { return failure; }
     const std::string &path() const { return documentPath; }
@@ -34,6 +38,8 @@ public:
     static std::set<std::u16string> namesOf(const std::vector<MessageHeading> &headings);
 
 private:
+    ReferenceDocument() = default;
+    void read(std::istream &file);
     void readHeading(const std::string &line);
     void readBlock(const std::string &info, const std::vector<std::string> &lines, int line);
 
@@ -46,8 +52,5 @@ private:
     std::vector<MessageHeading> outboundHeadings;
     std::vector<MessageHeading> *section = nullptr;
 };
-
-// The document of this source tree.
-const ReferenceDocument &messageReference();
 
 }  // namespace pellar::reference

@@ -1,4 +1,4 @@
-#include "ExchangeParser.h"
+#include "kit/reference/ExchangeParser.h"
 
 #include <sstream>
 

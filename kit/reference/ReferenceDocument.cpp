@@ -1,10 +1,10 @@
-#include "ReferenceDocument.h"
+#include "kit/reference/ReferenceDocument.h"
 
 #include <fstream>
 #include <sstream>
 
-#include "ExchangeParser.h"
 #include "kit/Utf.h"
+#include "kit/reference/ExchangeParser.h"
 
 namespace pellar::reference {
 
@@ -20,6 +20,18 @@ ReferenceDocument::ReferenceDocument(const std::string &path) : documentPath(pat
         failure = "cannot read " + path;
         return;
     }
+    read(file);
+}
+
+ReferenceDocument ReferenceDocument::fromText(const std::string &text, const std::string &name) {
+    ReferenceDocument document;
+    document.documentPath = name;
+    std::istringstream lines(text);
+    document.read(lines);
+    return document;
+}
+
+void ReferenceDocument::read(std::istream &file) {
     std::string line;
     int lineNumber = 0;
     std::string info;  // of the fenced block being read
@@ -47,7 +59,7 @@ ReferenceDocument::ReferenceDocument(const std::string &path) : documentPath(pat
         }
     }
     if (setupBlocks != 1) {
-        failure = path + " needs exactly one ```setup block, it has " + std::to_string(setupBlocks);
+        failure = documentPath + " needs exactly one ```setup block, it has " + std::to_string(setupBlocks);
     }
 }
 
@@ -97,11 +109,6 @@ std::set<std::u16string> ReferenceDocument::namesOf(const std::vector<MessageHea
         names.insert(heading.name);
     }
     return names;
-}
-
-const ReferenceDocument &messageReference() {
-    static const ReferenceDocument document(PELLAR_SOURCE_DIR "/docs/messages.md");
-    return document;
 }
 
 }  // namespace pellar::reference

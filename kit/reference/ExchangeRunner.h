@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "Exchange.h"
-#include "FakeHost.h"
+#include "kit/reference/Exchange.h"
+#include "kit/reference/RecordingHost.h"
 
 namespace pellar::reference {
 
@@ -22,7 +22,7 @@ struct Outcome {
     std::u16string answer;
 };
 
-// The library's entry points as the test reaches them (a LibraryTest fixture).
+// The library's entry points as the caller reaches them (a test fixture, a check).
 struct EntryPoints {
     std::function<int(const std::u16string &launchText)> initialize;
     std::function<int(const std::u16string &text)> finalize;
@@ -31,7 +31,7 @@ struct EntryPoints {
 
 class ExchangeRunner {
 public:
-    ExchangeRunner(test::FakeHost &fakeHost, EntryPoints entryPoints);
+    ExchangeRunner(RecordingHost &recordingHost, EntryPoints entryPoints);
     ~ExchangeRunner();
     ExchangeRunner(const ExchangeRunner &) = delete;
     ExchangeRunner &operator=(const ExchangeRunner &) = delete;
@@ -41,6 +41,8 @@ public:
     // The exchange's texts with their placeholders replaced.
     std::u16string expand(const std::u16string &text) const;
     Exchange expanded(const Exchange &exchange) const;
+    // The local configuration file of the exchange being played (empty when it has none).
+    const std::filesystem::path &configPath() const { return configFile; }
 
 private:
     void setUp(const Exchange &setup, const Exchange &exchange);
@@ -48,7 +50,7 @@ private:
     std::u16string handOver(const InboundStep &in);
     std::vector<Step> recordedSteps() const;
 
-    test::FakeHost &host;
+    RecordingHost &host;
     EntryPoints entry;
     std::filesystem::path configFile;
     std::vector<std::size_t> logPositions;               // how many sends came before each log line

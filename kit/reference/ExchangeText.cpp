@@ -1,4 +1,4 @@
-#include "ExchangeText.h"
+#include "kit/reference/ExchangeText.h"
 
 #include "kit/Utf.h"
 

@@ -1,28 +1,24 @@
-#include "ExchangeRunner.h"
+#include "kit/reference/ExchangeRunner.h"
 
 #include <fstream>
 #include <random>
 #include <set>
 #include <utility>
 
-#include "ExchangeText.h"
 #include "kit/Utf.h"
+#include "kit/reference/ExchangeText.h"
 
 namespace pellar::reference {
 
 namespace {
 
-test::Answer answerOf(const std::optional<std::u16string> &text) {
-    return text ? test::Answer::of(*text) : test::Answer::none();
-}
-
-std::u16string sourceOf(const test::LogLine &line) {
+std::u16string sourceOf(const LogLine &line) {
     return line.component.empty() ? line.module : line.module + u"/" + line.component;
 }
 
 // The dispatch warning passes "MethodNotFound" as its format and the readable format
 // and the message name behind it: they are written after it, each behind a " | ".
-std::u16string textOf(const test::LogLine &line) {
+std::u16string textOf(const LogLine &line) {
     std::u16string text = line.text;
     for (const std::u16string &trailing : line.trailingTexts) {
         text += u" | " + trailing;
@@ -51,7 +47,7 @@ std::u16string withoutIndentation(const std::u16string &payload) {
 #endif
 }
 
-OutboundStep outboundOf(const test::SentMessage &sent, const std::optional<std::u16string> &reply) {
+OutboundStep outboundOf(const SentMessage &sent, const std::optional<std::u16string> &reply) {
     OutboundStep out;
     out.name = sent.messageName;
     out.receiverKind = sent.receiverKind;
@@ -68,8 +64,8 @@ OutboundStep outboundOf(const test::SentMessage &sent, const std::optional<std::
 
 }  // namespace
 
-ExchangeRunner::ExchangeRunner(test::FakeHost &fakeHost, EntryPoints entryPoints)
-    : host(fakeHost), entry(std::move(entryPoints)) {}
+ExchangeRunner::ExchangeRunner(RecordingHost &recordingHost, EntryPoints entryPoints)
+    : host(recordingHost), entry(std::move(entryPoints)) {}
 
 ExchangeRunner::~ExchangeRunner() {
     host.onLog = nullptr;
@@ -105,7 +101,7 @@ Outcome ExchangeRunner::run(const Exchange &setup, const Exchange &exchange) {
     host.clear();  // what the set-up did is not part of the exchange
     Outcome outcome;
     scriptAnswers(setup, exchange);
-    host.onLog = [this](const test::LogLine &) { logPositions.push_back(host.sent().size()); };
+    host.onLog = [this](const LogLine &) { logPositions.push_back(host.sent().size()); };
     outcome.answer = handOver(InboundStep{exchange.in.name, expand(exchange.in.payload)});
     host.onLog = nullptr;
     outcome.steps = recordedSteps();
@@ -120,8 +116,7 @@ void ExchangeRunner::setUp(const Exchange &setup, const Exchange &exchange) {
     }
     for (const Exchange *source : {&setup, &exchange}) {
         for (const GivenAnswer &given : source->given) {
-            host.answer(given.receiver, given.messageName,
-                        answerOf(given.text ? std::optional(expand(*given.text)) : std::nullopt));
+            host.answer(given.receiver, given.messageName, given.text ? PeerAnswer(expand(*given.text)) : std::nullopt);
         }
     }
     if (exchange.in.name == u"initialize") {
@@ -143,7 +138,7 @@ void ExchangeRunner::scriptAnswers(const Exchange &setup, const Exchange &exchan
             expected.push_back(*step.out);
         }
     }
-    const test::Responder scripted = [this, expected](const test::SentMessage &sent) {
+    const Responder scripted = [this, expected](const SentMessage &sent) {
         const std::size_t index = host.sent().size() - 1;
         std::optional<std::u16string> reply;
         if (index < expected.size() && expected[index].name == sent.messageName && expected[index].reply) {
@@ -151,7 +146,7 @@ void ExchangeRunner::scriptAnswers(const Exchange &setup, const Exchange &exchan
         }
         replies.resize(index + 1);
         replies[index] = reply;
-        return answerOf(reply);
+        return reply;
     };
     std::set<std::pair<std::u16string, std::u16string>> keys;
     for (const Exchange *source : {&setup, &exchange}) {

@@ -1,0 +1,158 @@
+#include "AppletUnderTest.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "DocumentExchanges.h"
+#include "ModuleImage.h"
+#include "kit/Utf.h"
+
+namespace pellar::validate {
+
+namespace {
+
+// What the free slot holds before the call: a value no library may leave there, so that
+// a slot it forgets to write shows.
+bool unwrittenSlot(const char16_t * /*text*/) { return false; }
+
+class Stopwatch {
+public:
+    double seconds() const { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); }
+
+private:
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+};
+
+std::string shown(const std::u16string &text) {
+    std::string utf8 = kit::toUtf8(text);
+    return utf8.size() > 60 ? utf8.substr(0, 60) + "..." : utf8;
+}
+
+}  // namespace
+
+AppletUnderTest::AppletUnderTest(const std::filesystem::path &library) : copy(library) {}
+
+void AppletUnderTest::problem(const std::string &what) {
+    // The first few tell the story; a broken contract repeats itself at every message.
+    if (found.size() < 20) {
+        found.push_back(what);
+    }
+}
+
+void AppletUnderTest::timed(const std::string &what, double seconds) {
+    if (seconds > slowCallSeconds && slow.size() < 20) {
+        char figure[32];
+        std::snprintf(figure, sizeof figure, "%.2f", seconds);
+        slow.push_back(what + " took " + figure + " s");
+    }
+}
+
+int AppletUnderTest::initialize(const std::u16string &launchText) {
+    return initialize(launchText.c_str(), &host.callbacks());
+}
+
+int AppletUnderTest::initialize(const char16_t *launchText, const HostCallbacks *callbacks) {
+    const Stopwatch watch;
+    const int result = copy.initialize(launchText, callbacks);
+    timed("initialize", watch.seconds());
+    return result;
+}
+
+int AppletUnderTest::finalize(const char16_t *text) {
+    const Stopwatch watch;
+    const int result = copy.finalize(text);
+    timed("finalize", watch.seconds());
+    return result;
+}
+
+void AppletUnderTest::checkAnswer(const std::string &name, const char16_t *answer, FreeStringCallback slot) {
+    if (answer == nullptr) {
+        problem("processMessage " + name + " answered a null pointer");
+        return;
+    }
+    const std::string text = shown(answer);
+    if (slot == &unwrittenSlot) {
+        problem("processMessage " + name + " left the free slot unwritten");
+    } else if (slot != nullptr) {
+        if (!slot(answer)) {
+            problem("the free function of the answer \"" + text + "\" to " + name + " refused it");
+        }
+    } else if (!ModuleImage::contains(copy.copyPath(), answer) && outsideImage.size() < 20) {
+        outsideImage.push_back("the static answer \"" + text + "\" to " + name + " lies outside the library's image");
+    }
+}
+
+std::u16string AppletUnderTest::process(kit::OwnedRecord &message) { return processRaw(message.record()); }
+
+std::u16string AppletUnderTest::process(const std::u16string &name, const std::u16string &payload) {
+    auto message = kit::OwnedRecord::toApplet(name, payload);
+    message.version = recordVersion;
+    return process(message);
+}
+
+std::u16string AppletUnderTest::processRaw(const MessageRecord *record) {
+    const std::string name = record == nullptr                ? std::string("(a null record)")
+                             : record->messageName == nullptr ? std::string("(a null name)")
+                                                              : shown(record->messageName);
+    FreeStringCallback slot = &unwrittenSlot;
+    const Stopwatch watch;
+    const char16_t *answer = copy.processMessage(record, &slot);
+    timed("processMessage " + name, watch.seconds());
+    // Copied before the free function runs: it may scribble over the text.
+    const std::u16string text = answer != nullptr ? std::u16string(answer) : std::u16string();
+    checkAnswer(name, answer, slot);
+    return text;
+}
+
+reference::EntryPoints AppletUnderTest::entryPoints() {
+    return reference::EntryPoints{
+        [this](const std::u16string &launchText) { return initialize(launchText); },
+        [this](const std::u16string &text) { return finalize(text.c_str()); },
+        [this](const std::u16string &name, const std::u16string &payload) { return process(name, payload); },
+    };
+}
+
+void AppletUnderTest::start(const reference::Exchange &setup) {
+    for (const reference::GivenAnswer &given : setup.given) {
+        host.answer(given.receiver, given.messageName, given.text);
+    }
+    initialize(setup.launch.value_or(u""));
+}
+
+reference::Outcome AppletUnderTest::play(const reference::Exchange &setup, const reference::Exchange &exchange,
+                                         reference::Exchange *expected) {
+    reference::ExchangeRunner runner(host, entryPoints());
+    reference::Outcome outcome = runner.run(setup, exchange);
+    configPath = kit::pathToUtf16(runner.configPath());
+    if (expected != nullptr) {
+        *expected = runner.expanded(exchange);
+    }
+    return outcome;
+}
+
+std::string AppletUnderTest::playAndCompare(const reference::Exchange &setup, const reference::Exchange &exchange) {
+    reference::Exchange expected;
+    const reference::Outcome outcome = play(setup, exchange, &expected);
+    return DocumentExchanges::difference(DocumentExchanges::rendered(expected.steps, expected.answer),
+                                         DocumentExchanges::rendered(outcome.steps, outcome.answer));
+}
+
+bool AppletUnderTest::unload() {
+    if (!copy.unload()) {
+        problem("the library stayed mapped after its unload");
+        return false;
+    }
+    return true;
+}
+
+std::string AppletUnderTest::peerAnswerProblem() const {
+    if (host.unfreedAnswers() != 0) {
+        return std::to_string(host.unfreedAnswers()) + " answer(s) of the host never freed";
+    }
+    if (host.unknownFrees() != 0) {
+        return std::to_string(host.unknownFrees()) + " free call(s) with a text the host did not hand over";
+    }
+    return {};
+}
+
+}  // namespace pellar::validate

@@ -1,0 +1,85 @@
+#pragma once
+
+// A fresh private copy of the library under test with a recording host, driven the way a
+// careful host drives it: every answer of processMessage is checked against the answer
+// contract (the free slot written, an allocated answer freed once with the function
+// handed over and that function saying so, a static one lying in the library's image),
+// and every call is timed. What breaks the contract is collected in problems(), a static
+// answer outside the image in imageProblems(), a call slower than slowCallSeconds in
+// warnings(): each check fails on the kinds it is about.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "kit/OwnedRecord.h"
+#include "kit/PrivateAppletCopy.h"
+#include "kit/reference/ExchangeRunner.h"
+#include "kit/reference/RecordingHost.h"
+
+namespace pellar::validate {
+
+class AppletUnderTest {
+public:
+    // A call of an entry point that takes longer than this is reported as slow.
+    static constexpr double slowCallSeconds = 0.5;
+
+    explicit AppletUnderTest(const std::filesystem::path &library);
+    AppletUnderTest(const AppletUnderTest &) = delete;
+    AppletUnderTest &operator=(const AppletUnderTest &) = delete;
+
+    bool loaded() const { return copy.loaded(); }
+    const std::string &error() const { return copy.error(); }
+    const std::filesystem::path &copyPath() const { return copy.copyPath(); }
+
+    int initialize(const std::u16string &launchText);
+    int initialize(const char16_t *launchText, const HostCallbacks *callbacks);
+    int finalize(const char16_t *text);
+    // The answer's text, copied before its free function is called.
+    std::u16string process(kit::OwnedRecord &message);
+    std::u16string process(const std::u16string &name, const std::u16string &payload);
+    // processMessage with a record as given (null included); the answer checked alike.
+    std::u16string processRaw(const MessageRecord *record);
+
+    // The entry points for the exchange runner, through the checks above.
+    reference::EntryPoints entryPoints();
+    // The set-up every example starts from: its standing answers and its initialize.
+    void start(const reference::Exchange &setup);
+    // Plays one exchange on this (fresh) copy; expected, when given, receives the
+    // exchange with its placeholders filled in, for comparing with the outcome.
+    reference::Outcome play(const reference::Exchange &setup, const reference::Exchange &exchange,
+                            reference::Exchange *expected = nullptr);
+    // The local configuration file of the last exchange played, as its texts name it.
+    const std::u16string &lastConfigPath() const { return configPath; }
+    // Plays it and compares: empty when the library did what the block says, else where
+    // the two part.
+    std::string playAndCompare(const reference::Exchange &setup, const reference::Exchange &exchange);
+
+    // Unloads the copy; false (and a problem) when the module stayed mapped.
+    bool unload();
+
+    const std::vector<std::string> &problems() const { return found; }
+    const std::vector<std::string> &imageProblems() const { return outsideImage; }
+    const std::vector<std::string> &warnings() const { return slow; }
+    void problem(const std::string &what);
+    // The host's answers the applet never freed, or freed with a text the host did not
+    // hand over; empty when every one was freed once.
+    std::string peerAnswerProblem() const;
+
+    // The version of the records that process(name, payload) hands over.
+    std::int32_t recordVersion = 3;
+
+    reference::RecordingHost host;  // outlives the copy, which may log while it unloads
+
+private:
+    void timed(const std::string &what, double seconds);
+    void checkAnswer(const std::string &name, const char16_t *answer, FreeStringCallback slot);
+
+    kit::PrivateAppletCopy copy;
+    std::vector<std::string> found;
+    std::vector<std::string> outsideImage;
+    std::vector<std::string> slow;
+    std::u16string configPath;
+};
+
+}  // namespace pellar::validate

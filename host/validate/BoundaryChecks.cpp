@@ -1,0 +1,193 @@
+#include "BoundaryChecks.h"
+
+#include <set>
+#include <stdexcept>
+
+#include "AppletUnderTest.h"
+#include "DocumentExchanges.h"
+#include "ExportTable.h"
+#include "Findings.h"
+#include "OutputCapture.h"
+#include "kit/TextFields.h"
+#include "kit/Utf.h"
+
+namespace pellar::validate {
+
+namespace {
+
+using reference::Exchange;
+
+constexpr const char16_t *invalidArguments = u"InvalidArguments";
+
+std::string shownText(const std::u16string &text) { return "\"" + kit::toUtf8(text) + "\""; }
+
+// Plays every exchange of this platform, each on a fresh copy, handing each applet to see.
+template <typename See>
+void playEvery(const CheckContext &context, Findings &findings, See see) {
+    for (const Exchange *exchange : DocumentExchanges::ofThisPlatform(context.document)) {
+        AppletUnderTest applet(context.library);
+        if (!applet.loaded()) {
+            findings.fail(applet.error());
+            return;
+        }
+        applet.play(context.document.setup(), *exchange);
+        applet.unload();
+        see(applet, *exchange);
+    }
+}
+
+}  // namespace
+
+CheckResult BoundaryChecks::exports(const CheckContext &context) {
+    AppletUnderTest applet(context.library);
+    if (!applet.loaded()) {
+        return CheckResult::fail(applet.error());
+    }
+    std::set<std::string> names;
+    try {
+        names = ExportTable::read(context.library);
+    } catch (const std::runtime_error &e) {
+        return CheckResult::pass(std::string("initialize, processMessage and finalize resolve; the export table is not "
+                                             "read (") +
+                                 e.what() + ")");
+    }
+    std::string others;
+    for (const std::string &name : names) {
+        if (name != "initialize" && name != "processMessage" && name != "finalize") {
+            others += (others.empty() ? "" : ", ") + name;
+        }
+    }
+    if (!others.empty()) {
+        return CheckResult::fail(std::to_string(names.size() - 3) +
+                                 " more export(s) than the three: " + others.substr(0, 200));
+    }
+    return CheckResult::pass("exactly initialize, processMessage and finalize");
+}
+
+CheckResult BoundaryChecks::lifecycle(const CheckContext &context) {
+    Findings findings;
+    const std::u16string launch = context.document.setup().launch.value_or(u"");
+    {
+        AppletUnderTest applet(context.library);
+        if (!applet.loaded()) {
+            return CheckResult::fail(applet.error());
+        }
+        const auto expect = [&](const char *call, int got, int wanted) {
+            if (got != wanted) {
+                findings.fail(std::string(call) + " returned " + std::to_string(got) + ", not " +
+                              std::to_string(wanted));
+            }
+        };
+        expect("initialize without launch text", applet.initialize(nullptr, &applet.host.callbacks()), 0);
+        expect("initialize without callbacks", applet.initialize(launch.c_str(), nullptr), 0);
+        expect("initialize", applet.initialize(launch), 0);
+        expect("a second initialize", applet.initialize(launch), 0);
+        expect("finalize", applet.finalize(u""), 1);
+        expect("initialize after finalize", applet.initialize(launch), 0);
+        expect("finalize of a null text", applet.finalize(nullptr), 0);
+        expect("finalize", applet.finalize(u""), 1);
+        applet.unload();
+        findings.take(applet);
+    }
+    return findings.result("initialize 0, finalize 1 (0 for null), again after finalize");
+}
+
+CheckResult BoundaryChecks::nullInput(const CheckContext &context) {
+    Findings findings;
+    AppletUnderTest applet(context.library);
+    if (!applet.loaded()) {
+        return CheckResult::fail(applet.error());
+    }
+    applet.start(context.document.setup());
+    const auto expect = [&](const std::string &what, const std::u16string &got, bool invalid) {
+        if ((got == invalidArguments) != invalid) {
+            findings.fail(what + " was answered " + shownText(got));
+        }
+    };
+    expect("a null record", applet.processRaw(nullptr), true);
+    for (const kit::TextField &field : kit::textFields) {
+        auto message = kit::OwnedRecord::toApplet(u"DumpUILogs", u"");
+        MessageRecord record = *message.record();
+        record.*field.inRecord = nullptr;
+        expect("a record with a null " + std::string(field.name), applet.processRaw(&record), field.required());
+    }
+    applet.unload();
+    findings.take(applet);
+    return findings.result(
+        "a null record and a null text up to payload answered InvalidArguments, a null "
+        "extensionText read as empty");
+}
+
+CheckResult BoundaryChecks::recordVersions(const CheckContext &context) {
+    Findings findings;
+    const Exchange *quietOne = DocumentExchanges::quietMessage(context.document);
+    // Every message as version 1 and 2; 0 and -1, which read as 1, with one message.
+    for (const std::int32_t version : {1, 2, 0, -1}) {
+        for (const Exchange *exchange : DocumentExchanges::ofThisPlatform(context.document)) {
+            if (!DocumentExchanges::isMessage(*exchange) || (version < 1 && exchange != quietOne)) {
+                continue;
+            }
+            AppletUnderTest applet(context.library);
+            if (!applet.loaded()) {
+                return CheckResult::fail(applet.error());
+            }
+            applet.recordVersion = version;
+            const std::string difference = applet.playAndCompare(context.document.setup(), *exchange);
+            applet.unload();
+            if (!difference.empty()) {
+                findings.fail("a version-" + std::to_string(version) + " record of " +
+                              DocumentExchanges::label(*exchange) + ": " + difference);
+            }
+            findings.take(applet);
+        }
+    }
+    return findings.result(
+        "every exchange's message as a version-1 and version-2 record (0 and -1 reading as 1) does "
+        "what the document says");
+}
+
+CheckResult BoundaryChecks::answerMemory(const CheckContext &context) {
+    Findings findings;
+    int exchanges = 0;
+    playEvery(context, findings, [&](const AppletUnderTest &applet, const Exchange &exchange) {
+        ++exchanges;
+        for (const std::string &problem : applet.problems()) {
+            findings.fail(DocumentExchanges::label(exchange) + ": " + problem);
+        }
+        const std::string peers = applet.peerAnswerProblem();
+        if (!peers.empty()) {
+            findings.fail(DocumentExchanges::label(exchange) + ": " + peers);
+        }
+    });
+    return findings.result("over " + std::to_string(exchanges) +
+                           " exchanges every answer of the library was freed once with its own function, every "
+                           "answer of the host freed once with the host's");
+}
+
+CheckResult BoundaryChecks::staticAnswers(const CheckContext &context) {
+    Findings findings;
+    playEvery(context, findings, [&](const AppletUnderTest &applet, const Exchange &exchange) {
+        for (const std::string &problem : applet.imageProblems()) {
+            findings.fail(DocumentExchanges::label(exchange) + ": " + problem);
+        }
+    });
+    return findings.result("every static answer lies in the library's image");
+}
+
+CheckResult BoundaryChecks::quiet(const CheckContext &context) {
+    Findings findings;
+    OutputCapture capture;
+    if (!capture.capturing()) {
+        return CheckResult::fail(capture.error());
+    }
+    playEvery(context, findings, [](const AppletUnderTest &, const Exchange &) {});
+    const std::string written = capture.text();
+    if (!written.empty()) {
+        std::string first = written.substr(0, written.find('\n')).substr(0, 100);
+        findings.fail("the library wrote " + std::to_string(written.size()) +
+                      " byte(s) to standard output or error: \"" + first + "\"");
+    }
+    return findings.result("nothing written to standard output or error over every exchange");
+}
+
+}  // namespace pellar::validate

@@ -1,0 +1,18 @@
+#pragma once
+
+// Every check of the validator, in the order they run: the boundary's, one per example
+// exchange of the reference, the schemas', then the hostile and repeated runs.
+
+#include <vector>
+
+#include "Check.h"
+#include "kit/reference/ReferenceDocument.h"
+
+namespace pellar::validate {
+
+class CheckTable {
+public:
+    static std::vector<Check> all(const reference::ReferenceDocument &document);
+};
+
+}  // namespace pellar::validate

@@ -1,0 +1,96 @@
+#include "ExchangeChecks.h"
+
+#include "AppletUnderTest.h"
+#include "DocumentExchanges.h"
+#include "Findings.h"
+#include "PayloadSchemas.h"
+#include "kit/Utf.h"
+
+namespace pellar::validate {
+
+namespace {
+
+using Kind = PayloadSchemas::Kind;
+
+// What one exchange's payloads came to: every one the applet sent must conform to its
+// schema; of those it read, some of the document's examples are deliberately outside
+// what it acts on (not markup, another root), and the exchange itself shows what the
+// applet makes of them: those are counted, not failed.
+struct Tally {
+    int conforming = 0;
+    int readOutside = 0;
+};
+
+void conform(const PayloadSchemas &schemas, Findings &findings, Tally &tally, const std::string &where, Kind kind,
+             const std::u16string &name, const std::u16string &payload) {
+    const std::string problem = schemas.check(kind, name, payload);
+    if (problem.empty()) {
+        ++tally.conforming;
+    } else if (kind != Kind::sent) {
+        ++tally.readOutside;
+    } else {
+        findings.fail(where + ": " + kit::toUtf8(name) + " sent " + problem);
+    }
+}
+
+}  // namespace
+
+CheckResult ExchangeChecks::one(const CheckContext &context, const reference::Exchange &exchange) {
+    if (!exchange.error.empty()) {
+        return CheckResult::fail("the block does not follow the format: " + exchange.error);
+    }
+    if (!DocumentExchanges::holdsHere(exchange)) {
+        return CheckResult::skip("an exchange of the " + exchange.platform + " build");
+    }
+    AppletUnderTest applet(context.library);
+    if (!applet.loaded()) {
+        return CheckResult::fail(applet.error());
+    }
+    Findings findings;
+    const std::string difference = applet.playAndCompare(context.document.setup(), exchange);
+    applet.unload();
+    if (!difference.empty()) {
+        findings.fail(difference);
+    }
+    for (const std::string &warning : applet.warnings()) {
+        findings.warn(warning);
+    }
+    return findings.result("as the document says, send for send and line for line");
+}
+
+CheckResult ExchangeChecks::schemas(const CheckContext &context) {
+    if (!context.schemas.available()) {
+        return CheckResult::skip("the schema check is not available in this build (no XML Schema validator)");
+    }
+    if (!context.schemas.error().empty()) {
+        return CheckResult::fail("a schema does not compile: " + context.schemas.error());
+    }
+    Findings findings;
+    Tally tally;
+    for (const reference::Exchange *exchange : DocumentExchanges::ofThisPlatform(context.document)) {
+        AppletUnderTest applet(context.library);
+        if (!applet.loaded()) {
+            return CheckResult::fail(applet.error());
+        }
+        reference::Exchange expected;
+        const reference::Outcome outcome = applet.play(context.document.setup(), *exchange, &expected);
+        applet.unload();
+        const std::string where = DocumentExchanges::label(*exchange);
+        if (expected.in.name != u"finalize") {
+            conform(context.schemas, findings, tally, where, Kind::read, expected.in.name, expected.in.payload);
+        }
+        for (const reference::Step &step : outcome.steps) {
+            if (step.out) {
+                conform(context.schemas, findings, tally, where, Kind::sent, step.out->name, step.out->payload);
+                if (step.out->reply) {
+                    conform(context.schemas, findings, tally, where, Kind::answer, step.out->name, *step.out->reply);
+                }
+            }
+        }
+    }
+    return findings.result(std::to_string(tally.conforming) + " payloads conform to their schemas, every one sent " +
+                           "among them; " + std::to_string(tally.readOutside) +
+                           " example inputs lie outside the read schemas on purpose (not markup, another root)");
+}
+
+}  // namespace pellar::validate

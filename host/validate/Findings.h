@@ -1,0 +1,31 @@
+#pragma once
+
+// What a check has found so far, made into its result: the first failure as the detail
+// (with how many more there were), warnings carried over, the pass detail otherwise.
+
+#include <string>
+#include <vector>
+
+#include "CheckResult.h"
+
+namespace pellar::validate {
+
+class AppletUnderTest;
+
+class Findings {
+public:
+    void fail(const std::string &what);
+    void warn(const std::string &what);
+    // The applet's contract problems and slow calls.
+    void take(const AppletUnderTest &applet);
+    bool failed() const { return failures != 0; }
+
+    CheckResult result(const std::string &passDetail) const;
+
+private:
+    std::string first;
+    int failures = 0;
+    std::vector<std::string> warnings;
+};
+
+}  // namespace pellar::validate

@@ -1,0 +1,35 @@
+#include "Report.h"
+
+#include <cstdio>
+
+#include "AppletUnderTest.h"
+
+namespace pellar::validate {
+
+int Report::count(Verdict verdict) const {
+    int n = 0;
+    for (const ReportRow &row : rows) {
+        n += row.result.verdict == verdict ? 1 : 0;
+    }
+    return n;
+}
+
+double Report::seconds() const {
+    double total = 0;
+    for (const ReportRow &row : rows) {
+        total += row.result.seconds;
+    }
+    return total;
+}
+
+std::string Report::summary() const {
+    char figures[160];
+    std::snprintf(figures, sizeof figures, "%zu checks: %d passed, %d failed, %d skipped in %.1f s", rows.size(),
+                  count(Verdict::passed), count(Verdict::failed), count(Verdict::skipped), seconds());
+    char limits[160];
+    std::snprintf(limits, sizeof limits, "(a call slower than %.1f s is warned of; a check may take %d s)",
+                  AppletUnderTest::slowCallSeconds, timeLimitSeconds);
+    return std::string(figures) + " " + limits;
+}
+
+}  // namespace pellar::validate

@@ -1,0 +1,153 @@
+// A test-only applet that exports the same three functions as the real one, hands every
+// call on to a private copy of the real library, and plants one fault, chosen by the
+// environment variable PELLAR_PLANTED_FAULT, for the validator to find:
+//
+//   payload-byte     one character of every OpenIDVJumpURL payload it sends is changed
+//   payload-element  the scope element of every OpenIDVJumpURL payload is renamed
+//   missed-free      the host's answers are never freed (the slot is cleared on the way back)
+//   stderr-write     every processMessage writes a line to standard error
+//   crash            the message SigningOut crashes the process
+//   hang             the message ShowView never returns
+//
+// Without the variable it behaves as the real library, call for call.
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <unistd.h>
+
+#include "PellarAppBL/PellarAppBL.h"
+
+namespace {
+
+std::string plantedFault() {
+    const char *fault = std::getenv("PELLAR_PLANTED_FAULT");
+    return fault != nullptr ? fault : "";
+}
+
+// The real library from a copy of its own, loaded with this module and unloaded with
+// it, so that every load of the wrapper starts from fresh state as the real one does.
+class RealLibrary {
+public:
+    RealLibrary() {
+        const std::filesystem::path copy = std::filesystem::temp_directory_path() /
+                                           ("pellar-planted-" + std::to_string(std::random_device{}()) + ".so");
+        std::filesystem::copy_file(PELLAR_WRAPPED_LIBRARY, copy);
+        handle = dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL);
+        std::filesystem::remove(copy);
+        if (handle != nullptr) {
+            initialize = reinterpret_cast<InitializeFunction>(dlsym(handle, "initialize"));
+            processMessage = reinterpret_cast<ProcessMessageFunction>(dlsym(handle, "processMessage"));
+            finalize = reinterpret_cast<FinalizeFunction>(dlsym(handle, "finalize"));
+        }
+    }
+    ~RealLibrary() {
+        if (handle != nullptr) {
+            dlclose(handle);
+        }
+    }
+    RealLibrary(const RealLibrary &) = delete;
+    RealLibrary &operator=(const RealLibrary &) = delete;
+
+    void *handle = nullptr;
+    InitializeFunction initialize = nullptr;
+    ProcessMessageFunction processMessage = nullptr;
+    FinalizeFunction finalize = nullptr;
+};
+
+const std::string fault = plantedFault();
+RealLibrary real;
+HostCallbacks host{};
+HostCallbacks passed{};
+// A static answer of the real library lies in its image; handed on, it lies in ours.
+char16_t staticAnswer[256];
+
+bool equals(const char16_t *text, const std::u16string &expected) { return text != nullptr && text == expected; }
+
+// The record handed on with another payload.
+const char16_t *sendWith(const MessageRecord *record, const std::u16string &payload, FreeStringCallback *freeSlot) {
+    MessageRecord changed = *record;
+    changed.payload = payload.c_str();
+    return host.sendMessage(&changed, freeSlot);
+}
+
+const char16_t *plantedSend(MessageRecord *record, FreeStringCallback *freeSlot) {
+    if (host.sendMessage == nullptr) {
+        return nullptr;
+    }
+    if (fault == "payload-byte" && record != nullptr && equals(record->messageName, u"OpenIDVJumpURL")) {
+        std::u16string payload = record->payload;
+        const auto at = payload.find(u"<clientId>");
+        if (at != std::u16string::npos && at + 10 < payload.size()) {
+            ++payload[at + 10];
+        }
+        return sendWith(record, payload, freeSlot);
+    }
+    if (fault == "payload-element" && record != nullptr && equals(record->messageName, u"OpenIDVJumpURL")) {
+        std::u16string payload = record->payload;
+        for (const std::u16string tag : {u"<scope>", u"</scope>"}) {
+            const auto at = payload.find(tag);
+            if (at != std::u16string::npos) {
+                payload.insert(at + tag.size() - 1, u"s");
+            }
+        }
+        return sendWith(record, payload, freeSlot);
+    }
+    const char16_t *answer = host.sendMessage(record, freeSlot);
+    if (fault == "missed-free" && freeSlot != nullptr) {
+        *freeSlot = nullptr;
+    }
+    return answer;
+}
+
+}  // namespace
+
+extern "C" {
+
+PELLARAPPBL_API int PELLARAPPBL_CALL initialize(const char16_t *launchText, const HostCallbacks *callbacks) {
+    if (callbacks == nullptr) {
+        return real.initialize(launchText, nullptr);
+    }
+    host = *callbacks;
+    passed = *callbacks;
+    passed.sendMessage = &plantedSend;
+    return real.initialize(launchText, &passed);
+}
+
+PELLARAPPBL_API const char16_t *PELLARAPPBL_CALL processMessage(const MessageRecord *record,
+                                                                FreeStringCallback *freeSlot) {
+    if (fault == "stderr-write") {
+        std::fputs("a planted line on standard error\n", stderr);
+        std::fflush(stderr);
+    }
+    if (fault == "crash" && record != nullptr && equals(record->messageName, u"SigningOut")) {
+        // As the platform ends a process that faults, whatever handler a sanitizer set.
+        std::signal(SIGSEGV, SIG_DFL);
+        std::raise(SIGSEGV);
+    }
+    while (fault == "hang" && record != nullptr && equals(record->messageName, u"ShowView")) {
+        pause();
+    }
+    if (freeSlot == nullptr) {
+        return real.processMessage(record, nullptr);
+    }
+    FreeStringCallback slot = nullptr;
+    const char16_t *answer = real.processMessage(record, &slot);
+    *freeSlot = slot;
+    if (slot == nullptr && answer != nullptr) {
+        const std::u16string text = answer;
+        if (text.size() < sizeof staticAnswer / sizeof staticAnswer[0]) {
+            std::copy(text.c_str(), text.c_str() + text.size() + 1, staticAnswer);
+            return staticAnswer;
+        }
+    }
+    return answer;
+}
+
+PELLARAPPBL_API int PELLARAPPBL_CALL finalize(const char16_t *text) { return real.finalize(text); }
+}

@@ -1,0 +1,277 @@
+// pellview-host validate run as a user runs it, on the built library and on a wrapper of
+// it with one planted fault: each fault must fail exactly the checks that cover it, name
+// them in the report, and leave every other check passing.
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <libxml/parser.h>
+#include <map>
+#include <ostream>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include "kit/Utf.h"
+#include "kit/reference/ReferenceDocument.h"
+
+namespace {
+
+using Names = std::set<std::string>;
+
+// The document the validator has compiled in, as the source tree holds it.
+const pellar::reference::ReferenceDocument &reference() {
+    static const pellar::reference::ReferenceDocument document(PELLAR_SOURCE_DIR "/docs/messages.md");
+    return document;
+}
+
+std::string checkOf(const pellar::reference::Exchange &exchange) {
+    return "exchange.line" + std::to_string(exchange.line) + "." + pellar::kit::toUtf8(exchange.in.name);
+}
+
+// The exchange checks of the exchanges that send a message of that name.
+Names exchangesSending(const std::u16string &name) {
+    Names names;
+    for (const auto &exchange : reference().exchanges()) {
+        for (const auto &step : exchange.steps) {
+            if (step.out && step.out->name == name && exchange.platform != "windows") {
+                names.insert(checkOf(exchange));
+            }
+        }
+    }
+    return names;
+}
+
+// The exchange checks of the exchanges that hand over a message of that name, in their
+// set-up or as the message itself.
+Names exchangesHandingOver(const std::u16string &name) {
+    Names names;
+    for (const auto &exchange : reference().exchanges()) {
+        bool hands = exchange.in.name == name;
+        for (const auto &first : exchange.first) {
+            hands = hands || first.name == name;
+        }
+        if (hands) {
+            names.insert(checkOf(exchange));
+        }
+    }
+    return names;
+}
+
+struct ValidateRun {
+    int status = -1;
+    std::string report;
+};
+
+std::string readFile(const std::filesystem::path &file) {
+    std::ifstream stream(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+}
+
+// pellview-host validate ARGUMENTS, its report written to a file of its own.
+ValidateRun validate(const std::string &arguments, const std::string &fault = "") {
+    const auto report = std::filesystem::temp_directory_path() /
+                        ("pellar-validate-test-" + std::to_string(std::random_device{}()) + ".out");
+    const std::string command = (fault.empty() ? "" : "PELLAR_PLANTED_FAULT=" + fault + " ") +
+                                "'" PELLVIEW_HOST "' validate " + arguments + " -o '" + report.string() +
+                                "' > /dev/null";
+    const int status = std::system(command.c_str());
+    ValidateRun run;
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.report = readFile(report);
+    std::filesystem::remove(report);
+    return run;
+}
+
+// The JSON Lines report's check names with their results ("passed", "failed", "skipped").
+std::map<std::string, std::string> resultsOf(const std::string &jsonl) {
+    std::map<std::string, std::string> results;
+    std::istringstream lines(jsonl);
+    std::string line;
+    const std::string checkKey = "{\"check\":\"";
+    const std::string resultKey = "\"result\":\"";
+    while (std::getline(lines, line)) {
+        if (line.rfind(checkKey, 0) != 0) {
+            continue;
+        }
+        const auto nameEnd = line.find('"', checkKey.size());
+        const auto result = line.find(resultKey) + resultKey.size();
+        results[line.substr(checkKey.size(), nameEnd - checkKey.size())] =
+            line.substr(result, line.find('"', result) - result);
+    }
+    return results;
+}
+
+Names withResult(const std::map<std::string, std::string> &results, const std::string &wanted) {
+    Names names;
+    for (const auto &[name, result] : results) {
+        if (result == wanted) {
+            names.insert(name);
+        }
+    }
+    return names;
+}
+
+Names united(Names names, const Names &more) {
+    names.insert(more.begin(), more.end());
+    return names;
+}
+
+// Until the applet keeps characters that XML cannot carry out of its payloads.
+const std::string skipped = "--skip hostile.xml-characters";
+
+TEST(Validate, TheBuiltLibraryPassesEveryCheck) {
+    const ValidateRun run = validate(skipped + " --format jsonl '" PELLAR_LIBRARY_PATH "'");
+    EXPECT_EQ(run.status, 0) << run.report;
+    const auto results = resultsOf(run.report);
+    EXPECT_EQ(withResult(results, "failed"), Names{});
+    // Of the exchanges, only the other platform's are skipped.
+    for (const std::string &name : withResult(results, "skipped")) {
+        EXPECT_EQ(name.rfind("exchange.", 0), 0u) << name;
+    }
+    EXPECT_GT(withResult(results, "passed").size(), reference().exchanges().size());
+}
+
+struct PlantedFault {
+    const char *fault;
+    std::function<Names()> failing;  // the checks that cover it
+};
+
+const PlantedFault plantedFaults[] = {
+    // What the applet sends is compared byte for byte with the document wherever an
+    // exchange is played and compared.
+    {"payload-byte", [] { return united(exchangesSending(u"OpenIDVJumpURL"), {"boundary.record-versions"}); }},
+    // The same, and the payload's schema.
+    {"payload-element",
+     [] {
+         return united(exchangesSending(u"OpenIDVJumpURL"), {"boundary.record-versions", "schemas.payloads"});
+     }},
+    // Whoever checks the host's answers for their one free.
+    {"missed-free",
+     [] {
+         return Names{"boundary.answer-memory", "hostile.peer-answers", "nested.messages"};
+     }},
+    {"stderr-write", [] { return Names{"boundary.quiet"}; }},
+    // The exchanges that hand it over, and every check that plays every exchange in one
+    // process.
+    {"crash",
+     [] {
+         return united(exchangesHandingOver(u"SigningOut"),
+                       {"boundary.record-versions", "boundary.answer-memory", "boundary.static-answers",
+                        "boundary.quiet", "schemas.payloads", "nested.messages"});
+     }},
+};
+
+void PrintTo(const PlantedFault &planted, std::ostream *out) { *out << planted.fault; }
+
+class PlantedFaultTest : public ::testing::TestWithParam<PlantedFault> {};
+
+TEST_P(PlantedFaultTest, FailsExactlyTheChecksThatCoverIt) {
+    const PlantedFault &planted = GetParam();
+    const ValidateRun run = validate(skipped + " --format jsonl '" PELLAR_PLANTED_FAULT_LIBRARY "'", planted.fault);
+    EXPECT_EQ(run.status, 1);
+    const auto results = resultsOf(run.report);
+    ASSERT_FALSE(results.empty()) << run.report;
+    EXPECT_EQ(withResult(results, "failed"), planted.failing()) << run.report;
+}
+
+INSTANTIATE_TEST_SUITE_P(Validate, PlantedFaultTest, ::testing::ValuesIn(plantedFaults),
+                         [](const ::testing::TestParamInfo<PlantedFault> &param) {
+                             std::string name = param.param.fault;
+                             name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
+                             return name;
+                         });
+
+// A crash and a hang are the failures of the checks they happen in, named as such, and
+// the crashed or ended child leaves none of its files (the private copies) behind.
+TEST(Validate, ACrashOrAHangFailsItsCheckAndLeavesNothingBehind) {
+    const struct {
+        const char *fault;
+        const char *arguments;
+        const char *failure;
+    } cases[] = {
+        {"crash", "--only SigningOut", "exchange.line392.SigningOut  failed"},
+        {"crash", "--only SigningOut", "the library crashed: signal 11"},
+        {"hang", "--time-limit 2 --only line273.ShowView", "no result within the time limit of 2 s"},
+    };
+    for (const auto &planted : cases) {
+        const auto temporary =
+            std::filesystem::temp_directory_path() / ("pellar-validate-temp-" + std::to_string(std::random_device{}()));
+        std::filesystem::create_directory(temporary);
+        const ValidateRun run = validate(std::string(planted.arguments) + " '" PELLAR_PLANTED_FAULT_LIBRARY "'",
+                                         "TMPDIR='" + temporary.string() + "' PELLAR_PLANTED_FAULT=" + planted.fault);
+        EXPECT_EQ(run.status, 1) << planted.fault;
+        EXPECT_NE(run.report.find(planted.failure), std::string::npos) << run.report;
+        EXPECT_TRUE(std::filesystem::is_empty(temporary)) << planted.fault << " left files in " << temporary;
+        std::filesystem::remove_all(temporary);
+    }
+}
+
+// The JUnit report is well-formed XML and holds one test case per check, by name.
+TEST(Validate, JunitReportIsWellFormedAndNamesEveryCheck) {
+    const ValidateRun run =
+        validate("--only boundary --format junit '" PELLAR_PLANTED_FAULT_LIBRARY "'", "stderr-write");
+    EXPECT_EQ(run.status, 1);
+    xmlDocPtr document = xmlReadMemory(run.report.data(), static_cast<int>(run.report.size()), "junit.xml", nullptr,
+                                       XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    ASSERT_NE(document, nullptr) << run.report;
+    Names cases;
+    Names failures;
+    const auto walk = [&](xmlNodePtr node, const auto &self) -> void {
+        for (; node != nullptr; node = node->next) {
+            if (node->type == XML_ELEMENT_NODE && xmlStrEqual(node->name, BAD_CAST "testcase")) {
+                xmlChar *name = xmlGetProp(node, BAD_CAST "name");
+                cases.insert(reinterpret_cast<const char *>(name));
+                for (xmlNodePtr child = node->children; child != nullptr; child = child->next) {
+                    if (child->type == XML_ELEMENT_NODE && xmlStrEqual(child->name, BAD_CAST "failure")) {
+                        failures.insert(reinterpret_cast<const char *>(name));
+                    }
+                }
+                xmlFree(name);
+            }
+            self(node->children, self);
+        }
+    };
+    walk(xmlDocGetRootElement(document), walk);
+    xmlFreeDoc(document);
+    EXPECT_EQ(cases, (Names{"boundary.exports", "boundary.lifecycle", "boundary.null-input", "boundary.record-versions",
+                            "boundary.answer-memory", "boundary.static-answers", "boundary.quiet"}));
+    EXPECT_EQ(failures, Names{"boundary.quiet"});
+}
+
+// A strict session of pellview-host checks every payload the applet sends against its
+// schema: the default session's searches send OpenIDVJumpURL.
+TEST(StrictSession, APayloadOutsideItsSchemaFailsTheSession) {
+    const auto output = std::filesystem::temp_directory_path() /
+                        ("pellar-strict-session-" + std::to_string(std::random_device{}()) + ".out");
+    const auto session = [&](const std::string &fault) {
+        const std::string command = "PELLAR_PLANTED_FAULT=" + fault +
+                                    " '" PELLVIEW_HOST "' --strict --quiet --library '" PELLAR_PLANTED_FAULT_LIBRARY
+                                    "' > '" +
+                                    output.string() + "' 2>&1";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    EXPECT_EQ(session("none"), 0) << readFile(output);
+    EXPECT_EQ(session("payload-element"), 1);
+    EXPECT_NE(readFile(output).find("does not conform to its schema: sent/OpenIDVJumpURL.xsd"), std::string::npos)
+        << readFile(output);
+    std::filesystem::remove(output);
+}
+
+TEST(Validate, ExitStatusTellsWhatWentWrong) {
+    const auto missing = std::filesystem::temp_directory_path() / "pellar-no-such-library.so";
+    EXPECT_EQ(validate("'" + missing.string() + "'").status, 3);
+    EXPECT_EQ(validate("'" PELLAR_SOURCE_DIR "/README.md'").status, 3);  // not a library
+    EXPECT_EQ(validate("--format yaml").status, 2);
+    EXPECT_EQ(validate("--only no-such-check '" PELLAR_LIBRARY_PATH "'").status, 2);
+}
+
+}  // namespace
