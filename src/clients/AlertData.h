@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "xml/PayloadWriter.h"
+
 namespace pellar {
 
 // Which alert the container shows. Values outside the list travel as "no_network".
@@ -38,6 +40,8 @@ struct AlertData {
     // The <AlertData> payload; empty when the document cannot be built. Every element
     // is written, empty texts as empty elements.
     [[nodiscard]] std::u16string toXMLString() const;
+    // The payload's elements, described to writer.
+    bool writeShape(PayloadWriter &writer) const;
 
     AlertVisibility visibilityState = AlertVisibility::NoNetwork;
     bool showIcon = false;

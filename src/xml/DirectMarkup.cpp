@@ -104,18 +104,19 @@ void DirectMarkup::startTag(std::u16string_view name) {
     appendName(name);
 }
 
-void DirectMarkup::addElement(std::u16string_view name, std::u16string_view text) {
+bool DirectMarkup::addElement(std::u16string_view name, std::u16string_view text) {
     if (!writable) {
-        return;
+        return false;
     }
     startTag(name);
     endElement(name, text);
+    return writable;
 }
 
-void DirectMarkup::addElement(std::u16string_view name, std::u16string_view text, std::u16string_view attributeName,
+bool DirectMarkup::addElement(std::u16string_view name, std::u16string_view text, std::u16string_view attributeName,
                               std::u16string_view attributeValue) {
     if (!writable) {
-        return;
+        return false;
     }
     startTag(name);
     markup.push_back(u' ');
@@ -124,6 +125,7 @@ void DirectMarkup::addElement(std::u16string_view name, std::u16string_view text
     appendEscaped<true>(attributeValue);
     markup.push_back(u'"');
     endElement(name, text);
+    return writable;
 }
 
 void DirectMarkup::endElement(std::u16string_view name, std::u16string_view text) {
@@ -138,17 +140,18 @@ void DirectMarkup::endElement(std::u16string_view name, std::u16string_view text
     markup.push_back(u'>');
 }
 
-void DirectMarkup::openElement(std::u16string_view name) {
+bool DirectMarkup::openElement(std::u16string_view name) {
     if (!writable) {
-        return;
+        return false;
     }
     if (depth == open.size()) {
         writable = false;
-        return;
+        return false;
     }
     startTag(name);
     open.at(depth++) = name;
     startTagOpen = true;
+    return writable;
 }
 
 void DirectMarkup::closeElement() {

@@ -4,6 +4,7 @@
 
 #include "platform/LastError.h"
 #include "xml/DocumentService.h"
+#include "xml/TextFileBytes.h"
 #include "xml/XmlLog.h"
 
 namespace pellar {

@@ -18,6 +18,7 @@
 #include "panel/PellarAppBLMessageProcessor.h"
 #include "xml/DirectMarkup.h"
 #include "xml/XMLParser.h"
+#include "xml/XmlLog.h"
 
 namespace pellar {
 namespace {
