@@ -109,10 +109,14 @@ HandlerResult PellarAppBLMessageProcessor::Init(AppletMessage &message) {
     const bool enabledInPayload = panelEnabled;
     const std::u16string payload = buildInitPayload();
     hostLog(PELLARAPPBL_LOG_PROGRESS, panelComponent, u"Sending Init message to UI");
+    // Until INIT is delivered the UI is not up, even when an earlier INIT brought it up:
+    // a user context the host hands over meanwhile is told the UI once, below, after
+    // the INIT it follows, not also from inside the delivery.
+    uiInitialized = false;
     sendToApplet(peers::uiApplet, peers::version, u"INIT", payload);
     uiInitialized = true;
-    // A host may hand the applet a user context while it delivers INIT; what INIT told
-    // the UI is then out of date, and the UI learns the new state as it would later on.
+    // What INIT told the UI is then out of date, and the UI learns the new state as it
+    // would later on.
     if (panelEnabled != enabledInPayload) {
         sendToApplet(peers::uiApplet, peers::version, panelEnabled ? u"ShowPanel" : u"HidePanel", u"<data/>");
     }
