@@ -27,10 +27,7 @@ const char16_t *boolText(bool value) { return value ? u"true" : u"false"; }
 }  // namespace
 
 std::u16string AlertData::toXMLString() const {
-    std::u16string text;
-    writePayload(
-        u"AlertData", WithoutDocument::giveUp, [this](PayloadWriter &writer) { return writeShape(writer); }, text);
-    return text;
+    return writePayloadText(u"AlertData", [this](PayloadWriter &writer) { return writeShape(writer); });
 }
 
 // The container reads the elements in this order, which is not the order of the fields.

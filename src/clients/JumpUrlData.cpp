@@ -5,10 +5,7 @@
 namespace pellar {
 
 std::u16string JumpUrlData::toXMLString() const {
-    std::u16string text;
-    writePayload(
-        u"JumpUrlData", WithoutDocument::giveUp, [this](PayloadWriter &writer) { return writeShape(writer); }, text);
-    return text;
+    return writePayloadText(u"JumpUrlData", [this](PayloadWriter &writer) { return writeShape(writer); });
 }
 
 // Every field in this order, an empty text as an empty element; what the XML layer

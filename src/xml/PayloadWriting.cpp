@@ -22,4 +22,10 @@ PayloadOutcome writePayload(std::u16string_view rootName, WithoutDocument rule, 
     return throughParser.serialise(output) ? PayloadOutcome::written : PayloadOutcome::notSerialised;
 }
 
+std::u16string writePayloadText(std::u16string_view rootName, const PayloadShape &shape) {
+    std::u16string text;
+    writePayload(rootName, WithoutDocument::giveUp, shape, text);
+    return text;
+}
+
 }  // namespace pellar

@@ -44,4 +44,8 @@ enum class PayloadOutcome {
 PayloadOutcome writePayload(std::u16string_view rootName, WithoutDocument rule, const PayloadShape &shape,
                             std::u16string &output);
 
+// The payload as writePayload writes it, giving up without a document; empty when it
+// cannot be written (the outcome is not written).
+std::u16string writePayloadText(std::u16string_view rootName, const PayloadShape &shape);
+
 }  // namespace pellar

@@ -16,53 +16,38 @@ namespace {
 struct CharacterCase {
     const char *name;
     std::u16string text;
+    bool carried;  // else refused, with what stands around it in the text
 };
 
-// Each within a text, so that what stands around it is refused with it.
-std::vector<CharacterCase> uncarriedTexts() {
-    return {
-        {"U+0001", u"a\u0001b"},
-        {"backspace", u"a\bb"},
-        {"vertical tab", u"a\vb"},
-        {"form feed", u"a\fb"},
-        {"escape",
-         u"a\x1b"
-         u"b"},
-        {"U+001F",
-         u"a\x1f"
-         u"b"},
-        {"U+FFFE",
-         u"a\xfffe"
-         u"b"},
-        {"U+FFFF",
-         u"a\xffff"
-         u"b"},
-        {"lone high surrogate", std::u16string{u'a', char16_t(0xD800), u'b'}},
-        {"high surrogate at the end", std::u16string{u'a', char16_t(0xDBFF)}},
-        {"lone low surrogate", std::u16string{u'a', char16_t(0xDFFF), u'b'}},
-        {"pair in reverse order", std::u16string{char16_t(0xDC00), char16_t(0xD800)}},
+// What XML cannot carry, each within a text, and the edges of what it carries.
+const std::vector<CharacterCase> &characterCases() {
+    static const std::vector<CharacterCase> cases{
+        {"U+0001", u"a\u0001b", false},
+        {"backspace", u"a\bb", false},
+        {"vertical tab", u"a\vb", false},
+        {"form feed", u"a\fb", false},
+        {"escape", std::u16string{u'a', char16_t(0x1B), u'b'}, false},
+        {"U+001F", std::u16string{u'a', char16_t(0x1F), u'b'}, false},
+        {"U+FFFE", std::u16string{u'a', char16_t(0xFFFE), u'b'}, false},
+        {"U+FFFF", std::u16string{u'a', char16_t(0xFFFF), u'b'}, false},
+        {"lone high surrogate", std::u16string{u'a', char16_t(0xD800), u'b'}, false},
+        {"high surrogate at the end", std::u16string{u'a', char16_t(0xDBFF)}, false},
+        {"lone low surrogate", std::u16string{u'a', char16_t(0xDFFF), u'b'}, false},
+        {"pair in reverse order", std::u16string{char16_t(0xDC00), char16_t(0xD800)}, false},
+        {"tab, line feed, carriage return", u"a\tb\nc\rd", true},
+        {"U+0020 and U+007F", u"a \u007f", true},
+        {"U+0085 and U+00A0", u"\u0085\u00a0", true},
+        {"U+D7FF and U+E000", u"\ud7ff\ue000", true},
+        {"U+FFFD", u"\ufffd", true},
+        {"U+10000 and U+10FFFF", u"\U00010000\U0010FFFF", true},
+        {"a character XML cannot carry behind the first NUL", std::u16string(u"kept\0\u0001", 6), true},
     };
-}
-
-// The edges of what XML carries, each written and read back as given.
-std::vector<CharacterCase> carriedTexts() {
-    return {
-        {"tab, line feed, carriage return", u"a\tb\nc\rd"},
-        {"U+0020 and U+007F", u"a \u007f"},
-        {"U+0085 and U+00A0", u"\u0085\u00a0"},
-        {"U+D7FF and U+E000", u"\ud7ff\ue000"},
-        {"U+FFFD", u"\ufffd"},
-        {"U+10000 and U+10FFFF", u"\U00010000\U0010FFFF"},
-        {"a character XML cannot carry behind the first NUL", std::u16string(u"kept\0\u0001", 6)},
-    };
+    return cases;
 }
 
 TEST(XmlCharactersTest, TellsWhatADocumentCanCarry) {
-    for (const CharacterCase &c : uncarriedTexts()) {
-        EXPECT_FALSE(holdsOnlyXmlCharacters(c.text)) << c.name;
-    }
-    for (const CharacterCase &c : carriedTexts()) {
-        EXPECT_TRUE(holdsOnlyXmlCharacters(c.text)) << c.name;
+    for (const CharacterCase &c : characterCases()) {
+        EXPECT_EQ(holdsOnlyXmlCharacters(c.text), c.carried) << c.name;
     }
     EXPECT_TRUE(holdsOnlyXmlCharacters(u""));
 }
@@ -82,7 +67,10 @@ protected:
 // its fault line (the status of an argument the service cannot take) and the document
 // stays as it was.
 TEST_F(XmlCharactersBuildTest, AnElementOrAttributeWithACharacterXmlCannotCarryIsLeftOut) {
-    for (const CharacterCase &c : uncarriedTexts()) {
+    for (const CharacterCase &c : characterCases()) {
+        if (c.carried) {
+            continue;
+        }
         SCOPED_TRACE(c.name);
         host.clear();
         XmlElement child;
@@ -103,7 +91,10 @@ TEST_F(XmlCharactersBuildTest, AnElementOrAttributeWithACharacterXmlCannotCarryI
 }
 
 TEST_F(XmlCharactersBuildTest, TheCharactersXmlCarriesAreWrittenAndReadBack) {
-    for (const CharacterCase &c : carriedTexts()) {
+    for (const CharacterCase &c : characterCases()) {
+        if (!c.carried) {
+            continue;
+        }
         SCOPED_TRACE(c.name);
         XMLParser writer;
         ASSERT_TRUE(writer.initWithXMLString(u"<r/>"));
