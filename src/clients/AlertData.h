@@ -38,7 +38,8 @@ struct ActionReceiverClientInfo {
 // An alert over the panel, as the container's "ShowAlert" request describes it.
 struct AlertData {
     // The <AlertData> payload; empty when the document cannot be built. Every element
-    // is written, empty texts as empty elements.
+    // is written, empty texts as empty elements; one whose text the XML layer refuses
+    // is left out.
     [[nodiscard]] std::u16string toXMLString() const;
     // The payload's elements, described to writer.
     bool writeShape(PayloadWriter &writer) const;
