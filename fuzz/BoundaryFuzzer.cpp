@@ -49,6 +49,7 @@
 #include "messaging/Registries.h"
 #include "panel/PellarAppBLMessageProcessor.h"
 #include "xml/XMLParser.h"
+#include "xml/XmlLog.h"
 
 namespace pellar::fuzz {
 namespace {

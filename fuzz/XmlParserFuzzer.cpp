@@ -32,6 +32,7 @@
 #include "ScratchFile.h"
 #include "XmlErrorTrap.h"
 #include "xml/DocumentService.h"
+#include "xml/TextFileBytes.h"
 #include "xml/XMLParser.h"
 
 namespace pellar::fuzz {

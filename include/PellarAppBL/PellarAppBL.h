@@ -160,10 +160,13 @@ enum {
 
 /*
  * The host's log callback. level: one of the PELLARAPPBL_LOG_ levels above. module
- * and component name the writer; the two further texts are always empty. format is printf-style:
- * "%s" takes a const char16_t*, "%d" an int and "%x" an unsigned. Text that came from another
- * component always travels as an argument, never as the format. All texts are valid
- * during the call only.
+ * and component name the writer; the two further texts are always empty. format is
+ * printf-style, and the only directives it can hold are three, each taking the next
+ * argument: "%s" a const char16_t* (written as it is), "%d" an int (decimal) and "%x" an
+ * unsigned (lower-case hexadecimal). None comes with a flag, width, precision or length,
+ * and the library writes no other directive, not even "%%": every other character of a
+ * format stands for itself. Text that came from another component always travels as an
+ * argument, never as the format. All texts are valid during the call only.
  */
 typedef void(PELLARAPPBL_CALL *LogCallback)(int level, const char16_t *module,
                                             const char16_t *component, const char16_t *text1,

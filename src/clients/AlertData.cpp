@@ -1,33 +1,19 @@
 #include "clients/AlertData.h"
 
 #include <array>
-#include <string_view>
-#include <utility>
+#include <cstddef>
 
-#include "xml/DirectMarkup.h"
-#include "xml/XMLParser.h"
+#include "xml/PayloadWriting.h"
 
 namespace pellar {
 
 const char16_t *alertVisibilityText(AlertVisibility visibility) {
-    switch (visibility) {
-        case AlertVisibility::Modal:
-            return u"modal";
-        case AlertVisibility::HideModal:
-            return u"hide_modal";
-        case AlertVisibility::HideNoNetwork:
-            return u"hide_no_network";
-        case AlertVisibility::NoNetwork:
-            return u"no_network";
-        case AlertVisibility::SignIn:
-            return u"signin";
-        case AlertVisibility::Generic:
-            return u"generic";
-        case AlertVisibility::NoNetworkRetryAfter:
-            return u"no_network_retryafter";
-    }
+    // In the order of the values, from 0.
+    constexpr std::array<const char16_t *, 7> texts{u"modal",  u"hide_modal", u"hide_no_network",      u"no_network",
+                                                    u"signin", u"generic",    u"no_network_retryafter"};
+    const auto index = static_cast<std::size_t>(visibility);
     // The container knows no other state; the no-network alert is the safe one.
-    return u"no_network";
+    return index < texts.size() ? texts.at(index) : u"no_network";
 }
 
 const char16_t *alertIconTypeText(AlertIconType iconType) {
@@ -41,53 +27,29 @@ const char16_t *boolText(bool value) { return value ? u"true" : u"false"; }
 }  // namespace
 
 std::u16string AlertData::toXMLString() const {
-    // The container reads the elements in this order, which is not the order of the fields.
-    const std::array<std::pair<const char16_t *, std::u16string_view>, 10> fields{{
-        {u"showIcon", boolText(showIcon)},
-        {u"iconType", alertIconTypeText(iconType)},
-        {u"titleText", titleText},
-        {u"alertText", alertText},
-        {u"isModal", boolText(isModal)},
-        {u"onActionMessage", onActionMessage},
-        {u"context", context},
-        {u"okText", okText},
-        {u"cancelText", cancelText},
-        {u"visibilityState", alertVisibilityText(visibilityState)},
-    }};
-    const std::array<std::pair<const char16_t *, const std::u16string *>, 3> receiverFields{{
-        {u"id", &actionReceiver.id},
-        {u"version", &actionReceiver.version},
-        {u"instanceId", &actionReceiver.instanceId},
-    }};
-    DirectMarkup markup(u"AlertData");
-    for (const auto &[name, text] : fields) {
-        markup.addElement(name, text);
-    }
-    markup.openElement(u"ActionReceiverClientInfo");
-    for (const auto &[name, text] : receiverFields) {
-        markup.addElement(name, *text);
-    }
-    markup.closeElement();
-    std::u16string text;
-    if (markup.finish(text)) {
-        return text;
-    }
-    XMLParser parser;
-    if (!parser.initWithXMLString(u"<AlertData/>")) {
-        return {};
-    }
-    XmlElement root;
-    parser.getRootNode(root);
-    for (const auto &[name, fieldText] : fields) {
-        parser.addChildToNode(name, std::u16string(fieldText), root);
-    }
-    XmlElement receiver;
-    parser.addChildToNode(u"ActionReceiverClientInfo", u"", root, receiver);
-    for (const auto &[name, fieldText] : receiverFields) {
-        parser.addChildToNode(name, *fieldText, receiver);
-    }
-    parser.getXMLString(text);
-    return text;
+    return writePayloadText(u"AlertData", [this](PayloadWriter &writer) { return writeShape(writer); });
+}
+
+// The container reads the elements in this order, which is not the order of the fields.
+// Every element is written, an empty text as an empty element; what the XML layer
+// refuses is left out.
+bool AlertData::writeShape(PayloadWriter &writer) const {
+    writer.addElement(u"showIcon", boolText(showIcon));
+    writer.addElement(u"iconType", alertIconTypeText(iconType));
+    writer.addElement(u"titleText", titleText);
+    writer.addElement(u"alertText", alertText);
+    writer.addElement(u"isModal", boolText(isModal));
+    writer.addElement(u"onActionMessage", onActionMessage);
+    writer.addElement(u"context", context);
+    writer.addElement(u"okText", okText);
+    writer.addElement(u"cancelText", cancelText);
+    writer.addElement(u"visibilityState", alertVisibilityText(visibilityState));
+    writer.openElement(u"ActionReceiverClientInfo");
+    writer.addElement(u"id", actionReceiver.id);
+    writer.addElement(u"version", actionReceiver.version);
+    writer.addElement(u"instanceId", actionReceiver.instanceId);
+    writer.closeElement();
+    return true;
 }
 
 }  // namespace pellar

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "xml/PayloadWriter.h"
+
 namespace pellar {
 
 // Which alert the container shows. Values outside the list travel as "no_network".
@@ -36,8 +38,11 @@ struct ActionReceiverClientInfo {
 // An alert over the panel, as the container's "ShowAlert" request describes it.
 struct AlertData {
     // The <AlertData> payload; empty when the document cannot be built. Every element
-    // is written, empty texts as empty elements.
+    // is written, empty texts as empty elements; one whose text the XML layer refuses
+    // is left out.
     [[nodiscard]] std::u16string toXMLString() const;
+    // The payload's elements, described to writer.
+    bool writeShape(PayloadWriter &writer) const;
 
     AlertVisibility visibilityState = AlertVisibility::NoNetwork;
     bool showIcon = false;

@@ -1,42 +1,24 @@
 #include "clients/JumpUrlData.h"
 
-#include <array>
-#include <utility>
-
-#include "xml/DirectMarkup.h"
-#include "xml/XMLParser.h"
+#include "xml/PayloadWriting.h"
 
 namespace pellar {
 
 std::u16string JumpUrlData::toXMLString() const {
-    const std::array<std::pair<const char16_t *, const std::u16string *>, 7> fields{{
-        {u"clientId", &clientId},
-        {u"redirectURI", &redirectURI},
-        {u"scope", &scope},
-        {u"responseType", &responseType},
-        {u"proxyUserName", &proxyUserName},
-        {u"proxyPassword", &proxyPassword},
-        {u"errorHandlingEnabled", &errorHandlingEnabled},
-    }};
-    DirectMarkup markup(u"JumpUrlData");
-    for (const auto &[name, text] : fields) {
-        markup.addElement(name, *text);
-    }
-    std::u16string text;
-    if (markup.finish(text)) {
-        return text;
-    }
-    XMLParser parser;
-    if (!parser.initWithXMLString(u"<JumpUrlData/>")) {
-        return {};
-    }
-    XmlElement root;
-    parser.getRootNode(root);
-    for (const auto &[name, fieldText] : fields) {
-        parser.addChildToNode(name, *fieldText, root);
-    }
-    parser.getXMLString(text);
-    return text;
+    return writePayloadText(u"JumpUrlData", [this](PayloadWriter &writer) { return writeShape(writer); });
+}
+
+// Every field in this order, an empty text as an empty element; what the XML layer
+// refuses is left out.
+bool JumpUrlData::writeShape(PayloadWriter &writer) const {
+    writer.addElement(u"clientId", clientId);
+    writer.addElement(u"redirectURI", redirectURI);
+    writer.addElement(u"scope", scope);
+    writer.addElement(u"responseType", responseType);
+    writer.addElement(u"proxyUserName", proxyUserName);
+    writer.addElement(u"proxyPassword", proxyPassword);
+    writer.addElement(u"errorHandlingEnabled", errorHandlingEnabled);
+    return true;
 }
 
 }  // namespace pellar

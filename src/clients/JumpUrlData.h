@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "xml/PayloadWriter.h"
+
 namespace pellar {
 
 // A web address to open behind a sign-on jump of the identity service, as the
@@ -10,6 +12,8 @@ namespace pellar {
 struct JumpUrlData {
     // The <JumpUrlData> payload; empty when the document cannot be built.
     [[nodiscard]] std::u16string toXMLString() const;
+    // The payload's elements, described to writer.
+    bool writeShape(PayloadWriter &writer) const;
 
     std::u16string clientId;
     std::u16string redirectURI;

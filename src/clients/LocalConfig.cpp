@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "clients/PeerRequest.h"
-#include "xml/DirectMarkup.h"
+#include "xml/PayloadWriting.h"
 #include "xml/XMLParser.h"
 
 namespace pellar {
@@ -20,17 +20,14 @@ std::u16string LocalConfig::sendRequest(const std::u16string &messageName, const
 
 bool LocalConfig::requestConfigPath(std::u16string &output) const {
     std::u16string payload;
-    DirectMarkup markup(u"hxprefs");
-    markup.addElement(u"appID", config.extra);
-    if (!markup.finish(payload)) {
-        XMLParser parser;
-        if (!parser.initWithXMLString(u"<hxprefs/>")) {
-            return false;
-        }
-        XmlElement root;
-        parser.getRootNode(root);
-        parser.addChildToNode(u"appID", config.extra, root);
-        parser.getXMLString(payload);
+    const auto shape = [this](PayloadWriter &writer) {
+        writer.addElement(u"appID", config.extra);
+        return true;
+    };
+    // Without a document to build in there is no request; a request that does not
+    // serialise still goes out, empty.
+    if (writePayload(u"hxprefs", WithoutDocument::giveUp, shape, payload) == PayloadOutcome::noDocument) {
+        return false;
     }
     output = sendRequest(u"GetLocalConfigXmlPath", payload);
     return true;

@@ -1,5 +1,6 @@
 #include "clients/LocalizationClient.h"
 
+#include <string_view>
 #include <utility>
 
 #include "boundary/AppletMessage.h"
@@ -7,7 +8,7 @@
 #include "messaging/Peers.h"
 #include "messaging/ProcessMessageManager.h"
 #include "platform/PathFunctions.h"
-#include "xml/DirectMarkup.h"
+#include "xml/PayloadWriting.h"
 #include "xml/XMLParser.h"
 
 namespace pellar {
@@ -34,6 +35,15 @@ KeySpecificationParts splitKeySpecification(const std::u16string &keyText) {
         }
     }
     return {keyText.substr(0, separator), keyText.substr(separator + 1)};
+}
+
+// What both requests to the localization extension begin with: who asks, and the
+// folder of its dictionary.
+void writeRequestHead(PayloadWriter &writer, std::u16string_view appletID, std::u16string_view appletVersion,
+                      std::u16string_view dictionaryPath) {
+    writer.addElement(u"appletID", appletID);
+    writer.addElement(u"appletVersion", appletVersion);
+    writer.addElement(u"path", dictionaryPath);
 }
 
 }  // namespace
@@ -102,25 +112,16 @@ std::u16string LocalizationClient::fetchLocalizedText(const std::u16string &full
     // The applet's own identity is added as element text like the rest, so an ID that
     // holds markup characters is escaped instead of spoiling the whole request.
     std::u16string payload;
-    DirectMarkup markup(u"localize");
-    markup.addElement(u"appletID", manager->identity.appletID);
-    markup.addElement(u"appletVersion", manager->identity.appletVersion);
-    markup.addElement(u"path", dictionaryPath);
-    markup.openElement(u"localizeData");
-    markup.addElement(u"data", fullKey);
-    if (!markup.finish(payload)) {
-        XMLParser builder;
-        builder.initWithXMLString(u"<localize></localize>");
-        XmlElement root;
-        builder.getRootNode(root);
-        builder.addChildToNode(u"appletID", manager->identity.appletID, root);
-        builder.addChildToNode(u"appletVersion", manager->identity.appletVersion, root);
-        builder.addChildToNode(u"path", dictionaryPath, root);
-        XmlElement localizeData;
-        builder.addChildToNode(u"localizeData", u"", root, localizeData);
-        builder.addChildToNode(u"data", fullKey, localizeData);
-        builder.getXMLString(payload);
-    }
+    writePayload(
+        u"localize", WithoutDocument::buildAnyway,
+        [&](PayloadWriter &writer) {
+            writeRequestHead(writer, manager->identity.appletID, manager->identity.appletVersion, dictionaryPath);
+            writer.openElement(u"localizeData");
+            writer.addElement(u"data", fullKey);
+            writer.closeElement();
+            return true;
+        },
+        payload);
 
     const std::u16string answer =
         manager->sendToApplet(peers::localizationExtension, peers::version, u"LocalizeData", payload);
@@ -137,20 +138,13 @@ std::u16string fetchLocale(ProcessMessageManager &manager) {
     // folder exactly as the directory was named, a closing backslash included.
     const std::u16string dictionaryPath = manager.appletDIR + u"\\resource\\Dictionary";
     std::u16string payload;
-    DirectMarkup markup(u"localize");
-    markup.addElement(u"appletID", peers::panelApplet);
-    markup.addElement(u"appletVersion", peers::version);
-    markup.addElement(u"path", dictionaryPath);
-    if (!markup.finish(payload)) {
-        XMLParser builder;
-        builder.initWithXMLString(u"<localize></localize>");
-        XmlElement root;
-        builder.getRootNode(root);
-        builder.addChildToNode(u"appletID", peers::panelApplet, root);
-        builder.addChildToNode(u"appletVersion", peers::version, root);
-        builder.addChildToNode(u"path", dictionaryPath, root);
-        builder.getXMLString(payload);
-    }
+    writePayload(
+        u"localize", WithoutDocument::buildAnyway,
+        [&](PayloadWriter &writer) {
+            writeRequestHead(writer, peers::panelApplet, peers::version, dictionaryPath);
+            return true;
+        },
+        payload);
 
     // Sent as built, through the host channel: the request carries no sender.
     AppletMessage request;

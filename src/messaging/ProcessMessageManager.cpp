@@ -4,6 +4,7 @@
 #include "messaging/Registries.h"
 #include "platform/PathFunctions.h"
 #include "xml/XMLParser.h"
+#include "xml/XmlLog.h"
 
 namespace pellar {
 

@@ -1,9 +1,9 @@
 #include "panel/AnalyticsEvent.h"
 
 #include <array>
+#include <utility>
 
-#include "xml/DirectMarkup.h"
-#include "xml/XMLParser.h"
+#include "xml/PayloadWriting.h"
 
 namespace pellar {
 
@@ -15,66 +15,39 @@ bool AnalyticsEvent::addSearchQueryParam(const char16_t *value) {
     return true;
 }
 
-namespace {
-
-using OptionalTexts = std::array<std::pair<const char16_t *, const std::u16string *>, 5>;
-
-// The payload written as text (DirectMarkup); false when it is to be built through
-// XMLParser.
-bool writeDirectly(const AnalyticsEvent &event, const OptionalTexts &optional, std::u16string &output) {
-    DirectMarkup markup(u"event");
-    markup.addElement(u"eventCode", event.eventCode);
-    for (const auto &[name, text] : optional) {
-        if (!text->empty()) {
-            markup.addElement(name, *text);
-        }
-    }
-    markup.openElement(u"eventParamData");
-    for (const auto &[name, value] : event.params) {
-        markup.addElement(u"eventParam", value, u"name", name);
-    }
-    markup.closeElement();
-    return markup.finish(output);
+bool AnalyticsEvent::toPayload(std::u16string &output) const {
+    const auto shape = [this](PayloadWriter &writer) { return writeShape(writer); };
+    return writePayload(u"event", WithoutDocument::giveUp, shape, output) == PayloadOutcome::written;
 }
 
-}  // namespace
-
-bool AnalyticsEvent::toPayload(std::u16string &output) const {
+// Any element before the parameters that is not built stops the event. Every parameter
+// is tried; only the outcome of the last one decides whether the event goes out.
+bool AnalyticsEvent::writeShape(PayloadWriter &writer) const {
+    if (!writer.addElement(u"eventCode", eventCode)) {
+        return false;
+    }
     // The optional descriptions are written only when set, in the order analytics expects.
-    const OptionalTexts optional{{
+    const std::array<std::pair<const char16_t *, const std::u16string *>, 5> optional{{
         {u"eventSubCode", &eventSubCode},
         {u"userGuid", &userGuid},
         {u"eventReqActionCode", &eventReqActionCode},
         {u"userTID", &userTID},
         {u"blob", &blob},
     }};
-    if (writeDirectly(*this, optional, output)) {
-        return true;
-    }
-    XMLParser parser;
-    XmlElement root;
-    if (!parser.initWithXMLString(u"<event/>") || !parser.getRootNode(root) ||
-        !parser.addChildToNode(u"eventCode", eventCode, root)) {
-        return false;
-    }
     for (const auto &[name, text] : optional) {
-        if (!text->empty() && !parser.addChildToNode(name, *text, root)) {
+        if (!text->empty() && !writer.addElement(name, *text)) {
             return false;
         }
     }
-    XmlElement paramData;
-    if (!parser.addChildToNode(u"eventParamData", u"", root, paramData)) {
+    if (!writer.openElement(u"eventParamData")) {
         return false;
     }
-    // Every parameter is tried; only the outcome of the last one decides whether the
-    // payload is finished.
     bool lastParamBuilt = true;
     for (const auto &[name, value] : params) {
-        XmlElement param;
-        lastParamBuilt = parser.addChildToNode(u"eventParam", value, paramData, param) &&
-                         parser.addAttributeToNode(param, u"name", name);
+        lastParamBuilt = writer.addElement(u"eventParam", value, u"name", name);
     }
-    return lastParamBuilt && parser.getXMLString(output);
+    writer.closeElement();
+    return lastParamBuilt;
 }
 
 }  // namespace pellar

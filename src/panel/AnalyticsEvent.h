@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "xml/PayloadWriter.h"
+
 namespace pellar {
 
 // One analytics event of the panel, sent as an <event> payload.
@@ -12,6 +14,8 @@ struct AnalyticsEvent {
     bool addSearchQueryParam(const char16_t *value);
     // Builds the payload; on false the output is left as it was.
     bool toPayload(std::u16string &output) const;
+    // The payload's elements, described to writer; false when the event is not to go out.
+    bool writeShape(PayloadWriter &writer) const;
 
     std::vector<std::pair<std::u16string, std::u16string>> params;
     std::u16string eventCode;

@@ -8,7 +8,7 @@
 #include "clients/LocalConfig.h"
 #include "messaging/Peers.h"
 #include "panel/PanelLog.h"
-#include "xml/DirectMarkup.h"
+#include "xml/PayloadWriting.h"
 #include "xml/XMLParser.h"
 
 namespace pellar {
@@ -109,10 +109,14 @@ HandlerResult PellarAppBLMessageProcessor::Init(AppletMessage &message) {
     const bool enabledInPayload = panelEnabled;
     const std::u16string payload = buildInitPayload();
     hostLog(PELLARAPPBL_LOG_PROGRESS, panelComponent, u"Sending Init message to UI");
+    // Until INIT is delivered the UI is not up, even when an earlier INIT brought it up:
+    // a user context the host hands over meanwhile is told the UI once, below, after
+    // the INIT it follows, not also from inside the delivery.
+    uiInitialized = false;
     sendToApplet(peers::uiApplet, peers::version, u"INIT", payload);
     uiInitialized = true;
-    // A host may hand the applet a user context while it delivers INIT; what INIT told
-    // the UI is then out of date, and the UI learns the new state as it would later on.
+    // What INIT told the UI is then out of date, and the UI learns the new state as it
+    // would later on.
     if (panelEnabled != enabledInPayload) {
         sendToApplet(peers::uiApplet, peers::version, panelEnabled ? u"ShowPanel" : u"HidePanel", u"<data/>");
     }
@@ -189,36 +193,22 @@ void PellarAppBLMessageProcessor::publishTexts(std::u16string tabName,
 }
 
 std::u16string PellarAppBLMessageProcessor::buildInitPayload() {
-    const char16_t *enabledText = panelEnabled ? u"true" : u"false";
-    DirectMarkup markup(u"data");
-    markup.addElement(u"tabDisplayName", tabDisplayName);
-    markup.addElement(u"isPellviewEnabled", enabledText);
-    markup.openElement(u"localizedStrings");
-    for (const auto &[name, text] : localizedStrings) {
-        markup.addElement(u"loc", text, u"id", name);
-    }
-    markup.closeElement();
-    std::u16string written;
-    if (markup.finish(written)) {
-        return written;
-    }
-    XMLParser builder;
-    builder.initWithXMLString(u"<data></data>");
-    XmlElement root;
-    builder.getRootNode(root);
-    builder.addChildToNode(u"tabDisplayName", tabDisplayName, root);
-    builder.addChildToNode(u"isPellviewEnabled", enabledText, root);
-    XmlElement list;
-    builder.addChildToNode(u"localizedStrings", u"", root, list);
-    for (const auto &[name, text] : localizedStrings) {
-        XmlElement entry;
-        builder.addChildToNode(u"loc", text, list, entry);
-        builder.addAttributeToNode(entry, u"id", name);
-    }
     // Should the payload not serialise, the bare skeleton goes out.
-    std::u16string output = u"<data></data>";
-    builder.getXMLString(output);
-    return output;
+    std::u16string payload = u"<data></data>";
+    writePayload(
+        u"data", WithoutDocument::buildAnyway,
+        [this](PayloadWriter &writer) {
+            writer.addElement(u"tabDisplayName", tabDisplayName);
+            writer.addElement(u"isPellviewEnabled", panelEnabled ? u"true" : u"false");
+            writer.openElement(u"localizedStrings");
+            for (const auto &[name, text] : localizedStrings) {
+                writer.addElement(u"loc", text, u"id", name);
+            }
+            writer.closeElement();
+            return true;
+        },
+        payload);
+    return payload;
 }
 
 HandlerResult PellarAppBLMessageProcessor::UserContextData(std::u16string_view payload) {

@@ -4,6 +4,7 @@
 
 #include "xml/DocumentService.h"
 #include "xml/MarkupReferences.h"
+#include "xml/XmlCharacters.h"
 
 namespace pellar {
 
@@ -33,11 +34,6 @@ bool isSimpleName(std::u16string_view name) {
 
 bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
-// The characters of XML other than those written as references and surrogate pairs.
-bool isAllowedAsIs(char16_t c) {
-    return c == u'\t' || c == u'\n' || (c >= 0x20 && c < 0xD800) || (c >= 0xE000 && c < 0xFFFE);
-}
 
 // Characters that go into the markup unchanged without a closer look: most of every
 // text.
@@ -80,10 +76,11 @@ void DirectMarkup::appendEscaped(std::u16string_view text) {
             markup.append(text, index, 2);
             ++index;
             runStart = index + 1;
-        } else if (isAllowedAsIs(c)) {
+        } else if (isXmlCharacter(c)) {
             markup.push_back(c);
         } else {
-            // NUL, a control character, an unpaired surrogate, U+FFFE or U+FFFF.
+            // NUL, a character XML cannot carry, an unpaired surrogate: the XML layer
+            // decides (it takes a text up to its NUL and refuses the others).
             writable = false;
             return;
         }
@@ -104,18 +101,19 @@ void DirectMarkup::startTag(std::u16string_view name) {
     appendName(name);
 }
 
-void DirectMarkup::addElement(std::u16string_view name, std::u16string_view text) {
+bool DirectMarkup::addElement(std::u16string_view name, std::u16string_view text) {
     if (!writable) {
-        return;
+        return false;
     }
     startTag(name);
     endElement(name, text);
+    return writable;
 }
 
-void DirectMarkup::addElement(std::u16string_view name, std::u16string_view text, std::u16string_view attributeName,
+bool DirectMarkup::addElement(std::u16string_view name, std::u16string_view text, std::u16string_view attributeName,
                               std::u16string_view attributeValue) {
     if (!writable) {
-        return;
+        return false;
     }
     startTag(name);
     markup.push_back(u' ');
@@ -124,6 +122,7 @@ void DirectMarkup::addElement(std::u16string_view name, std::u16string_view text
     appendEscaped<true>(attributeValue);
     markup.push_back(u'"');
     endElement(name, text);
+    return writable;
 }
 
 void DirectMarkup::endElement(std::u16string_view name, std::u16string_view text) {
@@ -138,17 +137,18 @@ void DirectMarkup::endElement(std::u16string_view name, std::u16string_view text
     markup.push_back(u'>');
 }
 
-void DirectMarkup::openElement(std::u16string_view name) {
+bool DirectMarkup::openElement(std::u16string_view name) {
     if (!writable) {
-        return;
+        return false;
     }
     if (depth == open.size()) {
         writable = false;
-        return;
+        return false;
     }
     startTag(name);
     open.at(depth++) = name;
     startTagOpen = true;
+    return writable;
 }
 
 void DirectMarkup::closeElement() {

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "xml/PayloadWriter.h"
+
 namespace pellar {
 
 // Writes an outbound payload's markup straight as escaped text: byte for byte what
@@ -16,26 +18,22 @@ namespace pellar {
 // of ASCII letters, digits, '_', '-' and '.', and texts without a NUL, an unpaired
 // surrogate or a character that XML does not allow. Anything else, and every payload
 // on a platform whose service serialises otherwise, makes finish() false, and the
-// caller builds the payload through XMLParser as before, with that path's checks,
-// refusals and log lines.
-class DirectMarkup {
+// payload is built through ParserPayloadWriter instead (writePayload does both), with
+// the XML layer's checks, refusals and log lines.
+//
+// Each call of the writer interface answers whether the markup is still being written:
+// false from the first text or name it cannot write, and from every call after it.
+class DirectMarkup final : public PayloadWriter {
 public:
     // The root element, as the skeleton "<rootName/>" would give it.
     explicit DirectMarkup(std::u16string_view rootName);
-    DirectMarkup(const DirectMarkup &) = delete;
-    DirectMarkup &operator=(const DirectMarkup &) = delete;
-    DirectMarkup(DirectMarkup &&) = delete;
-    DirectMarkup &operator=(DirectMarkup &&) = delete;
-    ~DirectMarkup() = default;
+    ~DirectMarkup() override = default;
 
-    // <name>text</name> inside the element opened last, <name/> for an empty text.
-    void addElement(std::u16string_view name, std::u16string_view text);
-    // The same with one attribute: <name attributeName="attributeValue">text</name>.
-    void addElement(std::u16string_view name, std::u16string_view text, std::u16string_view attributeName,
-                    std::u16string_view attributeValue);
-    // An element that holds the elements added until closeElement.
-    void openElement(std::u16string_view name);
-    void closeElement();
+    bool addElement(std::u16string_view name, std::u16string_view text) override;
+    bool addElement(std::u16string_view name, std::u16string_view text, std::u16string_view attributeName,
+                    std::u16string_view attributeValue) override;
+    bool openElement(std::u16string_view name) override;
+    void closeElement() override;
 
     // The payload with every element closed; false (output untouched) when it has to be
     // built through XMLParser.

@@ -5,6 +5,8 @@
 
 #include "platform/LastError.h"
 #include "xml/DocumentService.h"
+#include "xml/TextFileBytes.h"
+#include "xml/XmlCharacters.h"
 #include "xml/XmlLog.h"
 
 namespace pellar {
@@ -107,7 +109,7 @@ bool appendChildElement(xmlservice::Document *document, const std::u16string &na
     bool appended = false;
     guarded(faultLines(u"Caught exception in ... addChildToNode. com error:%x  system error:%d", otherFaultText), [&] {
         const auto child = document->createElement(name);
-        need(child)->putText(text);
+        need(child)->putText(carriedAsXml(text));
         need(parent.get())->appendChild(*child);
         if (output != nullptr) {
             *output = child->isElement() ? XmlElement(child) : XmlElement();
@@ -378,7 +380,7 @@ bool XMLParser::addAttributeToNode(const XmlElement &element, const std::u16stri
         return false;
     }
     try {
-        need(element.get())->setAttribute(name, value);
+        need(element.get())->setAttribute(name, carriedAsXml(value));
         return true;
     } catch (const XmlServiceFault &fault) {
         xmlLog(PELLARAPPBL_LOG_BUILD_FAULT, u"Error Occured. com error:%x system error:%d\n",

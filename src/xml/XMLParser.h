@@ -19,17 +19,13 @@ class Document;
 // Ordered by plain UTF-16 code units ("B" before "a"); the first insertion of a key wins.
 using StringMap = std::map<std::u16string, std::u16string>;
 
-// The log function of the XML layer (module "DADEVezar", component "XMLParser").
-// Empty at load; set by the launch-argument processing. While empty nothing is logged.
-extern LogCallback xmlLogFunction;
-
 // The one door through which the applet reads and builds XML. Holds at most one
 // document; a local object of one handler run. Never lets a fault of the document
 // service escape, except from getRootNode and getChildNodeList. Running out of memory
 // is no such fault: std::bad_alloc (the service's own out-of-memory included) always
 // passes to the caller, and on to the entry point, without a line of this layer.
 //
-// Every operation below logs through xmlLogFunction. "Not initialised" means no
+// Every operation below logs through xmlLogFunction (xml/XmlLog.h). "Not initialised" means no
 // document is held (no init succeeded yet): the operation then logs a level-20 line
 // naming itself and fails. A fault of the service is logged at level 40 (the status in
 // hexadecimal and the last system error, or the last system error alone for any other
@@ -110,9 +106,5 @@ private:
     std::shared_ptr<xmlservice::Document> document;
     bool comInitialised = false;
 };
-
-// Reads a whole UTF-8 text file (a leading byte-order mark dropped, CR LF read as LF).
-// False when the file cannot be opened; the output is emptied first either way.
-bool readTextFile(const std::u16string &path, std::u16string &output);
 
 }  // namespace pellar

@@ -1,8 +1,12 @@
 #pragma once
 
-#include "xml/XMLParser.h"
+#include "PellarAppBL/PellarAppBL.h"
 
 namespace pellar {
+
+// The log function of the XML layer (module "DADEVezar", component "XMLParser").
+// Empty at load; set by the launch-argument processing. While empty nothing is logged.
+extern LogCallback xmlLogFunction;
 
 // Writes one line through xmlLogFunction with module "DADEVezar", component "XMLParser"
 // and the two further texts empty; skipped while no log function is installed. Text

@@ -22,6 +22,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -215,6 +216,16 @@ std::string unitsAsUtf8(const std::u16string &text) {
 
 bool holds(const std::u16string &text, const std::u16string &part) { return text.find(part) != std::u16string::npos; }
 
+// Every '%' of the format starts one of the directives a log format may hold.
+bool holdsOnlyTheThreeDirectives(const std::u16string &format) {
+    for (std::size_t at = format.find(u'%'); at != std::u16string::npos; at = format.find(u'%', at + 2)) {
+        if (at + 1 == format.size() || std::u16string_view(u"sdx").find(format[at + 1]) == std::u16string_view::npos) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool unwrittenSlot(const char16_t * /*text*/) {
     ADD_FAILURE() << "processMessage left the free slot unwritten";
     return false;
@@ -240,13 +251,13 @@ protected:
         }
         for (const LogLine &line : host.logs()) {
             EXPECT_FALSE(holds(line.text, content)) << "the local file's content was logged";
-            // The applet's formats hold only %s, %d and %x: a %n means outside text
-            // became a format.
+            // The applet's formats hold only %s, %d and %x: any other directive (a %n,
+            // a %%) means outside text became a format.
             // The dispatch warning carries its readable format as the first trailing text.
             const std::u16string &format = line.format == u"MethodNotFound" && !line.trailingTexts.empty()
                                                ? line.trailingTexts.front()
                                                : line.format;
-            EXPECT_FALSE(holds(format, u"%n")) << kit::toUtf8(format);
+            EXPECT_TRUE(holdsOnlyTheThreeDirectives(format)) << kit::toUtf8(format);
         }
         EXPECT_FALSE(watch.connected()) << "the applet connected to the port an input named";
         EXPECT_EQ(xmlHandlers.messages(), 0) << "the host's own XML error handler heard: " << xmlHandlers.first();

@@ -140,6 +140,48 @@ TEST_F(NestedMessageTest, AUserContextInsideTheInitSendReachesTheUI) {
     }
 }
 
+// With the UI already up, a second Init: a user context handed over while its INIT is
+// on its way is told the UI once, after INIT, and only when INIT carried another state.
+TEST_F(NestedMessageTest, AUserContextInsideASecondInitSendIsToldTheUIOnce) {
+    struct Case {
+        const char16_t *before;
+        const char16_t *during;
+        Names told;  // INIT and the visibility messages after it
+    };
+    const Case cases[] = {
+        {u"true", u"false", {u"INIT", u"HidePanel"}},
+        {u"false", u"true", {u"INIT", u"ShowPanel"}},
+        {u"true", u"true", {u"INIT"}},
+        {u"false", u"false", {u"INIT"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(kit::toUtf8(c.before) + " then " + kit::toUtf8(c.during));
+        startApplet();
+        ASSERT_EQ(process(u"UserContextData", userContext(featureEntry(panelFeature, c.before))).text, u"Success");
+        ASSERT_EQ(process(u"Init", u"<init/>").text, u"Success");
+        forget();
+        std::vector<kit::OwnedRecord> inner;
+        inner.push_back(
+            kit::OwnedRecord::toApplet(u"UserContextData", userContext(featureEntry(panelFeature, c.during))));
+        nestWhenSent(u"Pellview_UI", u"INIT", std::move(inner), u"");
+
+        EXPECT_EQ(process(u"Init", u"<init/>").text, u"Success");
+        Names told;
+        for (const std::u16string &name : sentNames()) {
+            if (name == u"INIT" || name == u"ShowPanel" || name == u"HidePanel") {
+                told.push_back(name);
+            }
+        }
+        EXPECT_EQ(told, c.told);
+        EXPECT_EQ(elementText(host.sentNamed(u"INIT").at(0).payload, u"isPellviewEnabled"), c.before);
+        expectEveryAnswerFreed();
+        // The UI is up afterwards: the next user context is told it at once.
+        forget();
+        ASSERT_EQ(process(u"UserContextData", userContext(featureEntry(panelFeature, u"true"))).text, u"Success");
+        EXPECT_EQ(sentNames(), Names{u"ShowPanel"});
+    }
+}
+
 // The first set-up sends too; a message handed over while it waits for the
 // container's answer is already served, and the set-up then goes on with that answer.
 TEST_F(NestedMessageTest, InsideInitializeMessagesAreAlreadyServed) {

@@ -6,6 +6,7 @@
 #include "LaunchArguments.h"
 #include "messaging/ProcessMessageManager.h"
 #include "xml/XMLParser.h"
+#include "xml/XmlLog.h"
 
 namespace pellar {
 namespace {

@@ -8,6 +8,7 @@
 #include "messaging/CommandCenterClient.h"
 #include "messaging/ProcessMessageManager.h"
 #include "xml/XMLParser.h"
+#include "xml/XmlLog.h"
 
 namespace pellar {
 namespace {

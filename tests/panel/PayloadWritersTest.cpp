@@ -18,6 +18,7 @@
 #include "panel/PellarAppBLMessageProcessor.h"
 #include "xml/DirectMarkup.h"
 #include "xml/XMLParser.h"
+#include "xml/XmlLog.h"
 
 namespace pellar {
 namespace {
@@ -30,8 +31,8 @@ std::vector<std::u16string> payloadTexts() {
         u"\"quoted\" and 'single'",
         u"tab\tline\ncarriage\r",
         u"caf\u00e9 \u6f22\u5b57 \U0001F600 \U0010FFFF",
-        // Left to the XML layer: it refuses an unpaired surrogate, takes a text only up
-        // to a NUL, and writes control characters and non-characters as they are.
+        // Left to the XML layer: it refuses an unpaired surrogate, a control character
+        // and a non-character, and takes a text only up to a NUL.
         u"lone \xd800 surrogate",
         u"trailing low \xdc00",
         std::u16string(u"cut\0here", 8),

@@ -6,7 +6,7 @@
 #include "XmlTestSupport.h"
 #include "kit/Utf.h"
 #include "xml/DirectMarkup.h"
-#include "xml/XMLParser.h"
+#include "xml/ParserPayloadWriter.h"
 
 namespace pellar {
 namespace {
@@ -25,8 +25,9 @@ std::vector<std::u16string> writableTexts() {
     };
 }
 
-bool directly(const std::u16string &text, std::u16string &markup) {
-    DirectMarkup writer(u"payload");
+// One payload of every shape the applet sends (texts, an attribute, nesting, an empty
+// element with and without an attribute), described once.
+void describe(PayloadWriter &writer, const std::u16string &text) {
     writer.addElement(u"first", text);
     writer.addElement(u"entry", text, u"name", text);
     writer.openElement(u"list");
@@ -35,37 +36,29 @@ bool directly(const std::u16string &text, std::u16string &markup) {
     writer.closeElement();
     writer.openElement(u"empty_list");
     writer.closeElement();
+}
+
+std::u16string throughParser(const std::u16string &text) {
+    ParserPayloadWriter writer(u"payload", WithoutDocument::giveUp);
+    EXPECT_TRUE(writer.usable());
+    describe(writer, text);
+    std::u16string markup;
+    EXPECT_TRUE(writer.serialise(markup));
+    return markup;
+}
+
+bool directly(const std::u16string &text, std::u16string &markup) {
+    DirectMarkup writer(u"payload");
+    describe(writer, text);
     return writer.finish(markup);
 }
 
-class DirectMarkupTest : public test::XmlDocumentTest {
+class DirectMarkupTest : public test::XmlLogTest {
 protected:
     void SetUp() override {
         if (!DirectMarkup::enabled()) {
             GTEST_SKIP() << "this platform's payloads are written by its document service";
         }
-    }
-
-    // One payload of every shape the applet sends (texts, an attribute, nesting, an
-    // empty element with and without an attribute), built through the XML layer on the
-    // fixture's document.
-    std::u16string throughParser(const std::u16string &text) {
-        EXPECT_TRUE(parse(u"<payload/>"));
-        XmlElement root;
-        parser.getRootNode(root);
-        parser.addChildToNode(u"first", text, root);
-        XmlElement withAttribute;
-        parser.addChildToNode(u"entry", text, root, withAttribute);
-        parser.addAttributeToNode(withAttribute, u"name", text);
-        XmlElement list;
-        parser.addChildToNode(u"list", u"", root, list);
-        parser.addChildToNode(u"item.one", text, list);
-        XmlElement bare;
-        parser.addChildToNode(u"item-two", u"", list, bare);
-        parser.addAttributeToNode(bare, u"id", text);
-        XmlElement emptyList;
-        parser.addChildToNode(u"empty_list", u"", root, emptyList);
-        return test::markupOf(parser);
     }
 };
 

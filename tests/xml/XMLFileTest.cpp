@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "XmlTestSupport.h"
+#include "xml/TextFileBytes.h"
 
 namespace pellar::test {
 namespace {

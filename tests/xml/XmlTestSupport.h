@@ -15,6 +15,7 @@
 #include "kit/Utf.h"
 #include "xml/DocumentService.h"
 #include "xml/XMLParser.h"
+#include "xml/XmlLog.h"
 
 namespace pellar::test {
 
