@@ -124,11 +124,8 @@ Names united(Names names, const Names &more) {
     return names;
 }
 
-// Until the applet keeps characters that XML cannot carry out of its payloads.
-const std::string skipped = "--skip hostile.xml-characters";
-
 TEST(Validate, TheBuiltLibraryPassesEveryCheck) {
-    const ValidateRun run = validate(skipped + " --format jsonl '" PELLAR_LIBRARY_PATH "'");
+    const ValidateRun run = validate("--format jsonl '" PELLAR_LIBRARY_PATH "'");
     EXPECT_EQ(run.status, 0) << run.report;
     const auto results = resultsOf(run.report);
     EXPECT_EQ(withResult(results, "failed"), Names{});
@@ -165,7 +162,7 @@ const PlantedFault plantedFaults[] = {
      [] {
          return united(exchangesHandingOver(u"SigningOut"),
                        {"boundary.record-versions", "boundary.answer-memory", "boundary.static-answers",
-                        "boundary.quiet", "schemas.payloads", "nested.messages"});
+                        "boundary.quiet", "schemas.payloads", "nested.messages", "hostile.xml-characters"});
      }},
 };
 
@@ -175,7 +172,7 @@ class PlantedFaultTest : public ::testing::TestWithParam<PlantedFault> {};
 
 TEST_P(PlantedFaultTest, FailsExactlyTheChecksThatCoverIt) {
     const PlantedFault &planted = GetParam();
-    const ValidateRun run = validate(skipped + " --format jsonl '" PELLAR_PLANTED_FAULT_LIBRARY "'", planted.fault);
+    const ValidateRun run = validate("--format jsonl '" PELLAR_PLANTED_FAULT_LIBRARY "'", planted.fault);
     EXPECT_EQ(run.status, 1);
     const auto results = resultsOf(run.report);
     ASSERT_FALSE(results.empty()) << run.report;
@@ -192,20 +189,27 @@ INSTANTIATE_TEST_SUITE_P(Validate, PlantedFaultTest, ::testing::ValuesIn(planted
 // A crash and a hang are the failures of the checks they happen in, named as such, and
 // the crashed or ended child leaves none of its files (the private copies) behind.
 TEST(Validate, ACrashOrAHangFailsItsCheckAndLeavesNothingBehind) {
+    // The exchanges are named by their place in the document: take the names from it.
+    const Names signingOut = exchangesHandingOver(u"SigningOut");
+    const Names showView = exchangesHandingOver(u"ShowView");
+    ASSERT_FALSE(signingOut.empty());
+    ASSERT_FALSE(showView.empty());
+    const std::string crashed = *signingOut.begin();
+    const std::string hung = *showView.begin();
     const struct {
         const char *fault;
-        const char *arguments;
-        const char *failure;
+        std::string arguments;
+        std::string failure;
     } cases[] = {
-        {"crash", "--only SigningOut", "exchange.line392.SigningOut  failed"},
-        {"crash", "--only SigningOut", "the library crashed: signal 11"},
-        {"hang", "--time-limit 2 --only line273.ShowView", "no result within the time limit of 2 s"},
+        {"crash", "--only " + crashed, crashed + "  failed"},
+        {"crash", "--only " + crashed, "the library crashed: signal 11"},
+        {"hang", "--time-limit 2 --only " + hung, "no result within the time limit of 2 s"},
     };
     for (const auto &planted : cases) {
         const auto temporary =
             std::filesystem::temp_directory_path() / ("pellar-validate-temp-" + std::to_string(std::random_device{}()));
         std::filesystem::create_directory(temporary);
-        const ValidateRun run = validate(std::string(planted.arguments) + " '" PELLAR_PLANTED_FAULT_LIBRARY "'",
+        const ValidateRun run = validate(planted.arguments + " '" PELLAR_PLANTED_FAULT_LIBRARY "'",
                                          "TMPDIR='" + temporary.string() + "' PELLAR_PLANTED_FAULT=" + planted.fault);
         EXPECT_EQ(run.status, 1) << planted.fault;
         EXPECT_NE(run.report.find(planted.failure), std::string::npos) << run.report;
