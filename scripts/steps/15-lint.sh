@@ -2,9 +2,8 @@
 # The repository's own rules, enforced: every C and C++ source formatted by the root
 # .clang-format (include/ has its own column limit), clang-tidy with the root
 # .clang-tidy over the sources of the library, the reference host and the host-side kit
-# (the Linux backends: the Windows ones are compiled by the Windows step; host/ and
-# kit/ add the member naming check in their own .clang-tidy), and no include in src
-# that points to a higher layer.
+# (the Linux backends: the Windows ones are compiled by the Windows step; one member
+# naming style across the three), and no include in src that points to a higher layer.
 # Any finding fails the step.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"

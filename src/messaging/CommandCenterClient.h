@@ -8,8 +8,9 @@
 
 namespace pellar {
 
-// Talks to the command center with a fixed sender identity, straight through the
-// host channel (no sender filling by the processor).
+// Talks to the command center with the sender identity it was made with (the one of the
+// launch that made it), straight through the host channel: the processor fills in no
+// sender of its own.
 class CommandCenterClient {
 public:
     CommandCenterClient(HostChannel *hostChannel, AppletIdentity senderIdentity)

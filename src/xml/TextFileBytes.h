@@ -30,7 +30,7 @@ void appendUtf16Bytes(std::string_view bytes, bool bigEndian, std::u16string &ou
 void joinLineBreaks(std::u16string &text);
 
 // Reads a whole UTF-8 text file (a leading byte-order mark dropped, CR LF read as LF),
-// each platform in its own way (posix/ReadTextFile, windows/ReadTextFileWindows) by the
+// each platform in its own way (posix/ReadTextFile, windows/ReadTextFile) by the
 // rules above. False when the file cannot be opened; the output is emptied first
 // either way.
 bool readTextFile(const std::u16string &path, std::u16string &output);

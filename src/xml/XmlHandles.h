@@ -17,13 +17,13 @@ template <typename Item>
 class XmlHandle {
 public:
     XmlHandle() = default;
-    explicit XmlHandle(std::shared_ptr<Item> item) : item_(std::move(item)) {}
-    bool empty() const { return item_ == nullptr; }
-    explicit operator bool() const { return item_ != nullptr; }
-    const std::shared_ptr<Item> &get() const { return item_; }
+    explicit XmlHandle(std::shared_ptr<Item> shared) : item(std::move(shared)) {}
+    bool empty() const { return item == nullptr; }
+    explicit operator bool() const { return item != nullptr; }
+    const std::shared_ptr<Item> &get() const { return item; }
 
 private:
-    std::shared_ptr<Item> item_;
+    std::shared_ptr<Item> item;
 };
 
 using XmlNode = XmlHandle<xmlservice::Node>;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeHost.h"
+#include "RecordTexts.h"
 #include "XPathText.h"
 #include "clients/ContainerClient.h"
 #include "kit/Utf.h"
@@ -41,16 +42,16 @@ TEST_F(ContainerClientTest, RequestsGoToThePeerWithTheConfiguredSender) {
     host.answer(u"HXContainer_BL", u"Ping", Answer::of(u"pong"));
     EXPECT_EQ(client.sendRequest(u"Ping", u"<p/>", 1, 1), u"pong");
     const SentMessage &sent = onlySent();
-    EXPECT_EQ(sent.receiverKind, u"Applet");
-    EXPECT_EQ(sent.receiverAppletID, u"HXContainer_BL");
-    EXPECT_EQ(sent.receiverAppletVersion, u"1.0");
-    EXPECT_EQ(sent.receiverAppletInstanceID, u"");
-    EXPECT_EQ(sent.senderAppletID, u"Pellview_BL");
-    EXPECT_EQ(sent.senderAppletVersion, u"2.5");
-    EXPECT_EQ(sent.senderAppletInstanceID, u"inst-1");
-    EXPECT_EQ(sent.extensionText, u"");
-    EXPECT_EQ(sent.messageName, u"Ping");
-    EXPECT_EQ(sent.payload, u"<p/>");
+    EXPECT_TRUE(test::hasTexts(sent, {{"receiverKind", u"Applet"},
+                                      {"receiverAppletID", u"HXContainer_BL"},
+                                      {"receiverAppletVersion", u"1.0"},
+                                      {"receiverAppletInstanceID", u""},
+                                      {"senderAppletID", u"Pellview_BL"},
+                                      {"senderAppletVersion", u"2.5"},
+                                      {"senderAppletInstanceID", u"inst-1"},
+                                      {"extensionText", u""},
+                                      {"messageName", u"Ping"},
+                                      {"payload", u"<p/>"}}));
     EXPECT_EQ(sent.async, 1);
     EXPECT_EQ(sent.hostFlag1, 1);
     EXPECT_EQ(sent.hostFlag2, 1);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeHost.h"
+#include "RecordTexts.h"
 #include "clients/LocalConfig.h"
 #include "kit/Utf.h"
 #include "xml/XMLParser.h"
@@ -55,14 +56,14 @@ TEST_F(LocalConfigTest, AsksThePreferencesExtensionForThePathOfItsApplication) {
     EXPECT_EQ(output, u"<r><output>/elsewhere</output></r>");
     ASSERT_EQ(host.sent().size(), 1u);
     const auto &sent = host.sent().front();
-    EXPECT_EQ(sent.receiverKind, u"Applet");
-    EXPECT_EQ(sent.receiverAppletID, u"HXPrefs_CoreExt");
-    EXPECT_EQ(sent.receiverAppletVersion, u"1.0");
-    EXPECT_EQ(sent.receiverAppletInstanceID, u"");
-    EXPECT_EQ(sent.senderAppletID, u"Pellview_BL");
-    EXPECT_EQ(sent.senderAppletVersion, u"2.5");
-    EXPECT_EQ(sent.senderAppletInstanceID, u"inst-1");
-    EXPECT_EQ(sent.messageName, u"GetLocalConfigXmlPath");
+    EXPECT_TRUE(test::hasTexts(sent, {{"receiverKind", u"Applet"},
+                                      {"receiverAppletID", u"HXPrefs_CoreExt"},
+                                      {"receiverAppletVersion", u"1.0"},
+                                      {"receiverAppletInstanceID", u""},
+                                      {"senderAppletID", u"Pellview_BL"},
+                                      {"senderAppletVersion", u"2.5"},
+                                      {"senderAppletInstanceID", u"inst-1"},
+                                      {"messageName", u"GetLocalConfigXmlPath"}}));
     EXPECT_EQ(sent.async, 0);
     EXPECT_EQ(sent.hostFlag1, 1);
     EXPECT_EQ(sent.hostFlag2, 0);

@@ -7,6 +7,7 @@
 
 #include "FakeHost.h"
 #include "LaunchArguments.h"
+#include "RecordTexts.h"
 #include "XPathText.h"
 #include "clients/LocalizationClient.h"
 #include "kit/Utf.h"
@@ -66,13 +67,13 @@ TEST_F(LocalizationClientTest, AsksTheExtensionOnceAndAnswersRepeatsFromTheCache
 
     ASSERT_EQ(host.sent().size(), 1u);
     const SentMessage &request = host.sent().front();
-    EXPECT_EQ(request.receiverKind, u"Applet");
-    EXPECT_EQ(request.receiverAppletID, u"LocManager_CoreExt");
-    EXPECT_EQ(request.receiverAppletVersion, u"1.0");
-    EXPECT_EQ(request.messageName, u"LocalizeData");
-    EXPECT_EQ(request.senderAppletID, u"PellarAppBL");
-    EXPECT_EQ(request.senderAppletVersion, u"2.0");
-    EXPECT_EQ(request.senderAppletInstanceID, u"instance-1");
+    EXPECT_TRUE(test::hasTexts(request, {{"receiverKind", u"Applet"},
+                                         {"receiverAppletID", u"LocManager_CoreExt"},
+                                         {"receiverAppletVersion", u"1.0"},
+                                         {"messageName", u"LocalizeData"},
+                                         {"senderAppletID", u"PellarAppBL"},
+                                         {"senderAppletVersion", u"2.0"},
+                                         {"senderAppletInstanceID", u"instance-1"}}));
     EXPECT_EQ(request.async, 0);
 
     const std::u16string &payload = request.payload;

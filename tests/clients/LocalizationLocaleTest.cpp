@@ -5,6 +5,7 @@
 
 #include "FakeHost.h"
 #include "LaunchArguments.h"
+#include "RecordTexts.h"
 #include "XPathText.h"
 #include "clients/LocalizationClient.h"
 #include "messaging/ProcessMessageManager.h"
@@ -38,15 +39,15 @@ TEST_F(LocaleQueryTest, SendsTheFixedQueryAndKeepsTheAnswerUnchanged) {
     EXPECT_EQ(locale, u" fr_FR");
     ASSERT_EQ(host.sent().size(), 1u);
     const SentMessage &query = host.sent().front();
-    EXPECT_EQ(query.receiverKind, u"Applet");
-    EXPECT_EQ(query.receiverAppletID, u"LocManager_CoreExt");
-    EXPECT_EQ(query.receiverAppletVersion, u"1.0");
-    EXPECT_TRUE(query.receiverAppletInstanceID.empty());
-    EXPECT_EQ(query.messageName, u"GetLocaleForApplet");
-    // Handed to the host as built: no sender is filled in.
-    EXPECT_TRUE(query.senderAppletID.empty());
-    EXPECT_TRUE(query.senderAppletVersion.empty());
-    EXPECT_TRUE(query.senderAppletInstanceID.empty());
+    // Handed to the host as built: no sender is filled in (the last three).
+    EXPECT_TRUE(test::hasTexts(query, {{"receiverKind", u"Applet"},
+                                       {"receiverAppletID", u"LocManager_CoreExt"},
+                                       {"receiverAppletVersion", u"1.0"},
+                                       {"receiverAppletInstanceID", u""},
+                                       {"messageName", u"GetLocaleForApplet"},
+                                       {"senderAppletID", u""},
+                                       {"senderAppletVersion", u""},
+                                       {"senderAppletInstanceID", u""}}));
     EXPECT_EQ(query.async, 0);
     EXPECT_EQ(textAt(query.payload, u"/localize/appletID"), u"Pellview_BL");
     EXPECT_EQ(textAt(query.payload, u"/localize/appletVersion"), u"1.0");

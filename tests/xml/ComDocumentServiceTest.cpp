@@ -19,7 +19,7 @@
 #include "xml/DocumentService.h"
 #include "xml/windows/Bstr.h"
 #include "xml/windows/ComDocument.h"
-#include "xml/windows/ComDocumentService.h"
+#include "xml/windows/DocumentService.h"
 #include "xml/windows/ComIdentifiers.h"
 #include "xml/windows/ComPtr.h"
 #include "xml/windows/DocumentLimits.h"

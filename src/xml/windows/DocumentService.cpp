@@ -1,7 +1,7 @@
 // The entry points of the COM document service: document creation and the per-thread
 // COM set-up.
 
-#include "xml/windows/ComDocumentService.h"
+#include "xml/windows/DocumentService.h"
 
 #include <objbase.h>
 #include <ole2.h>

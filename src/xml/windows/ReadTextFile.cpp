@@ -1,4 +1,5 @@
-// readTextFile on Windows: the C run time's own UTF-8 text mode does the decoding.
+// readTextFile on Windows: the C run time's own UTF-8 text mode does the decoding. Only
+// memory can run out here; that failure goes on to the entry point, as on POSIX.
 
 #include <cstddef>
 #include <cstdint>
@@ -31,7 +32,7 @@ bool readBigEndianTextFile(const std::u16string &path, std::u16string &output) {
 
 }  // namespace
 
-bool readTextFile(const std::u16string &path, std::u16string &output) try {
+bool readTextFile(const std::u16string &path, std::u16string &output) {
     output.clear();
     Utf8TextFile file(path);
     if (!file.isOpen() || !file.isDiskFileOfAtMost(maxTextFileBytes)) {
@@ -50,10 +51,6 @@ bool readTextFile(const std::u16string &path, std::u16string &output) try {
         }
     }
     return true;
-} catch (...) {
-    // Only memory can run out here; the text is then not available.
-    output.clear();
-    return false;
 }
 
 }  // namespace pellar
