@@ -26,7 +26,7 @@ cmake --preset ci -DPELLAR_WERROR=ON >/dev/null
 say "clang-tidy over src, host and kit"
 tidy_log="$(mktemp)"
 trap 'rm -f "$tidy_log"' EXIT
-git ls-files -z 'src/*.cpp' 'host/*.cpp' 'kit/*.cpp' ':!src/**/windows/*' ':!kit/windows/*' |
+git ls-files -z 'src/*.cpp' 'host/*.cpp' 'kit/*.cpp' ':!:**/windows/*' |
     xargs -0 -n 4 -P "$PELLAR_JOBS" clang-tidy -p build/ci --quiet --warnings-as-errors='*' --extra-arg=-Wno-unknown-warning-option >"$tidy_log" 2>&1 ||
     status=1
 # clang-tidy names the number of warnings it suppressed on stderr even when clean.
