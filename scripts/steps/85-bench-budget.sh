@@ -5,7 +5,7 @@
 # Instruction counts do not move with the machine's load; about half a minute.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
-need_packages cmake make gcc g++ pkg-config libxml2-dev libbenchmark-dev valgrind
+need_packages "${PELLAR_BASE_PACKAGES[@]}" libbenchmark-dev valgrind
 
 build_preset release pellar_bench
 
