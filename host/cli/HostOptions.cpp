@@ -24,6 +24,7 @@ std::string formatLines() {
 std::string HostOptions::usage() {
     return std::string(
                "usage: pellview-host [OPTIONS] [SESSION-FILE]\n"
+               "       pellview-host validate [VALIDATE-OPTIONS] [LIBRARY]   (see validate --help)\n"
                "\n"
                "Loads the PellarAppBL applet library, plays the container and every peer the\n"
                "applet talks to, and runs a session: the default session, SESSION-FILE, or the\n"
@@ -36,7 +37,8 @@ std::string HostOptions::usage() {
            formatLines() +
            "  -o, --output FILE         write the trace to FILE; the outcome still goes to the terminal\n"
            "  -q, --quiet               print only warnings, failures and the outcome\n"
-           "      --strict              a warning fails the session\n"
+           "      --strict              a warning fails the session; every payload the applet sends\n"
+           "                            is checked against its schema (Linux builds; a warning when not)\n"
            "      --record FILE         write the session to FILE with expectations for everything\n"
            "                            the applet did, so that FILE fails when its behaviour changes\n"
            "      --compare LIBRARY     run the session on the library and on LIBRARY, each freshly\n"
