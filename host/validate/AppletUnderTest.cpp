@@ -1,5 +1,6 @@
 #include "AppletUnderTest.h"
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 
@@ -41,9 +42,9 @@ void AppletUnderTest::problem(const std::string &what) {
 
 void AppletUnderTest::timed(const std::string &what, double seconds) {
     if (seconds > slowCallSeconds && slow.size() < 20) {
-        char figure[32];
-        std::snprintf(figure, sizeof figure, "%.2f", seconds);
-        slow.push_back(what + " took " + figure + " s");
+        std::array<char, 32> figure{};
+        std::snprintf(figure.data(), figure.size(), "%.2f", seconds);
+        slow.push_back(what + " took " + figure.data() + " s");
     }
 }
 
@@ -99,7 +100,7 @@ std::u16string AppletUnderTest::processRaw(const MessageRecord *record) {
     const char16_t *answer = copy.processMessage(record, &slot);
     timed("processMessage " + name, watch.seconds());
     // Copied before the free function runs: it may scribble over the text.
-    const std::u16string text = answer != nullptr ? std::u16string(answer) : std::u16string();
+    std::u16string text = answer != nullptr ? std::u16string(answer) : std::u16string();
     checkAnswer(name, answer, slot);
     return text;
 }

@@ -25,6 +25,7 @@ public:
     static constexpr double slowCallSeconds = 0.5;
 
     explicit AppletUnderTest(const std::filesystem::path &library);
+    ~AppletUnderTest() = default;
     AppletUnderTest(const AppletUnderTest &) = delete;
     AppletUnderTest &operator=(const AppletUnderTest &) = delete;
 

@@ -59,7 +59,7 @@ CheckResult ExchangeChecks::one(const CheckContext &context, const reference::Ex
 }
 
 CheckResult ExchangeChecks::schemas(const CheckContext &context) {
-    if (!context.schemas.available()) {
+    if (!PayloadSchemas::available()) {
         return CheckResult::skip("the schema check is not available in this build (no XML Schema validator)");
     }
     if (!context.schemas.error().empty()) {

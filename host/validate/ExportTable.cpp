@@ -1,8 +1,8 @@
 #include "ExportTable.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -127,8 +127,8 @@ std::set<std::string> ExportTable::read(const std::filesystem::path &file) {
         throw std::runtime_error("cannot read the file");
     }
     const Bytes image{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
-    const unsigned char elfMagic[] = {0x7f, 'E', 'L', 'F'};
-    if (image.size() >= sizeof elfMagic && std::memcmp(image.data(), elfMagic, sizeof elfMagic) == 0) {
+    constexpr std::array<unsigned char, 4> elfMagic{0x7f, 'E', 'L', 'F'};
+    if (image.size() >= elfMagic.size() && std::equal(elfMagic.begin(), elfMagic.end(), image.begin())) {
         return elfExports(image);
     }
     if (image.size() >= 2 && image[0] == 'M' && image[1] == 'Z') {

@@ -12,6 +12,14 @@ void Findings::fail(const std::string &what) {
     }
 }
 
+void Findings::fail(const std::string &where, const std::string &what) {
+    // Only the first failure is told: the rest are counted without building their text.
+    if (failures++ == 0) {
+        first.reserve(where.size() + 2 + what.size());
+        first.append(where).append(": ").append(what);
+    }
+}
+
 void Findings::warn(const std::string &what) {
     if (warnings.size() < 20 && std::find(warnings.begin(), warnings.end(), what) == warnings.end()) {
         warnings.push_back(what);

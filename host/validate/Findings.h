@@ -15,6 +15,8 @@ class AppletUnderTest;
 class Findings {
 public:
     void fail(const std::string &what);
+    // A failure found at where (an exchange's label): "where: what".
+    void fail(const std::string &where, const std::string &what);
     void warn(const std::string &what);
     // The applet's contract problems and slow calls.
     void take(const AppletUnderTest &applet);

@@ -1,3 +1,4 @@
+#include <array>
 #include <cstdio>
 
 #include "Report.h"
@@ -13,9 +14,9 @@ std::string quoted(const std::string &text) {
             out += '\\';
             out += static_cast<char>(c);
         } else if (c < 0x20) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", c);
-            out += escape;
+            std::array<char, 8> escape{};
+            std::snprintf(escape.data(), escape.size(), "\\u%04x", c);
+            out += escape.data();
         } else {
             out += static_cast<char>(c);
         }
@@ -27,10 +28,10 @@ std::string quoted(const std::string &text) {
 
 void JsonlReport::write(const Report &report, std::ostream &out) {
     for (const ReportRow &row : report.rows) {
-        char time[32];
-        std::snprintf(time, sizeof time, "%.3f", row.result.seconds);
+        std::array<char, 32> time{};
+        std::snprintf(time.data(), time.size(), "%.3f", row.result.seconds);
         out << "{\"check\":" << quoted(row.name) << ",\"result\":" << quoted(verdictName(row.result.verdict))
-            << ",\"seconds\":" << time << ",\"detail\":" << quoted(row.result.detail) << ",\"warnings\":[";
+            << ",\"seconds\":" << time.data() << ",\"detail\":" << quoted(row.result.detail) << ",\"warnings\":[";
         for (std::size_t i = 0; i < row.result.warnings.size(); ++i) {
             out << (i == 0 ? "" : ",") << quoted(row.result.warnings[i]);
         }

@@ -1,3 +1,4 @@
+#include <array>
 #include <cstdio>
 
 #include "Report.h"
@@ -32,25 +33,25 @@ std::string escaped(const std::string &text) {
 }
 
 std::string seconds(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.3f", value);
-    return text;
+    std::array<char, 32> text{};
+    std::snprintf(text.data(), text.size(), "%.3f", value);
+    return text.data();
 }
 
 }  // namespace
 
 void JunitReport::write(const Report &report, std::ostream &out) {
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        << "<testsuites name=\"pellview-host validate\" tests=\"" << report.rows.size() << "\" failures=\""
+        << R"(<testsuites name="pellview-host validate" tests=")" << report.rows.size() << "\" failures=\""
         << report.count(Verdict::failed) << "\" skipped=\"" << report.count(Verdict::skipped) << "\" time=\""
         << seconds(report.seconds()) << "\">\n"
-        << "  <testsuite name=\"validate\" tests=\"" << report.rows.size() << "\" failures=\""
-        << report.count(Verdict::failed) << "\" errors=\"0\" skipped=\"" << report.count(Verdict::skipped)
+        << R"(  <testsuite name="validate" tests=")" << report.rows.size() << "\" failures=\""
+        << report.count(Verdict::failed) << R"(" errors="0" skipped=")" << report.count(Verdict::skipped)
         << "\" time=\"" << seconds(report.seconds()) << "\">\n"
         << "    <properties>\n      <property name=\"library\" value=\"" << escaped(report.library) << "\"/>\n"
-        << "      <property name=\"summary\" value=\"" << escaped(report.summary()) << "\"/>\n    </properties>\n";
+        << R"(      <property name="summary" value=")" << escaped(report.summary()) << "\"/>\n    </properties>\n";
     for (const ReportRow &row : report.rows) {
-        out << "    <testcase classname=\"validate\" name=\"" << escaped(row.name) << "\" time=\""
+        out << R"(    <testcase classname="validate" name=")" << escaped(row.name) << "\" time=\""
             << seconds(row.result.seconds) << "\"";
         const bool body = row.result.verdict != Verdict::passed || !row.result.warnings.empty();
         if (!body) {

@@ -20,7 +20,8 @@ public:
     PayloadSchemas(const PayloadSchemas &) = delete;
     PayloadSchemas &operator=(const PayloadSchemas &) = delete;
 
-    bool available() const;
+    // Whether this build has a schema validator at all.
+    static bool available();
     // Why a schema of the set does not compile; empty when all do.
     const std::string &error() const;
 
@@ -30,7 +31,7 @@ public:
     std::string check(Kind kind, const std::u16string &messageName, const std::u16string &payload) const;
     // Empty when the text is a well-formed XML document, else why not. Without libxml2 only
     // its characters are looked at.
-    std::string wellFormed(const std::u16string &payload) const;
+    static std::string wellFormed(const std::u16string &payload);
 
     static const char *folderOf(Kind kind);
 

@@ -1,5 +1,6 @@
 #include "Report.h"
 
+#include <array>
 #include <cstdio>
 
 #include "AppletUnderTest.h"
@@ -23,13 +24,13 @@ double Report::seconds() const {
 }
 
 std::string Report::summary() const {
-    char figures[160];
-    std::snprintf(figures, sizeof figures, "%zu checks: %d passed, %d failed, %d skipped in %.1f s", rows.size(),
+    std::array<char, 160> figures{};
+    std::snprintf(figures.data(), figures.size(), "%zu checks: %d passed, %d failed, %d skipped in %.1f s", rows.size(),
                   count(Verdict::passed), count(Verdict::failed), count(Verdict::skipped), seconds());
-    char limits[160];
-    std::snprintf(limits, sizeof limits, "(a call slower than %.1f s is warned of; a check may take %d s)",
+    std::array<char, 160> limits{};
+    std::snprintf(limits.data(), limits.size(), "(a call slower than %.1f s is warned of; a check may take %d s)",
                   AppletUnderTest::slowCallSeconds, timeLimitSeconds);
-    return std::string(figures) + " " + limits;
+    return std::string(figures.data()) + " " + limits.data();
 }
 
 }  // namespace pellar::validate

@@ -38,7 +38,7 @@ struct Hostile {
     PeerAnswer (*make)(const std::u16string &documented);
 };
 
-const Hostile hostileAnswers[] = {
+constexpr Hostile hostileAnswers[] = {
     {"null", [](const std::u16string &) { return PeerAnswer(); }},
     {"empty", [](const std::u16string &) { return PeerAnswer(u""); }},
     {"not XML", [](const std::u16string &) { return PeerAnswer(u"<<not xml & never closed"); }},
@@ -46,13 +46,13 @@ const Hostile hostileAnswers[] = {
 };
 
 // Every payload the applet sent is a well-formed document (where the build can tell).
-void wellFormedSends(const PayloadSchemas &schemas, const reference::Outcome &outcome, const std::string &where,
-                     Findings &findings) {
+void wellFormedSends(const reference::Outcome &outcome, const std::string &where, Findings &findings) {
     for (const reference::Step &step : outcome.steps) {
         if (step.out && !step.out->payload.empty()) {
-            const std::string problem = schemas.wellFormed(step.out->payload);
+            const std::string problem = PayloadSchemas::wellFormed(step.out->payload);
             if (!problem.empty()) {
-                findings.fail(where + ": the payload of " + kit::toUtf8(step.out->name) + " is " + problem);
+                std::string what = "the payload of " + kit::toUtf8(step.out->name);
+                findings.fail(where, what.append(" is ").append(problem));
             }
         }
     }
@@ -80,16 +80,16 @@ std::optional<std::string> playHostile(const CheckContext &context, const Exchan
     reference::Outcome outcome = applet.play(context.document.setup(), exchange);
     applet.unload();
     for (const std::string &problem : applet.problems()) {
-        findings.fail(where + ": " + problem);
+        findings.fail(where, problem);
     }
     const std::string peers = applet.peerAnswerProblem();
     if (!peers.empty()) {
-        findings.fail(where + ": " + peers);
+        findings.fail(where, peers);
     }
     for (const std::string &warning : applet.warnings()) {
         findings.warn(warning);
     }
-    wellFormedSends(context.schemas, outcome, where, findings);
+    wellFormedSends(outcome, where, findings);
     if (index < outcome.steps.size() && outcome.steps[index].out) {
         outcome.steps[index].out->reply.reset();
     }
@@ -133,7 +133,7 @@ CheckResult RobustnessChecks::hostilePeers(const CheckContext &context) {
     }
     return findings.result(std::to_string(tried.size()) + " peer answers replaced by null, empty, not-XML and 1 MiB " +
                            "texts (" + std::to_string(runs) + " runs): every answer freed once" +
-                           (context.schemas.available() ? ", every payload well-formed"
+                           (PayloadSchemas::available() ? ", every payload well-formed"
                                                         : ", no payload with characters XML cannot carry") +
                            ", null read as empty");
 }
@@ -169,13 +169,13 @@ CheckResult RobustnessChecks::xmlCharacters(const CheckContext &context) {
         applet.unload();
         const std::string where = DocumentExchanges::label(*exchange);
         for (const std::string &problem : applet.problems()) {
-            findings.fail(where + ": " + problem);
+            findings.fail(where, problem);
         }
-        wellFormedSends(context.schemas, outcome, where, findings);
+        wellFormedSends(outcome, where, findings);
         ++runs;
     }
     return findings.result(std::to_string(runs) + " exchanges with U+0001 in every peer answer: " +
-                           (context.schemas.available() ? "every payload sent well-formed"
+                           (PayloadSchemas::available() ? "every payload sent well-formed"
                                                         : "every payload sent free of characters XML cannot carry"));
 }
 
@@ -218,7 +218,7 @@ CheckResult RobustnessChecks::nestedMessages(const CheckContext &context) {
         findings.take(applet);
         const std::string peers = applet.peerAnswerProblem();
         if (!peers.empty()) {
-            findings.fail(where + ": " + peers);
+            findings.fail(where, peers);
         }
     }
     return findings.result(std::to_string(nested) + " exchanges with " + kit::toUtf8(inner->in.name) +

@@ -7,7 +7,7 @@ namespace pellar::validate {
 std::string SentPayloadCheck::problemOf(const std::u16string &messageName, const std::u16string &payload) {
     // Compiled once, at the first payload of the first strict session.
     static const PayloadSchemas schemas;
-    if (!schemas.available()) {
+    if (!PayloadSchemas::available()) {
         return {};
     }
     if (!schemas.error().empty()) {

@@ -1,5 +1,7 @@
 #include "ValidateOptions.h"
 
+#include <algorithm>
+
 #include "kit/Utf.h"
 
 namespace pellar::validate {
@@ -90,13 +92,10 @@ std::optional<ValidateOptions> ValidateOptions::parse(const std::vector<std::str
 
 bool ValidateOptions::selects(const std::string &name) const {
     const auto matches = [&name](const std::vector<std::string> &patterns) {
-        for (const std::string &pattern : patterns) {
+        return std::ranges::any_of(patterns, [&name](const std::string &pattern) {
             const bool wild = pattern.find_first_of("*?") != std::string::npos;
-            if (wild ? globMatches(pattern.c_str(), name.c_str()) : name.find(pattern) != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
+            return wild ? globMatches(pattern.c_str(), name.c_str()) : name.find(pattern) != std::string::npos;
+        });
     };
     return (only.empty() || matches(only)) && !matches(skip);
 }

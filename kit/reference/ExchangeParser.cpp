@@ -96,7 +96,7 @@ void ExchangeParser::readKeyword(const std::string &keyword, const std::string &
         readOutbound(rest);
     } else if (keyword == "<<") {
         if (exchange.steps.empty() || !exchange.steps.back().out) {
-            fail("an answer \"<<\" that follows no \"out\"");
+            fail(R"(an answer "<<" that follows no "out")");
             return;
         }
         auto &reply = exchange.steps.back().out->reply;
@@ -115,7 +115,13 @@ void ExchangeParser::readKeyword(const std::string &keyword, const std::string &
 // NAME to KIND:ID:VERSION from ID:VERSION:INSTANCE [async]
 void ExchangeParser::readOutbound(const std::string &rest) {
     std::istringstream words(rest);
-    std::string name, to, receiver, from, sender, flag, extra;
+    std::string name;
+    std::string to;
+    std::string receiver;
+    std::string from;
+    std::string sender;
+    std::string flag;
+    std::string extra;
     words >> name >> to >> receiver >> from >> sender >> flag >> extra;
     OutboundStep out;
     out.name = kit::toUtf16(name);

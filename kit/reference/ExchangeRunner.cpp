@@ -163,7 +163,7 @@ void ExchangeRunner::scriptAnswers(const Exchange &setup, const Exchange &exchan
     }
 }
 
-std::u16string ExchangeRunner::handOver(const InboundStep &in) {
+std::u16string ExchangeRunner::handOver(const InboundStep &in) const {
     if (in.name == u"initialize") {
         return kit::toUtf16(std::to_string(entry.initialize(in.payload)));
     }

@@ -47,7 +47,7 @@ public:
 private:
     void setUp(const Exchange &setup, const Exchange &exchange);
     void scriptAnswers(const Exchange &setup, const Exchange &exchange);
-    std::u16string handOver(const InboundStep &in);
+    std::u16string handOver(const InboundStep &in) const;
     std::vector<Step> recordedSteps() const;
 
     RecordingHost &host;

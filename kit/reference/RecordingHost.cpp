@@ -2,43 +2,13 @@
 
 #include <algorithm>
 
+#include "kit/LogFormat.h"
 #include "kit/TextFields.h"
 #include "kit/Utf.h"
 
 namespace pellar::reference {
 
 RecordingHost *RecordingHost::current = nullptr;
-
-namespace {
-
-// The texts the dispatch warning passes behind its "MethodNotFound" format.
-constexpr int methodNotFoundTrailingTexts = 2;
-
-void appendHex(std::u16string &out, unsigned value) {
-    std::u16string digits;
-    do {
-        digits.push_back(u"0123456789abcdef"[value % 16]);
-        value /= 16;
-    } while (value != 0);
-    out.append(digits.rbegin(), digits.rend());
-}
-
-void appendDecimal(std::u16string &out, int value) {
-    // Widened first so that the most negative int has a magnitude.
-    long long wide = value;
-    if (wide < 0) {
-        out.push_back(u'-');
-        wide = -wide;
-    }
-    std::u16string digits;
-    do {
-        digits.push_back(static_cast<char16_t>(u'0' + wide % 10));
-        wide /= 10;
-    } while (wide != 0);
-    out.append(digits.rbegin(), digits.rend());
-}
-
-}  // namespace
 
 RecordingHost::RecordingHost() : previous(current) {
     table.sendMessage = &RecordingHost::sendMessageCallback;
@@ -52,7 +22,7 @@ RecordingHost::~RecordingHost() {
     }
 }
 
-void RecordingHost::answer(const std::u16string &receiver, const std::u16string &messageName, PeerAnswer fixed) {
+void RecordingHost::answer(const std::u16string &receiver, const std::u16string &messageName, const PeerAnswer &fixed) {
     respond(receiver, messageName, [fixed](const SentMessage &) { return fixed; });
 }
 
@@ -120,42 +90,13 @@ bool RecordingHost::release(const char16_t *text) {
     return true;
 }
 
-std::u16string RecordingHost::formatText(const char16_t *format, std::va_list *args) {
-    std::u16string out;
-    if (format == nullptr) {
-        return out;
-    }
-    for (const char16_t *at = format; *at != u'\0'; ++at) {
-        if (*at != u'%') {
-            out.push_back(*at);
-            continue;
-        }
-        const char16_t conversion = at[1];
-        if (conversion == u's') {
-            const auto *text = va_arg(*args, const char16_t *);
-            out += text == nullptr ? std::u16string(u"(null)") : std::u16string(text);
-        } else if (conversion == u'd') {
-            appendDecimal(out, va_arg(*args, int));
-        } else if (conversion == u'x') {
-            appendHex(out, va_arg(*args, unsigned));
-        } else if (conversion == u'%') {
-            out.push_back(u'%');
-        } else {
-            out.push_back(u'%');
-            continue;  // copied as written; the next character is taken as plain text
-        }
-        ++at;
-    }
-    return out;
-}
-
 void RecordingHost::recordLog(LogLine line, const char16_t *format, std::va_list *args) {
     line.format = kit::copyOf(format);
-    line.text = formatText(format, args);
-    if (line.format == u"MethodNotFound") {
-        for (int i = 0; i < methodNotFoundTrailingTexts; ++i) {
-            line.trailingTexts.push_back(kit::copyOf(va_arg(*args, const char16_t *)));
-        }
+    // A null format takes no argument and is kept as an empty line.
+    if (format != nullptr) {
+        kit::LogText rendered = kit::LogFormat::render(format, args);
+        line.text = std::move(rendered.text);
+        line.trailingTexts = std::move(rendered.trailingTexts);
     }
     logLines.push_back(line);
     if (onLog) {
@@ -177,13 +118,13 @@ void RecordingHost::logCallback(int level, const char16_t *module, const char16_
     line.module = kit::copyOf(module);
     line.component = kit::copyOf(component);
     std::va_list args;
-    va_start(args, format);
+    va_start(args, format);  // NOLINT(cppcoreguidelines-pro-bounds-array-to-pointer-decay): va_list is an array
     try {
         current->recordLog(std::move(line), format, &args);
     } catch (...) {
         // Nothing unwinds into the applet: a line this host cannot keep is lost.
     }
-    va_end(args);
+    va_end(args);  // NOLINT(cppcoreguidelines-pro-bounds-array-to-pointer-decay): va_list is an array
 }
 
 bool RecordingHost::freeAnswerCallback(const char16_t *text) { return current != nullptr && current->release(text); }

@@ -15,10 +15,10 @@
 // before it is released, so that a late read shows as garbage. unfreedAnswers() and
 // unknownFrees() tell what the applet did with them.
 //
-// Log lines: the format is rendered with its arguments ("%s" a const char16_t*, "%d" an
-// int, "%x" an unsigned, "%%" a percent sign; any other conversion is copied as
-// written). The dispatch warning "MethodNotFound" carries two further texts, kept in
-// trailingTexts.
+// Log lines: the format is rendered with its arguments by kit::LogFormat ("%s" a const
+// char16_t*, "%d" an int, "%x" an unsigned; any other directive is copied as written and
+// takes no argument); a null format is kept as an empty line. The dispatch warning
+// "MethodNotFound" carries two further texts, kept in trailingTexts.
 //
 // The C callbacks reach the newest live RecordingHost through a static pointer (a
 // nested one takes over and hands back when destroyed): one thread at a time, as the
@@ -67,7 +67,7 @@ public:
     HostCallbacks &callbacks() { return table; }
 
     // A later script for the same key replaces the earlier one.
-    void answer(const std::u16string &receiver, const std::u16string &messageName, PeerAnswer fixed);
+    void answer(const std::u16string &receiver, const std::u16string &messageName, const PeerAnswer &fixed);
     void respond(const std::u16string &receiver, const std::u16string &messageName, Responder responder);
 
     const std::vector<SentMessage> &sent() const { return sentMessages; }
@@ -81,8 +81,6 @@ public:
     int freeCalls() const { return freeCallCount; }
     int unknownFrees() const { return unknownFreeCount; }
     std::size_t unfreedAnswers() const { return liveAnswers.size(); }
-
-    static std::u16string formatText(const char16_t *format, std::va_list *args);
 
 private:
     static const char16_t *sendMessageCallback(MessageRecord *record, FreeStringCallback *freeSlot);

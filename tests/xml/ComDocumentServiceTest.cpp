@@ -19,10 +19,10 @@
 #include "xml/DocumentService.h"
 #include "xml/windows/Bstr.h"
 #include "xml/windows/ComDocument.h"
-#include "xml/windows/DocumentService.h"
 #include "xml/windows/ComIdentifiers.h"
 #include "xml/windows/ComPtr.h"
 #include "xml/windows/DocumentLimits.h"
+#include "xml/windows/DocumentService.h"
 #include "xml/windows/Variant.h"
 
 namespace pellar::xmlservice {

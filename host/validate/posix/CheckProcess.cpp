@@ -1,12 +1,13 @@
 #include "CheckProcess.h"
 
+#include <array>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -40,7 +41,7 @@ namespace {
 
 // Everything the child writes until it closes the pipe, or until the deadline.
 bool readUntil(int pipe, std::chrono::steady_clock::time_point deadline, std::string &text) {
-    char buffer[4096];
+    std::array<char, 4096> buffer{};
     for (;;) {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
@@ -58,11 +59,11 @@ bool readUntil(int pipe, std::chrono::steady_clock::time_point deadline, std::st
         if (ready < 0) {
             return true;  // the pipe is gone: whatever came is all there is
         }
-        const ssize_t got = read(pipe, buffer, sizeof buffer);
+        const ssize_t got = read(pipe, buffer.data(), buffer.size());
         if (got <= 0) {
             return true;
         }
-        text.append(buffer, static_cast<std::size_t>(got));
+        text.append(buffer.data(), static_cast<std::size_t>(got));
     }
 }
 
@@ -79,8 +80,8 @@ CheckResult endedWithout(int status) {
 
 CheckResult CheckProcess::run(const Check &check, const CheckContext &context) {
     const TemporaryFolder temporary;
-    int pipes[2];
-    if (pipe(pipes) != 0) {
+    std::array<int, 2> pipes{};
+    if (pipe(pipes.data()) != 0) {
         return CheckResult::fail(std::string("cannot make a pipe: ") + std::strerror(errno));
     }
     std::fflush(nullptr);

@@ -51,6 +51,10 @@ struct PayloadSchemas::Compiled {
     std::map<std::string, xmlSchemaPtr> schemas;  // by "folder/NAME"
     std::string error;
 
+    // The schemas are owned here and freed once.
+    Compiled() = default;
+    Compiled(const Compiled &) = delete;
+    Compiled &operator=(const Compiled &) = delete;
     ~Compiled() {
         for (auto &entry : schemas) {
             xmlSchemaFree(entry.second);
@@ -85,11 +89,11 @@ PayloadSchemas::PayloadSchemas() : compiled(std::make_unique<Compiled>()) {
 
 PayloadSchemas::~PayloadSchemas() = default;
 
-bool PayloadSchemas::available() const { return true; }
+bool PayloadSchemas::available() { return true; }
 
 const std::string &PayloadSchemas::error() const { return compiled->error; }
 
-std::string PayloadSchemas::wellFormed(const std::u16string &payload) const {
+std::string PayloadSchemas::wellFormed(const std::u16string &payload) {
     std::string problem;
     xmlDocPtr document = parse(kit::toUtf8(payload), problem);
     xmlFreeDoc(document);

@@ -1,5 +1,6 @@
 #include "CheckProcess.h"
 
+#include <array>
 #include <cstdio>
 #include <fcntl.h>
 #include <io.h>
@@ -49,21 +50,22 @@ std::string lastError(const char *what) { return std::string(what) + ": error " 
 
 std::string readAll(HANDLE pipe) {
     std::string text;
-    char buffer[4096];
+    std::array<char, 4096> buffer{};
     DWORD got = 0;
-    while (ReadFile(pipe, buffer, sizeof buffer, &got, nullptr) && got > 0) {
-        text.append(buffer, got);
+    while (ReadFile(pipe, buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr) && got > 0) {
+        text.append(buffer.data(), got);
     }
     return text;
 }
 
 CheckResult endedWithout(DWORD status) {
-    char code[16];
-    std::snprintf(code, sizeof code, "0x%08lX", static_cast<unsigned long>(status));
+    std::array<char, 16> code{};
+    std::snprintf(code.data(), code.size(), "0x%08lX", static_cast<unsigned long>(status));
     if (status >= 0xC0000000u) {
-        return CheckResult::fail(std::string("the library crashed: exception ") + code);
+        return CheckResult::fail(std::string("the library crashed: exception ") + code.data());
     }
-    return CheckResult::fail(std::string("the check's process ended with status ") + code + " before it reported");
+    return CheckResult::fail(std::string("the check's process ended with status ") + code.data() +
+                             " before it reported");
 }
 
 }  // namespace
@@ -93,13 +95,13 @@ CheckResult CheckProcess::run(const Check &check, const CheckContext &context) {
         quoted(program) + L" validate --run-check " + quoted(name) + L" " + quoted(context.library.wstring());
     PROCESS_INFORMATION process{};
     // The child's temporary folder, through the variable its temporary path is read from.
-    wchar_t previous[MAX_PATH * 4];
-    const DWORD previousLength = GetEnvironmentVariableW(L"TMP", previous, sizeof previous / sizeof previous[0]);
+    std::array<wchar_t, MAX_PATH * 4> previous{};
+    const DWORD previousLength = GetEnvironmentVariableW(L"TMP", previous.data(), static_cast<DWORD>(previous.size()));
     SetEnvironmentVariableW(L"TMP", temporary.path().wstring().c_str());
     const BOOL started = CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
                                         nullptr, nullptr, &startup, &process);
-    SetEnvironmentVariableW(
-        L"TMP", previousLength != 0 && previousLength < sizeof previous / sizeof previous[0] ? previous : nullptr);
+    SetEnvironmentVariableW(L"TMP",
+                            previousLength != 0 && previousLength < previous.size() ? previous.data() : nullptr);
     if (!started) {
         return CheckResult::fail(lastError("cannot start a process"));
     }

@@ -1,5 +1,6 @@
 #include "ModuleImage.h"
 
+#include <array>
 #include <system_error>
 #include <windows.h>
 
@@ -11,13 +12,13 @@ bool ModuleImage::contains(const std::filesystem::path &moduleFile, const void *
                             static_cast<LPCWSTR>(address), &module)) {
         return false;
     }
-    wchar_t name[MAX_PATH * 4];
-    const DWORD length = GetModuleFileNameW(module, name, sizeof name / sizeof name[0]);
-    if (length == 0 || length >= sizeof name / sizeof name[0]) {
+    std::array<wchar_t, MAX_PATH * 4> name{};
+    const DWORD length = GetModuleFileNameW(module, name.data(), static_cast<DWORD>(name.size()));
+    if (length == 0 || length >= name.size()) {
         return false;
     }
     std::error_code status;
-    return std::filesystem::equivalent(std::filesystem::path(std::wstring(name, length)), moduleFile, status);
+    return std::filesystem::equivalent(std::filesystem::path(std::wstring(name.data(), length)), moduleFile, status);
 }
 
 }  // namespace pellar::validate

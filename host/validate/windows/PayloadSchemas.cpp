@@ -1,5 +1,6 @@
 #include "PayloadSchemas.h"
 
+#include <array>
 #include <cstdio>
 
 namespace pellar::validate {
@@ -14,7 +15,7 @@ PayloadSchemas::PayloadSchemas() : compiled(std::make_unique<Compiled>()) {}
 
 PayloadSchemas::~PayloadSchemas() = default;
 
-bool PayloadSchemas::available() const { return false; }
+bool PayloadSchemas::available() { return false; }
 
 const std::string &PayloadSchemas::error() const { return compiled->error; }
 
@@ -22,7 +23,7 @@ std::string PayloadSchemas::check(Kind, const std::u16string &, const std::u16st
 
 // Without a parser, the part of well-formedness that a careless writer breaks: a
 // character that XML 1.0 cannot carry, raw or as a lone surrogate.
-std::string PayloadSchemas::wellFormed(const std::u16string &payload) const {
+std::string PayloadSchemas::wellFormed(const std::u16string &payload) {
     for (std::size_t at = 0; at < payload.size(); ++at) {
         const char16_t c = payload[at];
         const bool high = c >= 0xD800 && c <= 0xDBFF;
@@ -32,9 +33,9 @@ std::string PayloadSchemas::wellFormed(const std::u16string &payload) const {
             continue;
         }
         if ((c < 0x20 && c != 0x09 && c != 0x0A && c != 0x0D) || high || low || c == 0xFFFE || c == 0xFFFF) {
-            char code[8];
-            std::snprintf(code, sizeof code, "%04X", static_cast<unsigned>(c));
-            return std::string("not well-formed XML: it holds U+") + code + ", which XML cannot carry";
+            std::array<char, 8> code{};
+            std::snprintf(code.data(), code.size(), "%04X", static_cast<unsigned>(c));
+            return std::string("not well-formed XML: it holds U+") + code.data() + ", which XML cannot carry";
         }
     }
     return {};
