@@ -5,9 +5,9 @@
 
 #include "AppletUnderTest.h"
 #include "DocumentExchanges.h"
-#include "ExportTable.h"
 #include "Findings.h"
 #include "OutputCapture.h"
+#include "kit/LibraryExports.h"
 #include "kit/TextFields.h"
 #include "kit/Utf.h"
 
@@ -45,7 +45,7 @@ CheckResult BoundaryChecks::exports(const CheckContext &context) {
     }
     std::set<std::string> names;
     try {
-        names = ExportTable::read(context.library);
+        names = kit::libraryExports(context.library);
     } catch (const std::runtime_error &e) {
         return CheckResult::pass(std::string("initialize, processMessage and finalize resolve; the export table is not "
                                              "read (") +

@@ -14,11 +14,15 @@
 
 #include <gtest/gtest.h>
 
-#include "PeImage.h"
 #include "PellarAppBL/PellarAppBL.h"
+#include "kit/PeImage.h"
 
 namespace pellar::test {
 namespace {
+
+using kit::PeImage;
+using kit::readImageFile;
+using kit::readPeImage;
 
 std::string lowerCase(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -33,14 +37,14 @@ std::string systemDll(const char *name) {
 }
 
 TEST(DllImage, ExportsExactlyTheThreeEntryPointsUndecorated) {
-    const PeImage dll = readPeImage(readFileBytes(PELLAR_LIBRARY_PATH));
+    const PeImage dll = readPeImage(readImageFile(PELLAR_LIBRARY_PATH));
     EXPECT_EQ(dll.machine, 0x14C) << "a 32-bit x86 module";
     // No leading underscore, no "@n" of a stdcall name, no C++ mangling.
     EXPECT_EQ(dll.exports, (std::set<std::string>{"finalize", "initialize", "processMessage"}));
 }
 
 TEST(DllImage, NeedsNoRunTimeDllBesideIt) {
-    const PeImage dll = readPeImage(readFileBytes(PELLAR_LIBRARY_PATH));
+    const PeImage dll = readPeImage(readImageFile(PELLAR_LIBRARY_PATH));
     const std::set<std::string> system{"advapi32.dll", "kernel32.dll", "msvcrt.dll", "ole32.dll",
                                        "oleaut32.dll", "shlwapi.dll",  "user32.dll"};
     ASSERT_FALSE(dll.importedDlls.empty());
@@ -51,7 +55,7 @@ TEST(DllImage, NeedsNoRunTimeDllBesideIt) {
 
 TEST(DllImage, ReaderSeesTheTablesOfAnotherModule) {
     // The reader must see a module's real tables, or the tests above prove nothing.
-    const PeImage shell = readPeImage(readFileBytes(systemDll("shlwapi.dll")));
+    const PeImage shell = readPeImage(readImageFile(systemDll("shlwapi.dll")));
     EXPECT_EQ(shell.exports.count("PathAppendW"), 1u);
     EXPECT_GT(shell.exports.size(), 3u);
     EXPECT_FALSE(shell.importedDlls.empty());

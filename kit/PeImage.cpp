@@ -1,36 +1,17 @@
-#include "PeImage.h"
+#include "kit/PeImage.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
-namespace pellar::test {
+namespace pellar::kit {
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
+using Bytes = ImageBytes;
 
+// The PE headers' fields are at most 32 bits wide.
 std::uint32_t field(const Bytes &image, std::uint64_t offset, unsigned width) {
-    if (offset > image.size() || image.size() - offset < width) {
-        throw std::runtime_error("truncated PE image");
-    }
-    std::uint32_t value = 0;
-    for (unsigned i = 0; i < width; ++i) {
-        value |= static_cast<std::uint32_t>(image[static_cast<std::size_t>(offset + i)]) << (8 * i);
-    }
-    return value;
-}
-
-std::string stringAt(const Bytes &image, std::uint64_t offset) {
-    std::string text;
-    for (auto at = static_cast<std::size_t>(offset); at < image.size() && image[at] != 0; ++at) {
-        text.push_back(static_cast<char>(image[at]));
-    }
-    if (offset >= image.size()) {
-        throw std::runtime_error("name outside the PE image");
-    }
-    return text;
+    return static_cast<std::uint32_t>(imageField(image, offset, width));
 }
 
 struct Section {
@@ -97,7 +78,7 @@ std::set<std::string> exportNames(const Bytes &image, const Layout &layout) {
     const std::uint32_t count = field(image, table + 24, 4);
     const std::uint64_t nameTable = layout.offsetOf(field(image, table + 32, 4));
     for (std::uint32_t index = 0; index < count; ++index) {
-        names.insert(stringAt(image, layout.offsetOf(field(image, nameTable + index * 4ull, 4))));
+        names.insert(imageName(image, layout.offsetOf(field(image, nameTable + index * 4ull, 4))));
     }
     return names;
 }
@@ -114,14 +95,14 @@ std::set<std::string> importedDlls(const Bytes &image, const Layout &layout) {
         if (name == 0 && field(image, entry, 4) == 0) {
             break;
         }
-        names.insert(stringAt(image, layout.offsetOf(name)));
+        names.insert(imageName(image, layout.offsetOf(name)));
     }
     return names;
 }
 
 }  // namespace
 
-PeImage readPeImage(const std::vector<unsigned char> &bytes) {
+PeImage readPeImage(const ImageBytes &bytes) {
     const Layout layout(bytes);
     PeImage result;
     result.machine = layout.machine;
@@ -130,12 +111,4 @@ PeImage readPeImage(const std::vector<unsigned char> &bytes) {
     return result;
 }
 
-std::vector<unsigned char> readFileBytes(const std::string &path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        throw std::runtime_error("cannot open " + path);
-    }
-    return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-}  // namespace pellar::test
+}  // namespace pellar::kit

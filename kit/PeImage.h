@@ -3,9 +3,10 @@
 #include <cstdint>
 #include <set>
 #include <string>
-#include <vector>
 
-namespace pellar::test {
+#include "kit/ImageBytes.h"
+
+namespace pellar::kit {
 
 // What the headers of a PE file (a Windows DLL or program) say about its binding to
 // others, read from the bytes of the file itself rather than through a loader.
@@ -16,9 +17,6 @@ struct PeImage {
 };
 
 // Throws std::runtime_error when the bytes are not a complete PE image.
-PeImage readPeImage(const std::vector<unsigned char> &bytes);
+PeImage readPeImage(const ImageBytes &bytes);
 
-// The bytes of a file; throws std::runtime_error when it cannot be read.
-std::vector<unsigned char> readFileBytes(const std::string &path);
-
-}  // namespace pellar::test
+}  // namespace pellar::kit
