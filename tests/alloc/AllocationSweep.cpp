@@ -1,7 +1,8 @@
 // The allocation sweep: for every inbound call of a whole panel session (initialize,
 // each message, finalize) and every allocation N the applet makes during that call (its
-// own and libxml2's), a child process runs the call with allocation N failing, then the
-// same call again without failure. The rule it checks: the failing call either gives
+// own, and on Linux libxml2's; on Windows the COM XML service's are out of reach), a
+// child process runs the call with allocation N failing, then the same call again
+// without failure. The rule it checks: the failing call either gives
 // exactly what a clean run gives, or ends with the entry point's out-of-memory line and
 // answer after what a clean run gives up to there; the call after it is answered as in
 // a clean run (from the state before the failing call or after it); nothing is written
@@ -296,7 +297,20 @@ Reference referenceOf(int index) {
     return {run.failed, run.again, child.printed};
 }
 
-int sweep() {
+// Which points of each call are swept: every one up to dense, then every every-th. A
+// Windows child is a new process under wine, some 0.15 s each: there the test sweeps a
+// part, and a full sweep is the program's run without --sparse.
+struct Coverage {
+    long dense = maxPoints;
+    long every = 1;
+
+    long after(long failAt) const { return failAt < dense ? failAt + 1 : failAt + every; }
+};
+
+int sweep(const Coverage &coverage) {
+    if (coverage.dense < maxPoints) {
+        std::printf("swept: allocations 1 to %ld of each call, then one in %ld\n", coverage.dense, coverage.every);
+    }
     std::printf("%-18s %7s", "call", "points");
     for (const char *name : outcomeNames) {
         std::printf(" %13s", name);
@@ -324,7 +338,7 @@ int sweep() {
         long counts[outcomeCount] = {};
         long points = 0;
         int shownDetails = 0;
-        for (long failAt = 1;; ++failAt) {
+        for (long failAt = 1;; failAt = coverage.after(failAt)) {
             std::string printedText;
             const ChildReport point = sweepPoint(index, failAt, reference, printedText);
             if (point.done) {
@@ -343,7 +357,7 @@ int sweep() {
                                  point.detail.c_str(), printedText.empty() ? "" : "printed:\n", printedText.c_str());
                 }
             }
-            if (failAt == maxPoints) {
+            if (failAt >= maxPoints) {
                 std::printf("-- %s: more than %ld allocation points\n", step.label.c_str(), maxPoints);
                 ++broken;
                 break;
@@ -371,7 +385,7 @@ int sweep() {
     for (const std::string &line : serviceLines) {
         std::printf("-- printed in clean runs too, by the XML service, not counted: %s\n", line.c_str());
     }
-    std::printf("%ld allocation points, %ld breaking the rule\n", totalPoints, broken);
+    std::printf("%ld allocation points swept, %ld breaking the rule\n", totalPoints, broken);
     return broken == 0 ? 0 : 1;
 }
 
@@ -391,7 +405,8 @@ int runPoint(char **argv) {
 }  // namespace
 }  // namespace pellar::alloc
 
-// tests_alloc FOLDER: the sweep, its files in FOLDER.
+// tests_alloc FOLDER [--sparse DENSE EVERY]: the sweep, its files in FOLDER; with
+// --sparse, allocations 1 to DENSE of each call and then every EVERY-th.
 // tests_alloc FOLDER --point STEP N CONFIG REPORT: one point, started by the sweep.
 int main(int argc, char **argv) {
     using namespace pellar::alloc;
@@ -407,7 +422,12 @@ int main(int argc, char **argv) {
     setConfigPath(config);
     setChildFiles(folder, config);
     std::fflush(nullptr);
-    const int result = sweep();
+    Coverage coverage;
+    if (argc == 5 && std::string(argv[2]) == "--sparse") {
+        coverage.dense = std::max(1L, std::stol(argv[3]));
+        coverage.every = std::max(1L, std::stol(argv[4]));
+    }
+    const int result = sweep(coverage);
     std::remove(config.c_str());
     return result;
 }
