@@ -335,6 +335,11 @@ int sweep(const Coverage &coverage) {
             std::printf("%s\nprinted:\n%s\n", point.detail.c_str(), printedText.c_str());
             return 1;
         }
+        if (!onlyPoint.empty()) {
+            // The calls before the named one only bring the session to its state.
+            runStep(step, 0);
+            continue;
+        }
         long counts[outcomeCount] = {};
         long points = 0;
         int shownDetails = 0;

@@ -101,6 +101,9 @@ ChildResult runChild(const PointJob &job) {
     startup.hStdOutput = output;
     startup.hStdError = output;
     PROCESS_INFORMATION process{};
+    // A child that crashes ends at once, without the system's error dialog or debugger
+    // (the child inherits the error mode).
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
     // Our buffered output must not be written twice, nor after the child's.
     std::fflush(nullptr);
     if (CreateProcessW(nullptr, &command[0], nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
