@@ -1,9 +1,6 @@
 #include "AllocationHooks.h"
 
 #include <cstdlib>
-#include <cstring>
-#include <execinfo.h>
-#include <libxml/xmlmemory.h>
 #include <new>
 
 extern "C" {
@@ -31,8 +28,7 @@ bool failsNow() {
         // Where the failing allocation is made, for the one who reads a broken point.
         if (std::getenv("PELLAR_SWEEP_TRACE") != nullptr) {
             armed = false;
-            void *frames[48];
-            backtrace_symbols_fd(frames, backtrace(frames, 48), 2);
+            traceFailingAllocation();
             armed = true;
         }
         return true;
@@ -42,25 +38,6 @@ bool failsNow() {
 
 void *plainMalloc(std::size_t size) { return failsNow() ? nullptr : __real_malloc(size); }
 
-namespace {
-
-void *libraryMalloc(std::size_t size) { return plainMalloc(size); }
-void *libraryRealloc(void *block, std::size_t size) { return failsNow() ? nullptr : std::realloc(block, size); }
-void libraryFree(void *block) { std::free(block); }
-char *libraryStrdup(const char *text) {
-    if (failsNow()) {
-        return nullptr;
-    }
-    const std::size_t size = std::strlen(text) + 1;
-    auto *copy = static_cast<char *>(__real_malloc(size));
-    if (copy != nullptr) {
-        std::memcpy(copy, text, size);
-    }
-    return copy;
-}
-
-}  // namespace
-
 void *newBlock(std::size_t size) {
     void *block = plainMalloc(size == 0 ? 1 : size);
     if (block == nullptr) {
@@ -68,8 +45,6 @@ void *newBlock(std::size_t size) {
     }
     return block;
 }
-
-void installLibraryHooks() { xmlMemSetup(libraryFree, libraryMalloc, libraryRealloc, libraryStrdup); }
 
 void arm(long failAt) {
     numbered = 0;

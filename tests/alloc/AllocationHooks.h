@@ -2,9 +2,10 @@
 
 // Every allocation the applet makes during an armed call passes through here: its own
 // operator new and malloc/calloc (the sweep program links the applet statically and
-// wraps those two), and libxml2's allocator, which the program installs before the
-// library first allocates. While armed, the allocations are numbered from 1; the one
-// numbered failAt fails (a null result, or std::bad_alloc from operator new).
+// wraps those two), and, where the platform's XML library lets a program supply its
+// allocator (libxml2), that library's allocations too, installed before the library
+// first allocates. While armed, the allocations are numbered from 1; the one numbered
+// failAt fails (a null result, or std::bad_alloc from operator new).
 
 #include <cstddef>
 
@@ -16,8 +17,12 @@ bool failsNow();
 void *plainMalloc(std::size_t size);
 void *newBlock(std::size_t size);
 
-// Installs libxml2's allocator hooks; call first thing in main.
+// Installs the XML library's allocator hooks where it has them; call first thing in main.
 void installLibraryHooks();
+// Writes where the failing allocation is made to stderr, where the platform can tell.
+void traceFailingAllocation();
+// True when a leak checker is built in and finds memory that nothing points to.
+bool leaksFound();
 
 // Starts numbering, failing allocation failAt (0: none fails).
 void arm(long failAt);

@@ -1,7 +1,8 @@
 // The allocation sweep: for every inbound call of a whole panel session (initialize,
 // each message, finalize) and every allocation N the applet makes during that call (its
-// own and libxml2's), a child process runs the call with allocation N failing, then the
-// same call again without failure. The rule it checks: the failing call either gives
+// own, and on Linux libxml2's; on Windows the COM XML service's are out of reach), a
+// child process runs the call with allocation N failing, then the same call again
+// without failure. The rule it checks: the failing call either gives
 // exactly what a clean run gives, or ends with the entry point's out-of-memory line and
 // answer after what a clean run gives up to there; the call after it is answered as in
 // a clean run (from the state before the failing call or after it); nothing is written
@@ -9,31 +10,24 @@
 //
 // Prints a table of points and outcomes per call; fails when any point breaks the rule.
 
-#include <cerrno>
-#include <csignal>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <functional>
 #include <string>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
 
 #include "AllocationHooks.h"
+#include "ChildProcess.h"
 #include "PellarAppBL/PellarAppBL.h"
 #include "SweepHost.h"
-
-extern "C" int __lsan_do_recoverable_leak_check() __attribute__((weak));  // NOLINT
 
 namespace pellar::alloc {
 namespace {
 
-// The longest a child may take (a hang shows as this alarm).
-constexpr unsigned childSeconds = 30;
 // More points than any call makes: the sweep of a call stops there.
 constexpr long maxPoints = 100000;
 
@@ -183,138 +177,140 @@ enum Outcome { absorbed, outOfMemory, wrongAnswer, laterWrong, printed, crashed,
 const char *const outcomeNames[outcomeCount] = {"absorbed",      "out of memory", "wrong answer", "next wrong",
                                                 "stdout/stderr", "crash/hang",    "leak"};
 
+// The platform's XML service may print diagnostics of its own (it does under wine, for
+// some texts the applet hands it, and only when its process ends), in a clean run as
+// much as in a failing one: a line that the clean run's child prints too is the
+// service's, not the point's.
 struct Reference {
     std::string first;
     std::string second;
+    std::string printed;
 };
 
-// What a child reports through its pipe: "done", or the point's flags and, for a wrong
-// one, the transcripts.
+// A point's report as the child sends it: whether the failing allocation was reached,
+// whether the leak check found a leak, then the failing call's transcript and the next
+// call's.
+struct PointRun {
+    bool reached = false;
+    bool leak = false;
+    std::string failed;
+    std::string again;
+};
+
+const std::vector<Step> &steps() {
+    static const std::vector<Step> all = session();
+    return all;
+}
+
+}  // namespace
+
+std::string pointReport(const PointJob &job) {
+    const Step &step = steps().at(static_cast<std::size_t>(job.step));
+    const Run failed = runStep(step, job.failAt);
+    const Run again = runStep(step, 0);
+    const bool leak = failed.reached && leaksFound();
+    return std::string(failed.reached ? "R" : "-") + (leak ? "K" : "-") + " " +
+           std::to_string(failed.transcript.size()) + "\n" + failed.transcript + again.transcript;
+}
+
+namespace {
+
+// False when the report is cut short (the child died writing it).
+bool parsed(const std::string &report, PointRun &run) {
+    const std::size_t header = report.find('\n');
+    unsigned long size = 0;
+    if (header == std::string::npos || report.size() < 3 || std::sscanf(report.c_str() + 2, "%lu", &size) != 1 ||
+        report.size() < header + 1 + size) {
+        return false;
+    }
+    run.reached = report[0] == 'R';
+    run.leak = report[1] == 'K';
+    run.failed = report.substr(header + 1, size);
+    run.again = report.substr(header + 1 + size);
+    return true;
+}
+
+// A point's outcome: done (the call makes fewer allocations), or its flags and, for a
+// wrong one, the transcripts.
 struct ChildReport {
     bool done = false;
     bool flags[outcomeCount] = {};
     std::string detail;
 };
 
-[[noreturn]] void childSweep(const Step &step, long failAt, const Reference &reference, int reportFd, int outputFd) {
-    alarm(childSeconds);
-    dup2(outputFd, STDOUT_FILENO);
-    dup2(outputFd, STDERR_FILENO);
-    std::string report;
-    const Run failed = runStep(step, failAt);
-    if (!failed.reached) {
-        report = "done\n";
-    } else {
-        const bool same = failed.transcript == reference.first;
-        const bool oom = !same && endsOutOfMemory(failed.transcript, reference.first, step.label);
-        const Run again = runStep(step, 0);
-        const bool nextRight = again.transcript == reference.first || again.transcript == reference.second;
-        std::fflush(nullptr);
-        struct stat before {};
-        fstat(outputFd, &before);
-        const bool leak = __lsan_do_recoverable_leak_check != nullptr && __lsan_do_recoverable_leak_check() != 0;
-        report = std::string(same  ? "A"
-                             : oom ? "O"
-                                   : "W") +
-                 (nextRight ? "R" : "L") + (before.st_size > 0 ? "P" : "-") + (leak ? "K" : "-") + "\n";
-        if (!same && !oom) {
-            report += "failing call:\n" + failed.transcript;
-        }
-        if (!nextRight) {
-            report += "next call:\n" + again.transcript;
-        }
-        if ((!same && !oom) || !nextRight) {
-            report += "clean call:\n" + reference.first;
+// True when the point's child printed a line that the clean run's child does not (each
+// replays the same calls first, where it must).
+bool printsOfItsOwn(const std::string &text, const std::string &clean) {
+    const auto cleanLines = linesOf(clean);
+    for (const std::string &line : linesOf(text + "\n")) {
+        if (!line.empty() && std::find(cleanLines.begin(), cleanLines.end(), line) == cleanLines.end()) {
+            return true;
         }
     }
-    std::size_t written = 0;
-    while (written < report.size()) {
-        const ssize_t n = write(reportFd, report.data() + written, report.size() - written);
-        if (n <= 0) {
-            break;
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    _exit(0);
+    return false;
 }
 
-std::string readAll(int fd) {
-    std::string text;
-    char buffer[4096];
-    for (ssize_t n = 0; (n = read(fd, buffer, sizeof buffer)) > 0;) {
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
-    return text;
-}
-
-ChildReport sweepPoint(const Step &step, long failAt, const Reference &reference, std::string &printedText) {
-    int report[2];
-    if (pipe(report) != 0) {
-        std::perror("pipe");
-        std::exit(2);
-    }
-    std::FILE *output = std::tmpfile();
-    // The child must not inherit buffered output of ours.
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    if (child == 0) {
-        close(report[0]);
-        childSweep(step, failAt, reference, report[1], fileno(output));
-    }
-    close(report[1]);
-    const std::string text = readAll(report[0]);
-    close(report[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    std::fflush(output);
-    std::rewind(output);
-    printedText = readAll(fileno(output));
-    std::fclose(output);
-
+ChildReport sweepPoint(int index, long failAt, const Reference &reference, std::string &printedText) {
+    const Step &step = steps()[static_cast<std::size_t>(index)];
+    const ChildResult child = runChild({index, failAt});
+    printedText = child.printed;
     ChildReport result;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || text.size() < 4) {
+    PointRun run;
+    if (!child.ending.empty() || !parsed(child.report, run)) {
         result.flags[crashed] = true;
-        result.detail = WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status)) : "exit";
+        result.detail = child.ending.empty() ? "report cut short" : child.ending;
         return result;
     }
-    if (text.rfind("done", 0) == 0) {
+    if (!run.reached) {
         result.done = true;
         return result;
     }
-    result.flags[text[0] == 'A' ? absorbed : text[0] == 'O' ? outOfMemory : wrongAnswer] = true;
-    result.flags[laterWrong] = text[1] == 'L';
-    result.flags[printed] = text[2] == 'P' || !printedText.empty();
-    result.flags[leaked] = text[3] == 'K';
-    result.detail = text.substr(5);
+    const bool same = run.failed == reference.first;
+    const bool oom = !same && endsOutOfMemory(run.failed, reference.first, step.label);
+    const bool nextRight = run.again == reference.first || run.again == reference.second;
+    result.flags[same ? absorbed : oom ? outOfMemory : wrongAnswer] = true;
+    result.flags[laterWrong] = !nextRight;
+    result.flags[printed] = printsOfItsOwn(child.printed, reference.printed);
+    result.flags[leaked] = run.leak;
+    if (!same && !oom) {
+        result.detail += "failing call:\n" + run.failed;
+    }
+    if (!nextRight) {
+        result.detail += "next call:\n" + run.again;
+    }
+    if ((!same && !oom) || !nextRight) {
+        result.detail += "clean call:\n" + reference.first;
+    }
     return result;
 }
 
-Reference referenceOf(const Step &step) {
-    int report[2];
-    if (pipe(report) != 0) {
-        std::exit(2);
+// The call's transcript in a clean run, that of the same call once more, and what the
+// two printed.
+Reference referenceOf(int index) {
+    const ChildResult child = runChild({index, 0});
+    PointRun run;
+    if (!child.ending.empty() || !parsed(child.report, run)) {
+        std::printf("-- %s: the clean run did not end (%s)\n", steps()[static_cast<std::size_t>(index)].label.c_str(),
+                    child.ending.c_str());
+        std::exit(1);
     }
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    if (child == 0) {
-        close(report[0]);
-        const std::string first = runStep(step, 0).transcript;
-        const std::string second = runStep(step, 0).transcript;
-        const std::string text = std::to_string(first.size()) + "\n" + first + second;
-        (void)!write(report[1], text.data(), text.size());
-        _exit(0);
-    }
-    close(report[1]);
-    const std::string text = readAll(report[0]);
-    close(report[0]);
-    waitpid(child, nullptr, 0);
-    const std::size_t newline = text.find('\n');
-    const std::size_t size = std::stoul(text.substr(0, newline));
-    return {text.substr(newline + 1, size), text.substr(newline + 1 + size)};
+    return {run.failed, run.again, child.printed};
 }
 
-int sweep() {
-    const std::vector<Step> steps = session();
+// Which points of each call are swept: every one up to dense, then every every-th. A
+// Windows child is a new process under wine, some 0.15 s each: there the test sweeps a
+// part, and a full sweep is the program's run without --sparse.
+struct Coverage {
+    long dense = maxPoints;
+    long every = 1;
+
+    long after(long failAt) const { return failAt < dense ? failAt + 1 : failAt + every; }
+};
+
+int sweep(const Coverage &coverage) {
+    if (coverage.dense < maxPoints) {
+        std::printf("swept: allocations 1 to %ld of each call, then one in %ld\n", coverage.dense, coverage.every);
+    }
     std::printf("%-18s %7s", "call", "points");
     for (const char *name : outcomeNames) {
         std::printf(" %13s", name);
@@ -322,26 +318,34 @@ int sweep() {
     std::printf("\n");
     long broken = 0;
     long totalPoints = 0;
+    std::vector<std::string> serviceLines;
     // PELLAR_SWEEP_ONLY=label:N runs that one point alone and shows where its failing
     // allocation is made.
     const char *only = std::getenv("PELLAR_SWEEP_ONLY");
     const std::string onlyPoint = only != nullptr ? only : "";
-    for (const Step &step : steps) {
-        const Reference reference = referenceOf(step);
+    for (int index = 0; index < static_cast<int>(steps().size()); ++index) {
+        const Step &step = steps()[static_cast<std::size_t>(index)];
+        const Reference reference = referenceOf(index);
         if (onlyPoint.rfind(step.label + ":", 0) == 0) {
-            setenv("PELLAR_SWEEP_TRACE", "1", 1);
+            static char trace[] = "PELLAR_SWEEP_TRACE=1";
+            putenv(trace);
             std::string printedText;
             const ChildReport point =
-                sweepPoint(step, std::stol(onlyPoint.substr(step.label.size() + 1)), reference, printedText);
+                sweepPoint(index, std::stol(onlyPoint.substr(step.label.size() + 1)), reference, printedText);
             std::printf("%s\nprinted:\n%s\n", point.detail.c_str(), printedText.c_str());
             return 1;
+        }
+        if (!onlyPoint.empty()) {
+            // The calls before the named one only bring the session to its state.
+            runStep(step, 0);
+            continue;
         }
         long counts[outcomeCount] = {};
         long points = 0;
         int shownDetails = 0;
-        for (long failAt = 1;; ++failAt) {
+        for (long failAt = 1;; failAt = coverage.after(failAt)) {
             std::string printedText;
-            const ChildReport point = sweepPoint(step, failAt, reference, printedText);
+            const ChildReport point = sweepPoint(index, failAt, reference, printedText);
             if (point.done) {
                 break;
             }
@@ -358,7 +362,7 @@ int sweep() {
                                  point.detail.c_str(), printedText.empty() ? "" : "printed:\n", printedText.c_str());
                 }
             }
-            if (failAt == maxPoints) {
+            if (failAt >= maxPoints) {
                 std::printf("-- %s: more than %ld allocation points\n", step.label.c_str(), maxPoints);
                 ++broken;
                 break;
@@ -370,6 +374,11 @@ int sweep() {
             std::printf(" %13ld", count);
         }
         std::printf("\n");
+        for (const std::string &line : linesOf(reference.printed)) {
+            if (std::find(serviceLines.begin(), serviceLines.end(), line) == serviceLines.end()) {
+                serviceLines.push_back(line);
+            }
+        }
         std::fflush(stdout);
         // The session goes on from the clean state.
         const Run clean = runStep(step, 0);
@@ -378,24 +387,52 @@ int sweep() {
             ++broken;
         }
     }
-    std::printf("%ld allocation points, %ld breaking the rule\n", totalPoints, broken);
+    for (const std::string &line : serviceLines) {
+        std::printf("-- printed in clean runs too, by the XML service, not counted: %s\n", line.c_str());
+    }
+    std::printf("%ld allocation points swept, %ld breaking the rule\n", totalPoints, broken);
     return broken == 0 ? 0 : 1;
+}
+
+// One point run on its own, as a Windows sweep starts its children: the session's calls
+// before the point's run cleanly, then the point's report goes to the report file.
+int runPoint(char **argv) {
+    const PointJob job{std::stoi(argv[3]), std::stol(argv[4])};
+    setConfigPath(argv[5]);
+    for (int index = 0; index < job.step; ++index) {
+        runStep(steps()[static_cast<std::size_t>(index)], 0);
+    }
+    const std::string report = pointReport(job);
+    std::ofstream(argv[6], std::ios::binary) << report;
+    return 0;
 }
 
 }  // namespace
 }  // namespace pellar::alloc
 
+// tests_alloc FOLDER [--sparse DENSE EVERY]: the sweep, its files in FOLDER; with
+// --sparse, allocations 1 to DENSE of each call and then every EVERY-th.
+// tests_alloc FOLDER --point STEP N CONFIG REPORT: one point, started by the sweep.
 int main(int argc, char **argv) {
     using namespace pellar::alloc;
     installLibraryHooks();
-    const std::string config = (argc > 1 ? std::string(argv[1]) : std::string("/tmp")) + "/pellar-sweep-config-" +
-                               std::to_string(getpid()) + ".xml";
+    if (argc == 7 && std::string(argv[2]) == "--point") {
+        return runPoint(argv);
+    }
+    const std::string folder = argc > 1 ? std::string(argv[1]) : std::string("/tmp");
+    const std::string config = folder + "/pellar-sweep-config-" + std::to_string(getpid()) + ".xml";
     std::ofstream(config, std::ios::binary)
         << "<HXConfig><config><namespace name=\"com.zorvex.zhdc.pellar\">"
            "<string name=\"SearchUrl\">https://pellar.zorvex.example/search</string></namespace></config></HXConfig>";
     setConfigPath(config);
+    setChildFiles(folder, config);
     std::fflush(nullptr);
-    const int result = sweep();
+    Coverage coverage;
+    if (argc == 5 && std::string(argv[2]) == "--sparse") {
+        coverage.dense = std::max(1L, std::stol(argv[3]));
+        coverage.every = std::max(1L, std::stol(argv[4]));
+    }
+    const int result = sweep(coverage);
     std::remove(config.c_str());
     return result;
 }
