@@ -207,6 +207,17 @@ std::u16string SessionRunner::userContextPayload(Step::Context context) {
            u"</feature-response></userContext>";
 }
 
+// initialize and finalize as the trace shows them: an inbound step from the host, the
+// entry point's text as its payload.
+void SessionRunner::traceEntryPoint(const char16_t *entryPoint, const std::u16string &text) {
+    HostMessage shown;
+    shown.senderAppletID = hostSender;
+    shown.receiverAppletID = launched.appletId;
+    shown.messageName = entryPoint;
+    shown.payload = text;
+    trace.inbound(shown);
+}
+
 void SessionRunner::initialize() {
     if (initialized) {
         trace.warning(std::string("a second initialize") + (finalized ? " after finalize" : " without finalize") +
@@ -218,12 +229,7 @@ void SessionRunner::initialize() {
     launched = peerSettings;
     folder = AppletFolder(launched.appletDir, environment.appletFolder);
     std::u16string launch = launchText(launched);
-    HostMessage shown;
-    shown.senderAppletID = hostSender;
-    shown.receiverAppletID = launched.appletId;
-    shown.messageName = u"initialize";
-    shown.payload = launch;
-    trace.inbound(shown);
+    traceEntryPoint(u"initialize", launch);
     HostCallbacks callbacks = CallbackBridge::callbacks();
     int result = library.initialize(launch.c_str(), &callbacks);
     observed.answer = kit::toUtf16(std::to_string(result));
@@ -236,12 +242,7 @@ void SessionRunner::finalize(const std::u16string &text) {
                       ": a container finalizes an applet once, after initialize");
     }
     finalized = true;
-    HostMessage shown;
-    shown.senderAppletID = hostSender;
-    shown.receiverAppletID = launched.appletId;
-    shown.messageName = u"finalize";
-    shown.payload = text;
-    trace.inbound(shown);
+    traceEntryPoint(u"finalize", text);
     int result = library.finalize(text.c_str());
     observed.answer = kit::toUtf16(std::to_string(result));
     trace.inboundAnswer(*observed.answer);

@@ -85,6 +85,7 @@ private:
     void finish(int steps);
     void initialize() override;
     void finalize(const std::u16string &text) override;
+    void traceEntryPoint(const char16_t *entryPoint, const std::u16string &text);
     void context(const Step &step) override;
     void deliver(const std::u16string &sender, const std::u16string &name, const std::u16string &payload) override;
     const PeerSettings &settings() const override { return peerSettings; }

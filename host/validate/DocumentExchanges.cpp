@@ -9,25 +9,15 @@ namespace pellar::validate {
 
 namespace {
 
-#ifdef _WIN32
-constexpr const char *thisPlatform = "windows";
-#else
-constexpr const char *thisPlatform = "linux";
-#endif
-
 std::string clipped(const std::string &line) { return line.size() > 100 ? line.substr(0, 100) + "..." : line; }
 
 }  // namespace
-
-bool DocumentExchanges::holdsHere(const reference::Exchange &exchange) {
-    return exchange.platform.empty() || exchange.platform == thisPlatform;
-}
 
 std::vector<const reference::Exchange *> DocumentExchanges::ofThisPlatform(
     const reference::ReferenceDocument &document) {
     std::vector<const reference::Exchange *> exchanges;
     for (const reference::Exchange &exchange : document.exchanges()) {
-        if (holdsHere(exchange) && exchange.error.empty()) {
+        if (exchange.holdsHere() && exchange.error.empty()) {
             exchanges.push_back(&exchange);
         }
     }

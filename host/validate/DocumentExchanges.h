@@ -14,7 +14,6 @@ class DocumentExchanges {
 public:
     // The exchanges that hold for the build of this program's platform.
     static std::vector<const reference::Exchange *> ofThisPlatform(const reference::ReferenceDocument &document);
-    static bool holdsHere(const reference::Exchange &exchange);
     // Whether the inbound step is a message rather than initialize or finalize.
     static bool isMessage(const reference::Exchange &exchange);
     // A message that sends nothing: handed over inside other messages and in rounds.

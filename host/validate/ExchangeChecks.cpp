@@ -39,7 +39,7 @@ CheckResult ExchangeChecks::one(const CheckContext &context, const reference::Ex
     if (!exchange.error.empty()) {
         return CheckResult::fail("the block does not follow the format: " + exchange.error);
     }
-    if (!DocumentExchanges::holdsHere(exchange)) {
+    if (!exchange.holdsHere()) {
         return CheckResult::skip("an exchange of the " + exchange.platform + " build");
     }
     AppletUnderTest applet(context.library);

@@ -62,6 +62,15 @@ struct Exchange {
     std::vector<Step> steps;
     std::u16string answer;
     std::string error;  // a block that does not follow the format says why here
+
+    // Whether the block holds for the platform this program was built for.
+    bool holdsHere() const {
+#ifdef _WIN32
+        return platform.empty() || platform == "windows";
+#else
+        return platform.empty() || platform == "linux";
+#endif
+    }
 };
 
 }  // namespace pellar::reference

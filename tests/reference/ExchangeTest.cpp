@@ -13,12 +13,6 @@
 namespace pellar::reference {
 namespace {
 
-#ifdef _WIN32
-constexpr const char *thisPlatform = "windows";
-#else
-constexpr const char *thisPlatform = "linux";
-#endif
-
 class ExchangeTest : public ReferenceTest, public ::testing::WithParamInterface<std::size_t> {};
 
 TEST(ReferenceDocumentTest, IsReadableAndEveryBlockFollowsTheFormat) {
@@ -38,7 +32,7 @@ TEST_P(ExchangeTest, LibraryDoesWhatTheDocumentSays) {
     const Exchange &exchange = document.exchanges().at(GetParam());
     SCOPED_TRACE(document.path() + ":" + std::to_string(exchange.line));
     ASSERT_EQ(exchange.error, "");
-    if (!exchange.platform.empty() && exchange.platform != thisPlatform) {
+    if (!exchange.holdsHere()) {
         GTEST_SKIP() << "an exchange of the " << exchange.platform << " build";
     }
     ExchangeRunner runner(host, entryPoints());
