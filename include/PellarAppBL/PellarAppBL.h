@@ -44,6 +44,25 @@
 #define PELLARAPPBL_VERSION_MINOR 0
 #define PELLARAPPBL_VERSION_PATCH 0
 
+/*
+ * Limits of every XML document the library reads: inbound payloads, the peers'
+ * answers and the local configuration file. A document past any of them is refused
+ * before it is parsed and counts as not XML (the answers of the message's own section).
+ * No real document comes near them; they keep a hostile text from taking the host's
+ * stack, memory or time.
+ *   PELLARAPPBL_MAX_ELEMENT_DEPTH   levels of nested elements, the root being level 1
+ *   PELLARAPPBL_MAX_ATTRIBUTES      attributes of one start tag, namespace declarations
+ *                                   included
+ *   PELLARAPPBL_MAX_DOCUMENT_NODES  nodes (elements, attributes, texts) of a document
+ *                                   (Linux build)
+ *   PELLARAPPBL_MAX_TEXT_UNITS      UTF-16 units of a payload or answer (Windows build),
+ *                                   and bytes of a file (both builds)
+ */
+#define PELLARAPPBL_MAX_ELEMENT_DEPTH 256
+#define PELLARAPPBL_MAX_ATTRIBUTES 64
+#define PELLARAPPBL_MAX_DOCUMENT_NODES 1000000
+#define PELLARAPPBL_MAX_TEXT_UNITS 67108864
+
 #ifdef __cplusplus
 #include <cstddef>
 #include <cstdint>
