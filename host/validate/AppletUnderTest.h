@@ -14,8 +14,8 @@
 
 #include "kit/OwnedRecord.h"
 #include "kit/PrivateAppletCopy.h"
+#include "kit/RecordingHost.h"
 #include "kit/document/ExchangeRunner.h"
-#include "kit/document/RecordingHost.h"
 
 namespace pellar::validate {
 
@@ -70,7 +70,7 @@ public:
     // The version of the records that process(name, payload) hands over.
     std::int32_t recordVersion = 3;
 
-    document::RecordingHost host;  // outlives the copy, which may log while it unloads
+    kit::RecordingHost host;  // outlives the copy, which may log while it unloads
 
 private:
     void timed(const std::string &what, double seconds);

@@ -17,7 +17,7 @@ namespace pellar::validate {
 namespace {
 
 using document::Exchange;
-using document::PeerAnswer;
+using PeerAnswer = std::optional<std::u16string>;
 
 // A character that XML 1.0 cannot carry, put into the text of an answer: inside the
 // first element's text when the answer is markup, else after its first character.
@@ -192,7 +192,7 @@ CheckResult RobustnessChecks::nestedMessages(const CheckContext &context) {
             return CheckResult::fail(applet.error());
         }
         std::optional<std::u16string> innerAnswer;
-        applet.host.onSend = [&](const document::SentMessage &) {
+        applet.host.onSend = [&](const kit::SentMessage &) {
             if (!innerAnswer) {
                 innerAnswer = u"";  // once, and not again from inside itself
                 innerAnswer = applet.process(inner->in.name, inner->in.payload);

@@ -10,6 +10,10 @@
 
 namespace pellar::document {
 
+using kit::LogLine;
+using kit::Responder;
+using kit::SentMessage;
+
 namespace {
 
 std::u16string sourceOf(const LogLine &line) {
@@ -64,7 +68,7 @@ OutboundStep outboundOf(const SentMessage &sent, const std::optional<std::u16str
 
 }  // namespace
 
-ExchangeRunner::ExchangeRunner(RecordingHost &recordingHost, EntryPoints entryPoints)
+ExchangeRunner::ExchangeRunner(kit::RecordingHost &recordingHost, EntryPoints entryPoints)
     : host(recordingHost), entry(std::move(entryPoints)) {}
 
 ExchangeRunner::~ExchangeRunner() {
@@ -116,7 +120,8 @@ void ExchangeRunner::setUp(const Exchange &setup, const Exchange &exchange) {
     }
     for (const Exchange *source : {&setup, &exchange}) {
         for (const GivenAnswer &given : source->given) {
-            host.answer(given.receiver, given.messageName, given.text ? PeerAnswer(expand(*given.text)) : std::nullopt);
+            host.answer(given.receiver, given.messageName,
+                        given.text ? std::optional(expand(*given.text)) : std::nullopt);
         }
     }
     if (exchange.in.name == u"initialize") {

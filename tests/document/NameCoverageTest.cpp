@@ -103,7 +103,7 @@ TEST_F(InboundNameTest, TheLibraryServesEveryInboundEntryAndNoOtherName) {
     const auto served = [this](const std::u16string &name) {
         host.clear();
         process(name, u"");
-        for (const LogLine &line : host.logs()) {
+        for (const kit::LogLine &line : host.logs()) {
             if (line.format == u"MethodNotFound") {
                 return false;
             }
