@@ -6,21 +6,22 @@
 #include <system_error>
 #include <tuple>
 
-#include "cli/FileProblem.h"
 #include "cli/HostOptions.h"
+#include "compare/StepTraceCollector.h"
 #include "compare/TraceComparison.h"
+#include "files/FileProblem.h"
 #include "kit/AppletLibrary.h"
 #include "kit/DynamicLibrary.h"
 #include "kit/PrivateAppletCopy.h"
 #include "kit/Utf.h"
+#include "record/SessionRecorder.h"
 #include "run/SessionRunner.h"
 #include "session/DefaultSession.h"
 #include "session/SessionReader.h"
-#include "session/SessionRecorder.h"
-#include "trace/StepTraceCollector.h"
 #include "trace/Trace.h"
 #include "trace/TraceFanOut.h"
 #include "trace/formats/QuietTraceWriter.h"
+#include "validate/SentPayloadCheck.h"
 #include "validate/ValidateCommand.h"
 
 using namespace pellar::host;
@@ -74,6 +75,7 @@ std::optional<Session> readSession(const HostOptions &options) {
 }
 
 int environmentOf(const HostOptions &options, HostEnvironment &environment) {
+    environment.payloadProblem = pellar::validate::SentPayloadCheck::problemOf;
     auto examples = besideProgram({PELLVIEW_EXAMPLES});
     std::error_code ignored;
     if (options.appletFolder) {

@@ -1,4 +1,4 @@
-#include "session/SessionRecorder.h"
+#include "record/SessionRecorder.h"
 
 #include <set>
 #include <system_error>

@@ -1,4 +1,4 @@
-#include "peers/HostMessage.h"
+#include "model/HostMessage.h"
 
 #include <cstddef>
 

@@ -1,4 +1,4 @@
-#include "cli/FileBytes.h"
+#include "files/FileBytes.h"
 
 #include <fstream>
 #include <sstream>

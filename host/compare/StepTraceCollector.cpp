@@ -1,4 +1,4 @@
-#include "trace/StepTraceCollector.h"
+#include "compare/StepTraceCollector.h"
 
 namespace pellar::host {
 namespace {
@@ -30,7 +30,7 @@ void StepTraceCollector::write(const TraceEvent &event) {
         case TraceEvent::Kind::sessionStart:
             return;
         case TraceEvent::Kind::stepStart:
-            startBlock(std::to_string(event.number) + ". " + event.text + "    [" + event.location + "]");
+            startBlock(std::to_string(event.step) + ". " + event.text + "    [" + event.location + "]");
             return;  // the title holds what its line would
         case TraceEvent::Kind::sessionEnd:
             startBlock("the outcome");

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "model/Observations.h"
+#include "model/Session.h"
 #include "peers/UiAppletPeer.h"
-#include "run/Observations.h"
-#include "session/Session.h"
 
 namespace pellar::host {
 

@@ -1,4 +1,4 @@
-#include "run/ExpectationChecker.h"
+#include "session/ExpectationChecker.h"
 
 #include <functional>
 #include <vector>

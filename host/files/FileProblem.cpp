@@ -1,4 +1,4 @@
-#include "cli/FileProblem.h"
+#include "files/FileProblem.h"
 
 #include <cerrno>
 #include <fstream>

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "peers/HostMessage.h"
+#include "model/HostMessage.h"
 
 namespace pellar::host {
 
