@@ -48,10 +48,11 @@ constexpr Hostile hostileAnswers[] = {
 // Every payload the applet sent is a well-formed document (where the build can tell).
 void wellFormedSends(const document::Outcome &outcome, const std::string &where, Findings &findings) {
     for (const document::Step &step : outcome.steps) {
-        if (step.out && !step.out->payload.empty()) {
-            const std::string problem = PayloadSchemas::wellFormed(step.out->payload);
+        const document::OutboundStep *out = step.out();
+        if (out != nullptr && !out->payload.empty()) {
+            const std::string problem = PayloadSchemas::wellFormed(out->payload);
             if (!problem.empty()) {
-                std::string what = "the payload of " + kit::toUtf8(step.out->name);
+                std::string what = "the payload of " + kit::toUtf8(out->name);
                 findings.fail(where, what.append(" is ").append(problem));
             }
         }
@@ -90,8 +91,8 @@ std::optional<std::string> playHostile(const CheckContext &context, const Exchan
         findings.warn(warning);
     }
     wellFormedSends(outcome, where, findings);
-    if (index < outcome.steps.size() && outcome.steps[index].out) {
-        outcome.steps[index].out->reply.reset();
+    if (index < outcome.steps.size() && outcome.steps[index].out()) {
+        outcome.steps[index].out()->reply.reset();
     }
     std::string story = DocumentExchanges::rendered(outcome.steps, outcome.answer);
     replaceAll(story, kit::toUtf8(applet.lastConfigPath()), "{config}");
@@ -106,14 +107,14 @@ CheckResult RobustnessChecks::hostilePeers(const CheckContext &context) {
     int runs = 0;
     for (const Exchange *exchange : DocumentExchanges::ofThisPlatform(context.document)) {
         for (std::size_t index = 0; index < exchange->steps.size(); ++index) {
-            const auto &out = exchange->steps[index].out;
+            const document::OutboundStep *out = exchange->steps[index].out();
             if (!out || !out->reply || !tried.insert({out->receiverAppletID + out->receiverKind, out->name}).second) {
                 continue;
             }
             std::optional<std::string> nullStory;
             for (const Hostile &hostile : hostileAnswers) {
                 Exchange changed = *exchange;
-                changed.steps[index].out->reply = hostile.make(*out->reply);
+                changed.steps[index].out()->reply = hostile.make(*out->reply);
                 const std::string where =
                     DocumentExchanges::label(*exchange) + ", " + kit::toUtf8(out->name) + " answered " + hostile.name;
                 const auto story = playHostile(context, changed, index, where, findings);
@@ -157,8 +158,9 @@ CheckResult RobustnessChecks::xmlCharacters(const CheckContext &context) {
             }
         }
         for (document::Step &step : changed.steps) {
-            if (step.out && step.out->reply) {
-                step.out->reply = withUncarriable(*step.out->reply);
+            document::OutboundStep *out = step.out();
+            if (out != nullptr && out->reply) {
+                out->reply = withUncarriable(*out->reply);
             }
         }
         AppletUnderTest applet(context.library);
