@@ -181,7 +181,7 @@ const char *const outcomeNames[outcomeCount] = {"absorbed",      "out of memory"
 // some texts the applet hands it, and only when its process ends), in a clean run as
 // much as in a failing one: a line that the clean run's child prints too is the
 // service's, not the point's.
-struct Reference {
+struct CleanRun {
     std::string first;
     std::string second;
     std::string printed;
@@ -250,7 +250,7 @@ bool printsOfItsOwn(const std::string &text, const std::string &clean) {
     return false;
 }
 
-ChildReport sweepPoint(int index, long failAt, const Reference &reference, std::string &printedText) {
+ChildReport sweepPoint(int index, long failAt, const CleanRun &cleanRun, std::string &printedText) {
     const Step &step = steps()[static_cast<std::size_t>(index)];
     const ChildResult child = runChild({index, failAt});
     printedText = child.printed;
@@ -265,12 +265,12 @@ ChildReport sweepPoint(int index, long failAt, const Reference &reference, std::
         result.done = true;
         return result;
     }
-    const bool same = run.failed == reference.first;
-    const bool oom = !same && endsOutOfMemory(run.failed, reference.first, step.label);
-    const bool nextRight = run.again == reference.first || run.again == reference.second;
+    const bool same = run.failed == cleanRun.first;
+    const bool oom = !same && endsOutOfMemory(run.failed, cleanRun.first, step.label);
+    const bool nextRight = run.again == cleanRun.first || run.again == cleanRun.second;
     result.flags[same ? absorbed : oom ? outOfMemory : wrongAnswer] = true;
     result.flags[laterWrong] = !nextRight;
-    result.flags[printed] = printsOfItsOwn(child.printed, reference.printed);
+    result.flags[printed] = printsOfItsOwn(child.printed, cleanRun.printed);
     result.flags[leaked] = run.leak;
     if (!same && !oom) {
         result.detail += "failing call:\n" + run.failed;
@@ -279,14 +279,14 @@ ChildReport sweepPoint(int index, long failAt, const Reference &reference, std::
         result.detail += "next call:\n" + run.again;
     }
     if ((!same && !oom) || !nextRight) {
-        result.detail += "clean call:\n" + reference.first;
+        result.detail += "clean call:\n" + cleanRun.first;
     }
     return result;
 }
 
 // The call's transcript in a clean run, that of the same call once more, and what the
 // two printed.
-Reference referenceOf(int index) {
+CleanRun cleanRunOf(int index) {
     const ChildResult child = runChild({index, 0});
     PointRun run;
     if (!child.ending.empty() || !parsed(child.report, run)) {
@@ -325,13 +325,13 @@ int sweep(const Coverage &coverage) {
     const std::string onlyPoint = only != nullptr ? only : "";
     for (int index = 0; index < static_cast<int>(steps().size()); ++index) {
         const Step &step = steps()[static_cast<std::size_t>(index)];
-        const Reference reference = referenceOf(index);
+        const CleanRun cleanRun = cleanRunOf(index);
         if (onlyPoint.rfind(step.label + ":", 0) == 0) {
             static char trace[] = "PELLAR_SWEEP_TRACE=1";
             putenv(trace);
             std::string printedText;
             const ChildReport point =
-                sweepPoint(index, std::stol(onlyPoint.substr(step.label.size() + 1)), reference, printedText);
+                sweepPoint(index, std::stol(onlyPoint.substr(step.label.size() + 1)), cleanRun, printedText);
             std::printf("%s\nprinted:\n%s\n", point.detail.c_str(), printedText.c_str());
             return 1;
         }
@@ -345,7 +345,7 @@ int sweep(const Coverage &coverage) {
         int shownDetails = 0;
         for (long failAt = 1;; failAt = coverage.after(failAt)) {
             std::string printedText;
-            const ChildReport point = sweepPoint(index, failAt, reference, printedText);
+            const ChildReport point = sweepPoint(index, failAt, cleanRun, printedText);
             if (point.done) {
                 break;
             }
@@ -374,7 +374,7 @@ int sweep(const Coverage &coverage) {
             std::printf(" %13ld", count);
         }
         std::printf("\n");
-        for (const std::string &line : linesOf(reference.printed)) {
+        for (const std::string &line : linesOf(cleanRun.printed)) {
             if (std::find(serviceLines.begin(), serviceLines.end(), line) == serviceLines.end()) {
                 serviceLines.push_back(line);
             }
@@ -382,8 +382,9 @@ int sweep(const Coverage &coverage) {
         std::fflush(stdout);
         // The session goes on from the clean state.
         const Run clean = runStep(step, 0);
-        if (clean.transcript != reference.first) {
-            std::printf("-- %s: a clean run differs from its reference\n", step.label.c_str());
+        if (clean.transcript != cleanRun.first) {
+            std::printf("-- %s: the call run cleanly in the session differs from its clean run in a child\n",
+                        step.label.c_str());
             ++broken;
         }
     }
