@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/CheckedCall.h"
 #include "kit/OwnedRecord.h"
 #include "kit/PrivateAppletCopy.h"
 #include "kit/RecordingHost.h"
@@ -74,7 +75,7 @@ public:
 
 private:
     void timed(const std::string &what, double seconds);
-    void checkAnswer(const std::string &name, const char16_t *answer, FreeStringCallback slot);
+    void checkAnswer(const std::string &name, const kit::CheckedAnswer &answer);
 
     kit::PrivateAppletCopy copy;
     std::vector<std::string> found;
