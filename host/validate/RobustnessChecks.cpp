@@ -9,7 +9,7 @@
 #include "DocumentExchanges.h"
 #include "Findings.h"
 #include "PayloadSchemas.h"
-#include "ResourceUsage.h"
+#include "kit/ResourceUsage.h"
 #include "kit/Utf.h"
 
 namespace pellar::validate {
@@ -233,7 +233,7 @@ CheckResult RobustnessChecks::loadCycles(const CheckContext &context) {
         return CheckResult::fail("the document has no exchange of a message that sends nothing");
     }
     Findings findings;
-    ResourceUsage warm;
+    kit::ResourceUsage warm;
     for (int round = 1; round <= rounds; ++round) {
         {
             AppletUnderTest applet(context.library);
@@ -249,10 +249,10 @@ CheckResult RobustnessChecks::loadCycles(const CheckContext &context) {
             }
         }
         if (round == warmUpRounds) {
-            warm = ResourceUsage::now();
+            warm = kit::ResourceUsage::now();
         }
     }
-    const ResourceUsage last = ResourceUsage::now();
+    const kit::ResourceUsage last = kit::ResourceUsage::now();
     const long long memory = static_cast<long long>(last.memoryBytes) - static_cast<long long>(warm.memoryBytes);
     const long handles = last.handles - warm.handles;
     const std::string figures = "memory " + std::to_string(memory / 1024) + " KiB, handles " + std::to_string(handles) +
