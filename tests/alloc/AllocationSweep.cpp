@@ -226,7 +226,7 @@ struct PointRun {
 // some texts the applet hands it, and only when its process ends), in a clean run as
 // much as in a failing one: a line that the clean runs' children print too is the
 // service's, not the point's.
-struct Reference {
+struct CleanRuns {
     PointRun before;  // the call left out: the later calls from the state before it
     PointRun after;   // the call made cleanly
     std::string printed;
@@ -308,26 +308,26 @@ bool laterCallsMatch(const PointRun &run, const PointRun &clean) {
 struct KnownHalfState {
     const char *label;  // the call
     const char *what;
-    bool (*matches)(const PointRun &run, const Reference &reference);
+    bool (*matches)(const PointRun &run, const CleanRuns &cleanRuns);
 };
 
 const KnownHalfState knownHalfStates[] = {
     {"initialize",
      "the handlers registered, the client ID and the locale fetched before the failure stay: until the next "
      "initialize, which mends it, messages find part of the applet",
-     [](const PointRun &run, const Reference &reference) { return run.calls.back() == reference.after.calls.back(); }},
+     [](const PointRun &run, const CleanRuns &cleanRuns) { return run.calls.back() == cleanRuns.after.calls.back(); }},
     {"Init",
      "once localized, the display texts and the localization cache stay when the Init fails later (the payload's "
      "parse, the INIT message): the other messages answer as before the Init, the next Init asks for no text",
-     [](const PointRun &run, const Reference &reference) {
-         return std::equal(run.calls.begin() + 1, run.calls.end() - 1, reference.before.calls.begin() + 1) &&
-                run.calls.back() == reference.after.calls.back();
+     [](const PointRun &run, const CleanRuns &cleanRuns) {
+         return std::equal(run.calls.begin() + 1, run.calls.end() - 1, cleanRuns.before.calls.begin() + 1) &&
+                run.calls.back() == cleanRuns.after.calls.back();
      }},
 };
 
-const KnownHalfState *knownHalfState(const Step &step, const PointRun &run, const Reference &reference) {
+const KnownHalfState *knownHalfState(const Step &step, const PointRun &run, const CleanRuns &cleanRuns) {
     for (const KnownHalfState &known : knownHalfStates) {
-        if (step.label == known.label && known.matches(run, reference)) {
+        if (step.label == known.label && known.matches(run, cleanRuns)) {
             return &known;
         }
     }
@@ -348,10 +348,10 @@ std::string linesMissingFrom(const std::string &text, const std::string &other, 
 
 // For each clean run, the first later call that differs from it, as the lines the point
 // gave (+) and the clean run gave (-) there.
-std::string laterDifferences(const Step &step, const PointRun &run, const Reference &reference) {
+std::string laterDifferences(const Step &step, const PointRun &run, const CleanRuns &cleanRuns) {
     std::string shown;
     for (const bool after : {false, true}) {
-        const PointRun &clean = after ? reference.after : reference.before;
+        const PointRun &clean = after ? cleanRuns.after : cleanRuns.before;
         std::size_t index = 1;
         while (index < run.calls.size() && run.calls[index] == clean.calls[index]) {
             ++index;
@@ -383,7 +383,7 @@ bool printsOfItsOwn(const std::string &text, const std::string &clean) {
     return false;
 }
 
-ChildReport sweepPoint(int index, long failAt, const Reference &reference, std::string &printedText) {
+ChildReport sweepPoint(int index, long failAt, const CleanRuns &cleanRuns, std::string &printedText) {
     const Step &step = steps()[static_cast<std::size_t>(index)];
     const ChildResult child = runChild({index, failAt});
     printedText = child.printed;
@@ -398,43 +398,43 @@ ChildReport sweepPoint(int index, long failAt, const Reference &reference, std::
         result.done = true;
         return result;
     }
-    const std::string &clean = reference.after.calls.front();
+    const std::string &clean = cleanRuns.after.calls.front();
     const std::string &failed = run.calls.front();
     const bool same = failed == clean;
     const bool oom = !same && endsOutOfMemory(failed, clean, step.label);
-    bool laterRight = laterCallsMatch(run, reference.before) || laterCallsMatch(run, reference.after);
-    if (!laterRight && oom && knownHalfState(step, run, reference) != nullptr) {
+    bool laterRight = laterCallsMatch(run, cleanRuns.before) || laterCallsMatch(run, cleanRuns.after);
+    if (!laterRight && oom && knownHalfState(step, run, cleanRuns) != nullptr) {
         result.flags[knownHalf] = true;
         laterRight = true;
     }
     result.flags[same ? absorbed : oom ? outOfMemory : wrongAnswer] = true;
     result.flags[laterWrong] = !laterRight;
-    result.flags[printed] = printsOfItsOwn(child.printed, reference.printed);
+    result.flags[printed] = printsOfItsOwn(child.printed, cleanRuns.printed);
     result.flags[leaked] = run.leak;
     if (!same && !oom) {
         result.detail += "failing call:\n" + failed + "clean call:\n" + clean;
     }
     if (!laterRight) {
-        result.detail += laterDifferences(step, run, reference);
+        result.detail += laterDifferences(step, run, cleanRuns);
     }
     return result;
 }
 
 // The clean runs of the call's point: the later calls with the call left out and with it
 // made, and what the two printed.
-Reference referenceOf(int index) {
-    Reference reference;
+CleanRuns cleanRunsOf(int index) {
+    CleanRuns cleanRuns;
     for (const long failAt : {-1L, 0L}) {
         const ChildResult child = runChild({index, failAt});
-        PointRun &run = failAt < 0 ? reference.before : reference.after;
+        PointRun &run = failAt < 0 ? cleanRuns.before : cleanRuns.after;
         if (!child.ending.empty() || !parsed(child.report, run)) {
             std::printf("-- %s: the clean run did not end (%s)\n",
                         steps()[static_cast<std::size_t>(index)].label.c_str(), child.ending.c_str());
             std::exit(1);
         }
-        reference.printed += child.printed;
+        cleanRuns.printed += child.printed;
     }
-    return reference;
+    return cleanRuns;
 }
 
 // Which points of each call are swept: every one up to dense, then every every-th. A
@@ -465,13 +465,13 @@ int sweep(const Coverage &coverage) {
     const std::string onlyPoint = only != nullptr ? only : "";
     for (int index = 0; index < static_cast<int>(steps().size()); ++index) {
         const Step &step = steps()[static_cast<std::size_t>(index)];
-        const Reference reference = referenceOf(index);
+        const CleanRuns cleanRuns = cleanRunsOf(index);
         if (onlyPoint.rfind(step.label + ":", 0) == 0) {
             static char trace[] = "PELLAR_SWEEP_TRACE=1";
             putenv(trace);
             std::string printedText;
             const ChildReport point =
-                sweepPoint(index, std::stol(onlyPoint.substr(step.label.size() + 1)), reference, printedText);
+                sweepPoint(index, std::stol(onlyPoint.substr(step.label.size() + 1)), cleanRuns, printedText);
             std::printf("%s\nprinted:\n%s\n", point.detail.c_str(), printedText.c_str());
             return 1;
         }
@@ -485,7 +485,7 @@ int sweep(const Coverage &coverage) {
         int shownDetails = 0;
         for (long failAt = 1;; failAt = coverage.after(failAt)) {
             std::string printedText;
-            const ChildReport point = sweepPoint(index, failAt, reference, printedText);
+            const ChildReport point = sweepPoint(index, failAt, cleanRuns, printedText);
             if (point.done) {
                 break;
             }
@@ -514,7 +514,7 @@ int sweep(const Coverage &coverage) {
             std::printf(" %13ld", count);
         }
         std::printf("\n");
-        for (const std::string &line : linesOf(reference.printed)) {
+        for (const std::string &line : linesOf(cleanRuns.printed)) {
             if (std::find(serviceLines.begin(), serviceLines.end(), line) == serviceLines.end()) {
                 serviceLines.push_back(line);
             }
@@ -522,8 +522,9 @@ int sweep(const Coverage &coverage) {
         std::fflush(stdout);
         // The session goes on from the clean state.
         const Run clean = runStep(step, 0);
-        if (clean.transcript != reference.after.calls.front()) {
-            std::printf("-- %s: a clean run differs from its reference\n", step.label.c_str());
+        if (clean.transcript != cleanRuns.after.calls.front()) {
+            std::printf("-- %s: the call run cleanly in the session differs from its clean run in a child\n",
+                        step.label.c_str());
             ++broken;
         }
     }
