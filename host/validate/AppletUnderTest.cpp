@@ -105,25 +105,25 @@ std::u16string AppletUnderTest::processRaw(const MessageRecord *record) {
     return text;
 }
 
-reference::EntryPoints AppletUnderTest::entryPoints() {
-    return reference::EntryPoints{
+document::EntryPoints AppletUnderTest::entryPoints() {
+    return document::EntryPoints{
         [this](const std::u16string &launchText) { return initialize(launchText); },
         [this](const std::u16string &text) { return finalize(text.c_str()); },
         [this](const std::u16string &name, const std::u16string &payload) { return process(name, payload); },
     };
 }
 
-void AppletUnderTest::start(const reference::Exchange &setup) {
-    for (const reference::GivenAnswer &given : setup.given) {
+void AppletUnderTest::start(const document::Exchange &setup) {
+    for (const document::GivenAnswer &given : setup.given) {
         host.answer(given.receiver, given.messageName, given.text);
     }
     initialize(setup.launch.value_or(u""));
 }
 
-reference::Outcome AppletUnderTest::play(const reference::Exchange &setup, const reference::Exchange &exchange,
-                                         reference::Exchange *expected) {
-    reference::ExchangeRunner runner(host, entryPoints());
-    reference::Outcome outcome = runner.run(setup, exchange);
+document::Outcome AppletUnderTest::play(const document::Exchange &setup, const document::Exchange &exchange,
+                                        document::Exchange *expected) {
+    document::ExchangeRunner runner(host, entryPoints());
+    document::Outcome outcome = runner.run(setup, exchange);
     configPath = kit::pathToUtf16(runner.configPath());
     if (expected != nullptr) {
         *expected = runner.expanded(exchange);
@@ -131,9 +131,9 @@ reference::Outcome AppletUnderTest::play(const reference::Exchange &setup, const
     return outcome;
 }
 
-std::string AppletUnderTest::playAndCompare(const reference::Exchange &setup, const reference::Exchange &exchange) {
-    reference::Exchange expected;
-    const reference::Outcome outcome = play(setup, exchange, &expected);
+std::string AppletUnderTest::playAndCompare(const document::Exchange &setup, const document::Exchange &exchange) {
+    document::Exchange expected;
+    const document::Outcome outcome = play(setup, exchange, &expected);
     return DocumentExchanges::difference(DocumentExchanges::rendered(expected.steps, expected.answer),
                                          DocumentExchanges::rendered(outcome.steps, outcome.answer));
 }

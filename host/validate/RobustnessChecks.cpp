@@ -16,8 +16,8 @@ namespace pellar::validate {
 
 namespace {
 
-using reference::Exchange;
-using reference::PeerAnswer;
+using document::Exchange;
+using document::PeerAnswer;
 
 // A character that XML 1.0 cannot carry, put into the text of an answer: inside the
 // first element's text when the answer is markup, else after its first character.
@@ -46,8 +46,8 @@ constexpr Hostile hostileAnswers[] = {
 };
 
 // Every payload the applet sent is a well-formed document (where the build can tell).
-void wellFormedSends(const reference::Outcome &outcome, const std::string &where, Findings &findings) {
-    for (const reference::Step &step : outcome.steps) {
+void wellFormedSends(const document::Outcome &outcome, const std::string &where, Findings &findings) {
+    for (const document::Step &step : outcome.steps) {
         if (step.out && !step.out->payload.empty()) {
             const std::string problem = PayloadSchemas::wellFormed(step.out->payload);
             if (!problem.empty()) {
@@ -77,7 +77,7 @@ std::optional<std::string> playHostile(const CheckContext &context, const Exchan
         findings.fail(applet.error());
         return std::nullopt;
     }
-    reference::Outcome outcome = applet.play(context.document.setup(), exchange);
+    document::Outcome outcome = applet.play(context.document.setup(), exchange);
     applet.unload();
     for (const std::string &problem : applet.problems()) {
         findings.fail(where, problem);
@@ -144,19 +144,19 @@ CheckResult RobustnessChecks::xmlCharacters(const CheckContext &context) {
     for (const Exchange *exchange : DocumentExchanges::ofThisPlatform(context.document)) {
         // Every answer of every peer, the standing ones of the set-up included, carries
         // U+0001, so that each one that reaches a payload shows there.
-        reference::Exchange setup = context.document.setup();
-        for (reference::GivenAnswer &given : setup.given) {
+        document::Exchange setup = context.document.setup();
+        for (document::GivenAnswer &given : setup.given) {
             if (given.text) {
                 given.text = withUncarriable(*given.text);
             }
         }
         Exchange changed = *exchange;
-        for (reference::GivenAnswer &given : changed.given) {
+        for (document::GivenAnswer &given : changed.given) {
             if (given.text) {
                 given.text = withUncarriable(*given.text);
             }
         }
-        for (reference::Step &step : changed.steps) {
+        for (document::Step &step : changed.steps) {
             if (step.out && step.out->reply) {
                 step.out->reply = withUncarriable(*step.out->reply);
             }
@@ -165,7 +165,7 @@ CheckResult RobustnessChecks::xmlCharacters(const CheckContext &context) {
         if (!applet.loaded()) {
             return CheckResult::fail(applet.error());
         }
-        const reference::Outcome outcome = applet.play(setup, changed);
+        const document::Outcome outcome = applet.play(setup, changed);
         applet.unload();
         const std::string where = DocumentExchanges::label(*exchange);
         for (const std::string &problem : applet.problems()) {
@@ -192,14 +192,14 @@ CheckResult RobustnessChecks::nestedMessages(const CheckContext &context) {
             return CheckResult::fail(applet.error());
         }
         std::optional<std::u16string> innerAnswer;
-        applet.host.onSend = [&](const reference::SentMessage &) {
+        applet.host.onSend = [&](const document::SentMessage &) {
             if (!innerAnswer) {
                 innerAnswer = u"";  // once, and not again from inside itself
                 innerAnswer = applet.process(inner->in.name, inner->in.payload);
             }
         };
-        reference::Exchange expected;
-        const reference::Outcome outcome = applet.play(context.document.setup(), *exchange, &expected);
+        document::Exchange expected;
+        const document::Outcome outcome = applet.play(context.document.setup(), *exchange, &expected);
         applet.host.onSend = nullptr;
         applet.unload();
         const std::string where = DocumentExchanges::label(*exchange);

@@ -20,26 +20,26 @@
 #include <gtest/gtest.h>
 
 #include "kit/Utf.h"
-#include "kit/reference/ReferenceDocument.h"
+#include "kit/document/MessageDocument.h"
 
 namespace {
 
 using Names = std::set<std::string>;
 
 // The document the validator has compiled in, as the source tree holds it.
-const pellar::reference::ReferenceDocument &reference() {
-    static const pellar::reference::ReferenceDocument document(PELLAR_SOURCE_DIR "/docs/messages.md");
+const pellar::document::MessageDocument &messageDocument() {
+    static const pellar::document::MessageDocument document(PELLAR_SOURCE_DIR "/docs/messages.md");
     return document;
 }
 
-std::string checkOf(const pellar::reference::Exchange &exchange) {
+std::string checkOf(const pellar::document::Exchange &exchange) {
     return "exchange.line" + std::to_string(exchange.line) + "." + pellar::kit::toUtf8(exchange.in.name);
 }
 
 // The exchange checks of the exchanges that send a message of that name.
 Names exchangesSending(const std::u16string &name) {
     Names names;
-    for (const auto &exchange : reference().exchanges()) {
+    for (const auto &exchange : messageDocument().exchanges()) {
         for (const auto &step : exchange.steps) {
             if (step.out && step.out->name == name && exchange.platform != "windows") {
                 names.insert(checkOf(exchange));
@@ -53,7 +53,7 @@ Names exchangesSending(const std::u16string &name) {
 // set-up or as the message itself.
 Names exchangesHandingOver(const std::u16string &name) {
     Names names;
-    for (const auto &exchange : reference().exchanges()) {
+    for (const auto &exchange : messageDocument().exchanges()) {
         bool hands = exchange.in.name == name;
         for (const auto &first : exchange.first) {
             hands = hands || first.name == name;
@@ -133,7 +133,7 @@ TEST(Validate, TheBuiltLibraryPassesEveryCheck) {
     for (const std::string &name : withResult(results, "skipped")) {
         EXPECT_EQ(name.rfind("exchange.", 0), 0u) << name;
     }
-    EXPECT_GT(withResult(results, "passed").size(), reference().exchanges().size());
+    EXPECT_GT(withResult(results, "passed").size(), messageDocument().exchanges().size());
 }
 
 struct PlantedFault {

@@ -36,7 +36,7 @@
 #include "PellarAppBL/PellarAppBL.h"
 #include "kit/OwnedRecord.h"
 
-namespace pellar::reference {
+namespace pellar::document {
 
 // A copy of one record the applet handed to sendMessage.
 struct SentMessage : kit::OwnedRecord {
@@ -105,4 +105,4 @@ private:
     int unknownFreeCount = 0;
 };
 
-}  // namespace pellar::reference
+}  // namespace pellar::document

@@ -10,7 +10,7 @@
 #include <set>
 #include <string>
 
-namespace pellar::reference {
+namespace pellar::document {
 
 struct SourceNames {
     std::set<std::u16string> registered;
@@ -20,4 +20,4 @@ struct SourceNames {
 
 SourceNames scanSources(const std::filesystem::path &sourceFolder);
 
-}  // namespace pellar::reference
+}  // namespace pellar::document

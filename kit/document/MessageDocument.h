@@ -11,22 +11,22 @@
 #include <string>
 #include <vector>
 
-#include "kit/reference/Exchange.h"
+#include "kit/document/Exchange.h"
 
-namespace pellar::reference {
+namespace pellar::document {
 
 struct MessageHeading {
     std::u16string name;
     bool sent = true;  // false for a heading that says "no caller": the build never sends it
 };
 
-class ReferenceDocument {
+class MessageDocument {
 public:
     // Reads the document; error() is non-empty when it could not be read.
-    explicit ReferenceDocument(const std::string &path);
+    explicit MessageDocument(const std::string &path);
     // Reads the document from its text (one compiled into a program); name stands for
     // its path in messages.
-    static ReferenceDocument fromText(const std::string &text, const std::string &name);
+    static MessageDocument fromText(const std::string &text, const std::string &name);
 
     const std::string &error() const { return failure; }
     const std::string &path() const { return documentPath; }
@@ -38,7 +38,7 @@ public:
     static std::set<std::u16string> namesOf(const std::vector<MessageHeading> &headings);
 
 private:
-    ReferenceDocument() = default;
+    MessageDocument() = default;
     void read(std::istream &file);
     void readHeading(const std::string &line);
     void readBlock(const std::string &info, const std::vector<std::string> &lines, int line);
@@ -53,4 +53,4 @@ private:
     std::vector<MessageHeading> *section = nullptr;
 };
 
-}  // namespace pellar::reference
+}  // namespace pellar::document

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "kit/reference/Exchange.h"
+#include "kit/document/Exchange.h"
 
-namespace pellar::reference {
+namespace pellar::document {
 
 // Reads the lines of one ```exchange (or ```setup) block. Each line starts with a
 // keyword (launch, given, config, first, in, out, <<, log, answer); a line that starts
@@ -30,4 +30,4 @@ private:
     int lineNumber = 0;
 };
 
-}  // namespace pellar::reference
+}  // namespace pellar::document

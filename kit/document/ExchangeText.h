@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "kit/reference/Exchange.h"
+#include "kit/document/Exchange.h"
 
-namespace pellar::reference {
+namespace pellar::document {
 
 std::string renderSteps(const std::vector<Step> &steps, const std::u16string &answer);
 
@@ -18,4 +18,4 @@ std::string renderSteps(const std::vector<Step> &steps, const std::u16string &an
 // document stands for the one this build was configured with.
 std::u16string expandText(const std::u16string &text, const std::u16string &configPath);
 
-}  // namespace pellar::reference
+}  // namespace pellar::document

@@ -1,12 +1,12 @@
-#include "kit/reference/ReferenceDocument.h"
+#include "kit/document/MessageDocument.h"
 
 #include <fstream>
 #include <sstream>
 
 #include "kit/Utf.h"
-#include "kit/reference/ExchangeParser.h"
+#include "kit/document/ExchangeParser.h"
 
-namespace pellar::reference {
+namespace pellar::document {
 
 namespace {
 
@@ -14,7 +14,7 @@ bool startsWith(const std::string &text, const std::string &prefix) { return tex
 
 }  // namespace
 
-ReferenceDocument::ReferenceDocument(const std::string &path) : documentPath(path) {
+MessageDocument::MessageDocument(const std::string &path) : documentPath(path) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         failure = "cannot read " + path;
@@ -23,15 +23,15 @@ ReferenceDocument::ReferenceDocument(const std::string &path) : documentPath(pat
     read(file);
 }
 
-ReferenceDocument ReferenceDocument::fromText(const std::string &text, const std::string &name) {
-    ReferenceDocument document;
+MessageDocument MessageDocument::fromText(const std::string &text, const std::string &name) {
+    MessageDocument document;
     document.documentPath = name;
     std::istringstream lines(text);
     document.read(lines);
     return document;
 }
 
-void ReferenceDocument::read(std::istream &file) {
+void MessageDocument::read(std::istream &file) {
     std::string line;
     int lineNumber = 0;
     std::string info;  // of the fenced block being read
@@ -63,7 +63,7 @@ void ReferenceDocument::read(std::istream &file) {
     }
 }
 
-void ReferenceDocument::readHeading(const std::string &line) {
+void MessageDocument::readHeading(const std::string &line) {
     if (startsWith(line, "## ")) {
         section = line == "## Inbound messages"    ? &inboundHeadings
                   : line == "## Outbound messages" ? &outboundHeadings
@@ -81,7 +81,7 @@ void ReferenceDocument::readHeading(const std::string &line) {
     }
 }
 
-void ReferenceDocument::readBlock(const std::string &info, const std::vector<std::string> &lines, int line) {
+void MessageDocument::readBlock(const std::string &info, const std::vector<std::string> &lines, int line) {
     if (info == "setup") {
         ++setupBlocks;
         setupBlock = ExchangeParser::parse(lines, line);
@@ -103,7 +103,7 @@ void ReferenceDocument::readBlock(const std::string &info, const std::vector<std
     exchangeBlocks.push_back(exchange);
 }
 
-std::set<std::u16string> ReferenceDocument::namesOf(const std::vector<MessageHeading> &headings) {
+std::set<std::u16string> MessageDocument::namesOf(const std::vector<MessageHeading> &headings) {
     std::set<std::u16string> names;
     for (const MessageHeading &heading : headings) {
         names.insert(heading.name);
@@ -111,4 +111,4 @@ std::set<std::u16string> ReferenceDocument::namesOf(const std::vector<MessageHea
     return names;
 }
 
-}  // namespace pellar::reference
+}  // namespace pellar::document

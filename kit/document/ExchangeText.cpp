@@ -1,8 +1,8 @@
-#include "kit/reference/ExchangeText.h"
+#include "kit/document/ExchangeText.h"
 
 #include "kit/Utf.h"
 
-namespace pellar::reference {
+namespace pellar::document {
 
 namespace {
 
@@ -64,4 +64,4 @@ std::u16string expandText(const std::u16string &text, const std::u16string &conf
     return expanded;
 }
 
-}  // namespace pellar::reference
+}  // namespace pellar::document

@@ -5,17 +5,17 @@
 #include <gtest/gtest.h>
 
 #include "kit/PrivateAppletCopy.h"
-#include "kit/reference/ExchangeRunner.h"
-#include "kit/reference/RecordingHost.h"
-#include "kit/reference/ReferenceDocument.h"
+#include "kit/document/ExchangeRunner.h"
+#include "kit/document/MessageDocument.h"
+#include "kit/document/RecordingHost.h"
 
-namespace pellar::reference {
+namespace pellar::document {
 
 // The document of this source tree, read when first asked for.
-const ReferenceDocument &messageReference();
+const MessageDocument &messageReference();
 
 // A freshly loaded library, the recording host and a runner's view of the entry points.
-class ReferenceTest : public ::testing::Test {
+class DocumentTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(library.loaded()) << library.error(); }
 
@@ -45,4 +45,4 @@ protected:
     kit::PrivateAppletCopy library{PELLAR_LIBRARY_PATH};
 };
 
-}  // namespace pellar::reference
+}  // namespace pellar::document

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace pellar::reference {
+namespace pellar::document {
 
 // A standing answer of a peer during the set-up: "given RECEIVER NAME << TEXT".
 struct GivenAnswer {
@@ -73,4 +73,4 @@ struct Exchange {
     }
 };
 
-}  // namespace pellar::reference
+}  // namespace pellar::document

@@ -7,7 +7,7 @@
 
 #include "kit/Utf.h"
 
-namespace pellar::reference {
+namespace pellar::document {
 
 namespace {
 
@@ -157,4 +157,4 @@ SourceNames scanSources(const std::filesystem::path &sourceFolder) {
     return names;
 }
 
-}  // namespace pellar::reference
+}  // namespace pellar::document

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "kit/reference/Exchange.h"
-#include "kit/reference/RecordingHost.h"
+#include "kit/document/Exchange.h"
+#include "kit/document/RecordingHost.h"
 
-namespace pellar::reference {
+namespace pellar::document {
 
 // What the library did with the inbound message.
 struct Outcome {
@@ -57,4 +57,4 @@ private:
     std::vector<std::optional<std::u16string>> replies;  // what each send was answered
 };
 
-}  // namespace pellar::reference
+}  // namespace pellar::document

@@ -1,4 +1,4 @@
-#include "kit/reference/RecordingHost.h"
+#include "kit/document/RecordingHost.h"
 
 #include <algorithm>
 
@@ -6,7 +6,7 @@
 #include "kit/TextFields.h"
 #include "kit/Utf.h"
 
-namespace pellar::reference {
+namespace pellar::document {
 
 RecordingHost *RecordingHost::current = nullptr;
 
@@ -129,4 +129,4 @@ void RecordingHost::logCallback(int level, const char16_t *module, const char16_
 
 bool RecordingHost::freeAnswerCallback(const char16_t *text) { return current != nullptr && current->release(text); }
 
-}  // namespace pellar::reference
+}  // namespace pellar::document

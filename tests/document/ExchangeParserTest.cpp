@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "PellarAppBL/PellarAppBL.h"
-#include "kit/reference/ExchangeParser.h"
+#include "kit/document/ExchangeParser.h"
 
-namespace pellar::reference {
+namespace pellar::document {
 namespace {
 
 TEST(ExchangeParserTest, ReadsEveryKindOfLine) {
@@ -83,4 +83,4 @@ TEST(ExchangeParserTest, ReportsLinesOutsideTheFormat) {
 }
 
 }  // namespace
-}  // namespace pellar::reference
+}  // namespace pellar::document

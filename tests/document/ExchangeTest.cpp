@@ -6,17 +6,17 @@
 
 #include <gtest/gtest.h>
 
-#include "ReferenceTest.h"
-#include "kit/reference/ExchangeText.h"
-#include "kit/reference/ReferenceDocument.h"
+#include "DocumentTest.h"
+#include "kit/document/ExchangeText.h"
+#include "kit/document/MessageDocument.h"
 
-namespace pellar::reference {
+namespace pellar::document {
 namespace {
 
-class ExchangeTest : public ReferenceTest, public ::testing::WithParamInterface<std::size_t> {};
+class ExchangeTest : public DocumentTest, public ::testing::WithParamInterface<std::size_t> {};
 
-TEST(ReferenceDocumentTest, IsReadableAndEveryBlockFollowsTheFormat) {
-    const ReferenceDocument &document = messageReference();
+TEST(MessageDocumentTest, IsReadableAndEveryBlockFollowsTheFormat) {
+    const MessageDocument &document = messageReference();
     ASSERT_EQ(document.error(), "");
     EXPECT_EQ(document.setup().error, "") << "the setup block";
     ASSERT_TRUE(document.setup().launch.has_value()) << "the setup block names the launch text";
@@ -27,7 +27,7 @@ TEST(ReferenceDocumentTest, IsReadableAndEveryBlockFollowsTheFormat) {
 }
 
 TEST_P(ExchangeTest, LibraryDoesWhatTheDocumentSays) {
-    const ReferenceDocument &document = messageReference();
+    const MessageDocument &document = messageReference();
     ASSERT_EQ(document.error(), "");
     const Exchange &exchange = document.exchanges().at(GetParam());
     SCOPED_TRACE(document.path() + ":" + std::to_string(exchange.line));
@@ -60,4 +60,4 @@ INSTANTIATE_TEST_SUITE_P(MessageReference, ExchangeTest, ::testing::ValuesIn(exc
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ExchangeTest);
 
 }  // namespace
-}  // namespace pellar::reference
+}  // namespace pellar::document

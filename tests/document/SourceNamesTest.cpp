@@ -11,7 +11,7 @@
 
 #include "SourceNames.h"
 
-namespace pellar::reference {
+namespace pellar::document {
 namespace {
 
 using Names = std::set<std::u16string>;
@@ -75,4 +75,4 @@ TEST_F(SourceNamesTest, ReadsHeadersAndNestedFolders) {
 }
 
 }  // namespace
-}  // namespace pellar::reference
+}  // namespace pellar::document

@@ -1,10 +1,10 @@
-#include "kit/reference/ExchangeParser.h"
+#include "kit/document/ExchangeParser.h"
 
 #include <sstream>
 
 #include "kit/Utf.h"
 
-namespace pellar::reference {
+namespace pellar::document {
 
 namespace {
 
@@ -169,4 +169,4 @@ void ExchangeParser::readLog(const std::string &rest) {
     continued = &exchange.steps.back().log->text;
 }
 
-}  // namespace pellar::reference
+}  // namespace pellar::document

@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "kit/reference/RecordingHost.h"
+#include "kit/document/RecordingHost.h"
 
-namespace pellar::reference {
+namespace pellar::document {
 namespace {
 
 void logThrough(RecordingHost &host, const char16_t *format, auto... arguments) {
@@ -59,4 +59,4 @@ TEST(RecordingHostLogTest, KeepsTheDispatchWarningsTextsBehindItsFormat) {
 }
 
 }  // namespace
-}  // namespace pellar::reference
+}  // namespace pellar::document

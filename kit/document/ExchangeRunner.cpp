@@ -1,4 +1,4 @@
-#include "kit/reference/ExchangeRunner.h"
+#include "kit/document/ExchangeRunner.h"
 
 #include <fstream>
 #include <random>
@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "kit/Utf.h"
-#include "kit/reference/ExchangeText.h"
+#include "kit/document/ExchangeText.h"
 
-namespace pellar::reference {
+namespace pellar::document {
 
 namespace {
 
@@ -111,7 +111,7 @@ Outcome ExchangeRunner::run(const Exchange &setup, const Exchange &exchange) {
 void ExchangeRunner::setUp(const Exchange &setup, const Exchange &exchange) {
     if (exchange.config) {
         configFile = std::filesystem::temp_directory_path() /
-                     ("pellar-reference-" + std::to_string(std::random_device{}()) + ".xml");
+                     ("pellar-exchange-" + std::to_string(std::random_device{}()) + ".xml");
         std::ofstream(configFile, std::ios::binary) << kit::toUtf8(expand(*exchange.config));
     }
     for (const Exchange *source : {&setup, &exchange}) {
@@ -191,4 +191,4 @@ std::vector<Step> ExchangeRunner::recordedSteps() const {
     return steps;
 }
 
-}  // namespace pellar::reference
+}  // namespace pellar::document

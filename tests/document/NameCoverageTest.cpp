@@ -7,12 +7,12 @@
 
 #include <gtest/gtest.h>
 
-#include "ReferenceTest.h"
+#include "DocumentTest.h"
 #include "SourceNames.h"
 #include "kit/Utf.h"
-#include "kit/reference/ReferenceDocument.h"
+#include "kit/document/MessageDocument.h"
 
-namespace pellar::reference {
+namespace pellar::document {
 namespace {
 
 using Names = std::set<std::u16string>;
@@ -46,28 +46,28 @@ bool showsTheDispatchWarning(const Exchange &exchange) {
 }
 
 TEST(NameCoverageTest, TheSourcesRegisterExactlyTheInboundEntries) {
-    const ReferenceDocument &document = messageReference();
+    const MessageDocument &document = messageReference();
     ASSERT_EQ(document.error(), "");
     const SourceNames sources = scanSources(PELLAR_SOURCE_DIR "/src");
     ASSERT_GT(sources.files, 0);
-    const Names entries = ReferenceDocument::namesOf(document.inbound());
+    const Names entries = MessageDocument::namesOf(document.inbound());
     EXPECT_EQ(sources.registered, entries) << "registered without an entry:" << difference(sources.registered, entries)
                                            << "\nan entry the sources do not register (or the scan no longer finds):"
                                            << difference(entries, sources.registered);
 }
 
 TEST(NameCoverageTest, TheSourcesSendExactlyTheOutboundEntries) {
-    const ReferenceDocument &document = messageReference();
+    const MessageDocument &document = messageReference();
     ASSERT_EQ(document.error(), "");
     const SourceNames sources = scanSources(PELLAR_SOURCE_DIR "/src");
-    const Names entries = ReferenceDocument::namesOf(document.outbound());
+    const Names entries = MessageDocument::namesOf(document.outbound());
     EXPECT_EQ(sources.sent, entries) << "sent without an entry:" << difference(sources.sent, entries)
                                      << "\nan entry the sources do not send (or the scan no longer finds):"
                                      << difference(entries, sources.sent);
 }
 
 TEST(NameCoverageTest, EveryEntryHasAnExampleAndEveryExampleAnEntry) {
-    const ReferenceDocument &document = messageReference();
+    const MessageDocument &document = messageReference();
     ASSERT_EQ(document.error(), "");
     Names inbound, outbound;
     for (const Exchange &exchange : document.exchanges()) {
@@ -81,8 +81,7 @@ TEST(NameCoverageTest, EveryEntryHasAnExampleAndEveryExampleAnEntry) {
             }
         }
     }
-    EXPECT_EQ(inbound, ReferenceDocument::namesOf(document.inbound()))
-        << "exchanges of served names:" << listed(inbound);
+    EXPECT_EQ(inbound, MessageDocument::namesOf(document.inbound())) << "exchanges of served names:" << listed(inbound);
     Names sentEntries;
     for (const MessageHeading &heading : document.outbound()) {
         if (heading.sent) {
@@ -92,12 +91,12 @@ TEST(NameCoverageTest, EveryEntryHasAnExampleAndEveryExampleAnEntry) {
     EXPECT_EQ(outbound, sentEntries) << "names the exchanges show sent:" << listed(outbound);
 }
 
-class InboundNameTest : public ReferenceTest {};
+class InboundNameTest : public DocumentTest {};
 
 // The library's own registries, asked through its entry points: every inbound entry is
 // served, and a name the reference does not list is not.
 TEST_F(InboundNameTest, TheLibraryServesEveryInboundEntryAndNoOtherName) {
-    const ReferenceDocument &document = messageReference();
+    const MessageDocument &document = messageReference();
     ASSERT_EQ(document.error(), "");
     ASSERT_TRUE(document.setup().launch.has_value());
     initialize(*document.setup().launch);
@@ -111,7 +110,7 @@ TEST_F(InboundNameTest, TheLibraryServesEveryInboundEntryAndNoOtherName) {
         }
         return true;
     };
-    for (const std::u16string &name : ReferenceDocument::namesOf(document.inbound())) {
+    for (const std::u16string &name : MessageDocument::namesOf(document.inbound())) {
         EXPECT_TRUE(served(name)) << kit::toUtf8(name);
     }
     for (const char16_t *other : {u"init", u"Init ", u"INIT", u"ShowPanel", u"LocalizeData", u""}) {
@@ -120,4 +119,4 @@ TEST_F(InboundNameTest, TheLibraryServesEveryInboundEntryAndNoOtherName) {
 }
 
 }  // namespace
-}  // namespace pellar::reference
+}  // namespace pellar::document
