@@ -6,6 +6,7 @@
 #include <libxml/parserInternals.h>
 #include <new>
 
+#include "xml/posix/OutOfMemoryWatch.h"
 #include "xml/posix/QuietErrors.h"
 
 namespace pellar::xmlservice {
@@ -326,7 +327,8 @@ XmlDocPointer parseText(std::string_view text, std::string *owner) {
     if (text.empty() || text.size() > static_cast<std::size_t>(INT_MAX)) {
         return nullptr;
     }
-    const QuietErrors quiet;
+    OutOfMemoryWatch memory;
+    const QuietErrors quiet(memory);
     parseRanOutOfMemory = false;
     xmlParserCtxt *context = &contextFor(text);
     if (owner != nullptr) {
@@ -339,7 +341,7 @@ XmlDocPointer parseText(std::string_view text, std::string *owner) {
     XmlDocPointer document(context->myDoc);
     context->myDoc = nullptr;
     // A text that could not be read for lack of memory is no fault of the text.
-    const bool outOfMemory = parseRanOutOfMemory || quiet.memoryRanOut() || context->errNo == XML_ERR_NO_MEMORY;
+    const bool outOfMemory = parseRanOutOfMemory || memory.ranOut() || context->errNo == XML_ERR_NO_MEMORY;
     // A prefix without a declaration is refused too, as by a namespace-aware DOM.
     const bool accepted = !guard.refused && context->wellFormed != 0 && context->nsWellFormed != 0;
     // The context lets go of the text, the input and any error it holds until the next
