@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -24,6 +25,7 @@
 #include "ChildProcess.h"
 #include "PellarAppBL/PellarAppBL.h"
 #include "SweepHost.h"
+#include "kit/TemporaryFolder.h"
 
 namespace pellar::alloc {
 namespace {
@@ -420,8 +422,11 @@ int main(int argc, char **argv) {
     if (argc == 7 && std::string(argv[2]) == "--point") {
         return runPoint(argv);
     }
-    const std::string folder = argc > 1 ? std::string(argv[1]) : std::string("/tmp");
-    const std::string config = folder + "/pellar-sweep-config-" + std::to_string(getpid()) + ".xml";
+    // The sweep's files in a folder of its own in FOLDER, gone when the sweep ends.
+    const pellar::kit::TemporaryFolder temporary(
+        "sweep", argc > 1 ? std::filesystem::path(argv[1]) : std::filesystem::temp_directory_path());
+    const std::string folder = temporary.path().string();
+    const std::string config = temporary.file("config.xml").string();
     std::ofstream(config, std::ios::binary)
         << "<HXConfig><config><namespace name=\"com.zorvex.zhdc.pellar\">"
            "<string name=\"SearchUrl\">https://pellar.zorvex.example/search</string></namespace></config></HXConfig>";
@@ -433,7 +438,5 @@ int main(int argc, char **argv) {
         coverage.dense = std::max(1L, std::stol(argv[3]));
         coverage.every = std::max(1L, std::stol(argv[4]));
     }
-    const int result = sweep(coverage);
-    std::remove(config.c_str());
-    return result;
+    return sweep(coverage);
 }
