@@ -12,7 +12,8 @@ namespace {
 std::string esc(const std::string &text) { return HtmlText::escape(text); }
 
 std::string diffHtml(const std::vector<std::string> &lines) {
-    std::string out = "<details data-diff=\"\" open=\"\"><summary>the differing lines</summary><pre class=\"diff\">";
+    std::string out =
+        "<details data-diff=\"\"><summary>the differing lines, as a line diff</summary><pre class=\"diff\">";
     for (const std::string &line : lines) {
         const char *kind = line.rfind("- ", 0) == 0 ? "minus" : (line.rfind("+ ", 0) == 0 ? "plus" : "same");
         out += "<span class=\"" + std::string(kind) + "\">" + esc(line) + "</span>\n";
