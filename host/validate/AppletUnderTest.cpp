@@ -3,6 +3,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <utility>
 
 #include "DocumentExchanges.h"
 #include "ModuleImage.h"
@@ -11,10 +12,6 @@
 namespace pellar::validate {
 
 namespace {
-
-// What the free slot holds before the call: a value no library may leave there, so that
-// a slot it forgets to write shows.
-bool unwrittenSlot(const char16_t * /*text*/) { return false; }
 
 class Stopwatch {
 public:
@@ -66,19 +63,19 @@ int AppletUnderTest::finalize(const char16_t *text) {
     return result;
 }
 
-void AppletUnderTest::checkAnswer(const std::string &name, const char16_t *answer, FreeStringCallback slot) {
-    if (answer == nullptr) {
+void AppletUnderTest::checkAnswer(const std::string &name, const kit::CheckedAnswer &answer) {
+    if (answer.pointer == nullptr) {
         problem("processMessage " + name + " answered a null pointer");
         return;
     }
-    const std::string text = shown(answer);
-    if (slot == &unwrittenSlot) {
+    const std::string text = shown(answer.text);
+    if (answer.slotUnwritten) {
         problem("processMessage " + name + " left the free slot unwritten");
-    } else if (slot != nullptr) {
-        if (!slot(answer)) {
+    } else if (answer.freeFunction != nullptr) {
+        if (!answer.freeResult) {
             problem("the free function of the answer \"" + text + "\" to " + name + " refused it");
         }
-    } else if (!ModuleImage::contains(copy.copyPath(), answer) && outsideImage.size() < 20) {
+    } else if (!ModuleImage::contains(copy.copyPath(), answer.pointer) && outsideImage.size() < 20) {
         outsideImage.push_back("the static answer \"" + text + "\" to " + name + " lies outside the library's image");
     }
 }
@@ -95,14 +92,11 @@ std::u16string AppletUnderTest::processRaw(const MessageRecord *record) {
     const std::string name = record == nullptr                ? std::string("(a null record)")
                              : record->messageName == nullptr ? std::string("(a null name)")
                                                               : shown(record->messageName);
-    FreeStringCallback slot = &unwrittenSlot;
     const Stopwatch watch;
-    const char16_t *answer = copy.processMessage(record, &slot);
+    kit::CheckedAnswer answer = kit::CheckedCall::processMessage(copy.processMessage, record);
     timed("processMessage " + name, watch.seconds());
-    // Copied before the free function runs: it may scribble over the text.
-    std::u16string text = answer != nullptr ? std::u16string(answer) : std::u16string();
-    checkAnswer(name, answer, slot);
-    return text;
+    checkAnswer(name, answer);
+    return std::move(answer.text);
 }
 
 document::EntryPoints AppletUnderTest::entryPoints() {
