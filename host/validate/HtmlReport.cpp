@@ -90,9 +90,9 @@ void HtmlReport::write(const Report &report, std::ostream &out) {
 
     const bool passed = report.count(Verdict::failed) == 0;
     host::PageDocument::begin(out, "validate " + report.library + " - pellview-host");
-    out << "<header><h1>pellview-host validate</h1><div class=\"meta\">library <span data-library=\"\">"
+    out << R"(<header><h1>pellview-host validate</h1><div class="meta">library <span data-library="">)"
         << esc(report.library) << "</span></div><div><span class=\"outcome " << (passed ? "passed" : "failed")
-        << "\" data-outcome=\"\">" << esc(report.summary()) << "</span></div></header>\n";
+        << R"(" data-outcome="">)" << esc(report.summary()) << "</span></div></header>\n";
     for (const std::string &area : areas) {
         const auto &rows = byArea[area];
         const auto failures = std::count_if(rows.begin(), rows.end(),

@@ -68,7 +68,7 @@ CheckResult LocalizationChecks::displayTexts(const CheckContext &context) {
         }
         for (const auto &[id, text] : shown) {
             ++texts;
-            if (served.count(text) == 0) {
+            if (!served.contains(text)) {
                 findings.fail("the UI applet is told " + kit::toUtf8(id) + " \"" + kit::toUtf8(text) +
                               "\", which the localization peer never served");
             }
