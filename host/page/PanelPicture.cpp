@@ -61,11 +61,12 @@ void PanelPicture::seeContainer(const TraceEvent &event) {
             opened = textOf(*jump, u"redirectURI");
         }
     } else if (event.name == "ShowProxyDialog") {
+        // The request carries no texts ("<container/>"): the container draws its own.
         dialog = Dialog{"proxy",
-                        "Proxy credentials",
-                        "The container asks for the proxy's user name and password.",
-                        {"OK", "Cancel"},
-                        "the container's own dialog"};
+                        "proxy credentials",
+                        "(the request carries no texts)",
+                        {},
+                        "the container's own dialog, with its own texts and buttons"};
     } else if (event.name == "ShowAlert") {
         auto alert = parsed(event.payload);
         if (!alert) {
