@@ -24,7 +24,9 @@ ResourceUsage ResourceUsage::now() {
     if (usage.peakResidentBytes == 0) {
         rusage self{};
         getrusage(RUSAGE_SELF, &self);
-        usage.peakResidentBytes = static_cast<std::uint64_t>(self.ru_maxrss) * 1024;
+        // glibc declares ru_maxrss inside an anonymous union of its own.
+        usage.peakResidentBytes =
+            static_cast<std::uint64_t>(self.ru_maxrss) * 1024;  // NOLINT(cppcoreguidelines-pro-type-union-access)
     }
     usage.memoryBytes = usage.residentBytes;
     std::error_code failure;

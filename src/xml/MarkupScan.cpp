@@ -1,5 +1,7 @@
 #include "xml/MarkupScan.h"
 
+#include <string_view>
+
 namespace pellar::xmlservice {
 
 namespace {
@@ -23,8 +25,8 @@ bool isNameStartAboveAscii(char32_t c) {
            inRange(c, 0xF900, 0xFDCF) || inRange(c, 0xFDF0, 0xFFFD);
 }
 
-constexpr char cdataToken[] = "[CDATA[";
-constexpr std::size_t cdataTokenLength = sizeof cdataToken - 1;
+constexpr std::string_view cdataToken = "[CDATA[";
+constexpr std::size_t cdataTokenLength = cdataToken.size();
 
 }  // namespace
 
