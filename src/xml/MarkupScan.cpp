@@ -181,6 +181,7 @@ void MarkupScan::stepTag(char32_t unit) {
         }
     } else if (unit == '"' || unit == '\'') {
         quote = unit;
+        valueEnds = markupunits::controls | markupunits::bit('<') | markupunits::bit(unit);
         state = State::quoted;
     } else if (unit == '/') {
         slashLast = true;

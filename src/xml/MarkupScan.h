@@ -9,6 +9,15 @@
 
 namespace pellar::xmlservice {
 
+// Every unit that MarkupScan must look at in a start tag or a quoted value, below
+// U+0040, is a bit of a mask, so that its tight loops test one bit for the many units
+// that change nothing.
+namespace markupunits {
+constexpr std::uint64_t bit(char32_t unit) { return std::uint64_t{1} << unit; }
+inline constexpr std::uint64_t tag = bit('=') | bit('"') | bit('\'') | bit('>') | bit('<') | bit('/');
+inline constexpr std::uint64_t controls = (std::uint64_t{1} << 0x20) - 1;
+}  // namespace markupunits
+
 // Reads the markup of a text one unit at a time, without parsing it, and notes what the
 // document limits forbid: a start tag with more than PELLARAPPBL_MAX_ATTRIBUTES
 // attributes (namespace declarations included, each counted by its "="), an element
@@ -135,13 +144,13 @@ private:
         return static_cast<char32_t>(static_cast<std::make_unsigned_t<Unit>>(unit));
     }
 
-    static bool isTagUnit(char32_t unit) {
-        return unit == '=' || unit == '"' || unit == '\'' || unit == '>' || unit == '<' || unit == '/';
-    }
+    static bool isTagUnit(char32_t unit) { return unit < 64 && (markupunits::tag & markupunits::bit(unit)) != 0; }
 
     // The closing quote, "<", or a character that XML cannot carry (or a control
     // character, which stepTag tells apart).
-    bool endsValue(char32_t unit) const { return unit == quote || unit == '<' || unit < 0x20 || unit >= 0xFFFE; }
+    bool endsValue(char32_t unit) const {
+        return unit < 64 ? (valueEnds & markupunits::bit(unit)) != 0 : unit >= 0xFFFE;
+    }
 
     static const char *nextMarkup(const char *begin, const char *end) {
         const void *found = std::memchr(begin, '<', static_cast<std::size_t>(end - begin));
@@ -159,7 +168,8 @@ private:
     State state = State::content;
     State resume = State::content;  // where a comment or instruction returns to
     char32_t quote = 0;
-    std::size_t matched = 0;  // of the token being matched, or the run of "-", "]" or "?"
+    std::uint64_t valueEnds = 0;  // the units that end the quoted value: its quote, "<", controls
+    std::size_t matched = 0;      // of the token being matched, or the run of "-", "]" or "?"
     std::size_t sectionUnits = 0;
     std::size_t depth = 0;
     std::size_t attributes = 0;

@@ -33,6 +33,10 @@ bool toParserText(std::u16string_view text, std::string &utf8) {
             utf8[ascii] = static_cast<char>(text[ascii]);
         }
         scan.scan(utf8.data() + start, utf8.data() + ascii);
+        if (scan.tooManyAttributes()) {
+            utf8.clear();
+            return false;
+        }
         narrow = ascii == end;
     }
     if (ascii == text.size() || text[ascii] == 0) {
