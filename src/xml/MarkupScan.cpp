@@ -121,7 +121,9 @@ void MarkupScan::stepBang(char32_t unit) {
 
 void MarkupScan::stepSection(char32_t unit) {
     if (state == State::targetStart) {
-        const bool nameStart = isAsciiNameStart(unit) || (unit >= 0x80 && namesAreExact && isNameStartAboveAscii(unit));
+        const bool nameStart = unit < 0x80 ? isAsciiNameStart(unit)
+                                           : aboveAscii == NameStarts::assumed ||
+                                                 (aboveAscii == NameStarts::exact && isNameStartAboveAscii(unit));
         if (!nameStart) {
             // No target: a parser that goes on reads what follows "<?" as markup.
             malformedSeen = true;
@@ -181,6 +183,7 @@ void MarkupScan::stepTag(char32_t unit) {
         }
     } else if (unit == '"' || unit == '\'') {
         quote = unit;
+        valueEnds = markupunits::controls | markupunits::bit('<') | markupunits::bit(unit);
         state = State::quoted;
     } else if (unit == '/') {
         slashLast = true;
