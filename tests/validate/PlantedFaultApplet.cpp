@@ -4,6 +4,8 @@
 //
 //   payload-byte     one character of every OpenIDVJumpURL payload it sends is changed
 //   payload-element  the scope element of every OpenIDVJumpURL payload is renamed
+//   own-text         the heading of every INIT is an English text of its own, not the
+//                    one localization gave
 //   missed-free      the host's answers are never freed (the slot is cleared on the way back)
 //   stderr-write     every processMessage writes a line to standard error
 //   crash            the message SigningOut crashes the process
@@ -95,6 +97,16 @@ const char16_t *plantedSend(MessageRecord *record, FreeStringCallback *freeSlot)
             if (at != std::u16string::npos) {
                 payload.insert(at + tag.size() - 1, u"s");
             }
+        }
+        return sendWith(record, payload, freeSlot);
+    }
+    if (fault == "own-text" && record != nullptr && equals(record->messageName, u"INIT")) {
+        std::u16string payload = record->payload;
+        const std::u16string open = u"<loc id=\"heading\">";
+        const auto at = payload.find(open);
+        const auto end = at == std::u16string::npos ? at : payload.find(u"</loc>", at);
+        if (end != std::u16string::npos) {
+            payload.replace(at + open.size(), end - at - open.size(), u"Pellar: photos for every project");
         }
         return sendWith(record, payload, freeSlot);
     }

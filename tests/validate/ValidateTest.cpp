@@ -149,6 +149,12 @@ const PlantedFault plantedFaults[] = {
      [] {
          return united(exchangesSending(u"OpenIDVJumpURL"), {"boundary.record-versions", "schemas.payloads"});
      }},
+    // A display text that skipped localization: the exchanges that show the INIT payload,
+    // and the localization check.
+    {"own-text",
+     [] {
+         return united(exchangesSending(u"INIT"), {"boundary.record-versions", "localization.display-texts"});
+     }},
     // Whoever checks the host's answers for their one free.
     {"missed-free",
      [] {
