@@ -24,9 +24,8 @@ ResourceUsage ResourceUsage::now() {
     if (usage.peakResidentBytes == 0) {
         rusage self{};
         getrusage(RUSAGE_SELF, &self);
-        // glibc declares ru_maxrss inside an anonymous union of its own.
-        usage.peakResidentBytes =
-            static_cast<std::uint64_t>(self.ru_maxrss) * 1024;  // NOLINT(cppcoreguidelines-pro-type-union-access)
+        // NOLINTNEXTLINE(cppcoreguidelines-pro-type-union-access): the C library declares the field so
+        usage.peakResidentBytes = static_cast<std::uint64_t>(self.ru_maxrss) * 1024;
     }
     usage.memoryBytes = usage.residentBytes;
     std::error_code failure;
