@@ -19,11 +19,11 @@
 #include <cstdlib>
 #include <dlfcn.h>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <unistd.h>
 
 #include "PellarAppBL/PellarAppBL.h"
+#include "kit/TemporaryFolder.h"
 
 namespace {
 
@@ -37,11 +37,11 @@ std::string plantedFault() {
 class RealLibrary {
 public:
     RealLibrary() {
-        const std::filesystem::path copy = std::filesystem::temp_directory_path() /
-                                           ("pellar-planted-" + std::to_string(std::random_device{}()) + ".so");
+        // The copy goes with its folder once it is loaded.
+        const pellar::kit::TemporaryFolder folder("planted");
+        const std::filesystem::path copy = folder.file(folder.name() + ".so");
         std::filesystem::copy_file(PELLAR_WRAPPED_LIBRARY, copy);
         handle = dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL);
-        std::filesystem::remove(copy);
         if (handle != nullptr) {
             initialize = reinterpret_cast<InitializeFunction>(dlsym(handle, "initialize"));
             processMessage = reinterpret_cast<ProcessMessageFunction>(dlsym(handle, "processMessage"));
