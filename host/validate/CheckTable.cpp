@@ -1,9 +1,9 @@
-#include "CheckTable.h"
+#include "validate/CheckTable.h"
 
-#include "BoundaryChecks.h"
-#include "ExchangeChecks.h"
-#include "RobustnessChecks.h"
 #include "kit/Utf.h"
+#include "validate/BoundaryChecks.h"
+#include "validate/ExchangeChecks.h"
+#include "validate/RobustnessChecks.h"
 
 namespace pellar::validate {
 

@@ -1,10 +1,10 @@
-#include "ExchangeChecks.h"
+#include "validate/ExchangeChecks.h"
 
-#include "AppletUnderTest.h"
-#include "DocumentExchanges.h"
-#include "Findings.h"
-#include "PayloadSchemas.h"
 #include "kit/Utf.h"
+#include "validate/AppletUnderTest.h"
+#include "validate/DocumentExchanges.h"
+#include "validate/Findings.h"
+#include "validate/PayloadSchemas.h"
 
 namespace pellar::validate {
 

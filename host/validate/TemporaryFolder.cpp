@@ -1,4 +1,4 @@
-#include "TemporaryFolder.h"
+#include "validate/TemporaryFolder.h"
 
 #include <random>
 #include <string>

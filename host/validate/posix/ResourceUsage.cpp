@@ -1,4 +1,4 @@
-#include "ResourceUsage.h"
+#include "validate/ResourceUsage.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "ResourceUsage.h"
+#include "validate/ResourceUsage.h"
 
 // windows.h first: psapi.h needs its types.
 // clang-format off
