@@ -76,7 +76,8 @@ kit::OptionTable HostOptions::table(HostOptions &options) {
              into(options.record)},
             {nullptr, "--compare", "LIBRARY",
              "run the session on the library and on LIBRARY, each freshly\n"
-             "loaded, and print where their traces differ",
+             "loaded, and print where their traces differ (--format html:\n"
+             "the two runs side by side as one page)",
              into(options.compare)},
             {nullptr, "--print-session", nullptr, "print the default session and exit", set(options.printSession)},
             {"-h", "--help", nullptr, "print this help and exit", set(options.help)},
@@ -120,8 +121,9 @@ std::optional<HostOptions> HostOptions::checked(HostOptions options, std::string
         error = "--record and --compare are separate runs; give one of them";
         return std::nullopt;
     }
-    if (options.compare && options.formatGiven && options.format != &TraceFormats::byDefault()) {
-        error = "--compare prints the differences as text; it takes no other --format";
+    if (options.compare && options.formatGiven && options.format != &TraceFormats::byDefault() &&
+        std::string_view(options.format->name) != "html") {
+        error = "--compare prints the differences as text or as an html page; it takes no other --format";
         return std::nullopt;
     }
     return options;

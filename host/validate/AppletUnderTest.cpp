@@ -3,6 +3,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <utility>
 
 #include "kit/Utf.h"
 #include "validate/CallTrail.h"
@@ -12,10 +13,6 @@
 namespace pellar::validate {
 
 namespace {
-
-// What the free slot holds before the call: a value no library may leave there, so that
-// a slot it forgets to write shows.
-bool unwrittenSlot(const char16_t * /*text*/) { return false; }
 
 class Stopwatch {
 public:
@@ -79,22 +76,19 @@ int AppletUnderTest::finalize(const char16_t *text) {
     return result;
 }
 
-void AppletUnderTest::checkAnswer(const std::string &name, const char16_t *answer, FreeStringCallback slot) {
-    if (answer == nullptr) {
+void AppletUnderTest::checkAnswer(const std::string &name, const kit::CheckedAnswer &answer) {
+    if (answer.pointer == nullptr) {
         problem("processMessage " + name + " answered a null pointer");
         return;
     }
-    const std::string text = shown(answer);
-    if (slot == &unwrittenSlot) {
+    const std::string text = shown(answer.text);
+    if (answer.slotUnwritten) {
         problem("processMessage " + name + " left the free slot unwritten");
-    } else if (slot != nullptr) {
-        CallTrail::entering("the free function of the answer \"" + text + "\" to " + name);
-        const bool freed = slot(answer);
-        CallTrail::left();
-        if (!freed) {
+    } else if (answer.freeFunction != nullptr) {
+        if (!answer.freeResult) {
             problem("the free function of the answer \"" + text + "\" to " + name + " refused it");
         }
-    } else if (!ModuleImage::contains(copy.copyPath(), answer) && outsideImage.size() < 20) {
+    } else if (!ModuleImage::contains(copy.copyPath(), answer.pointer) && outsideImage.size() < 20) {
         outsideImage.push_back("the static answer \"" + text + "\" to " + name + " lies outside the library's image");
     }
 }
@@ -111,16 +105,14 @@ std::u16string AppletUnderTest::processRaw(const MessageRecord *record) {
     const std::string name = record == nullptr                ? std::string("(a null record)")
                              : record->messageName == nullptr ? std::string("(a null name)")
                                                               : shown(record->messageName);
-    FreeStringCallback slot = &unwrittenSlot;
+    // The call and the free function of its answer, which the checked call runs too.
     CallTrail::entering(CallTrail::describe(record));
     const Stopwatch watch;
-    const char16_t *answer = copy.processMessage(record, &slot);
+    kit::CheckedAnswer answer = kit::CheckedCall::processMessage(copy.processMessage, record);
     CallTrail::left();
     timed("processMessage " + name, watch.seconds());
-    // Copied before the free function runs: it may scribble over the text.
-    std::u16string text = answer != nullptr ? std::u16string(answer) : std::u16string();
-    checkAnswer(name, answer, slot);
-    return text;
+    checkAnswer(name, answer);
+    return std::move(answer.text);
 }
 
 document::EntryPoints AppletUnderTest::entryPoints() {

@@ -12,10 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "kit/CheckedCall.h"
 #include "kit/OwnedRecord.h"
 #include "kit/PrivateAppletCopy.h"
+#include "kit/RecordingHost.h"
 #include "kit/document/ExchangeRunner.h"
-#include "kit/document/RecordingHost.h"
 
 namespace pellar::validate {
 
@@ -70,11 +71,11 @@ public:
     // The version of the records that process(name, payload) hands over.
     std::int32_t recordVersion = 3;
 
-    document::RecordingHost host;  // outlives the copy, which may log while it unloads
+    kit::RecordingHost host;  // outlives the copy, which may log while it unloads
 
 private:
     void timed(const std::string &what, double seconds);
-    void checkAnswer(const std::string &name, const char16_t *answer, FreeStringCallback slot);
+    void checkAnswer(const std::string &name, const kit::CheckedAnswer &answer);
 
     kit::PrivateAppletCopy copy;
     std::vector<std::string> found;

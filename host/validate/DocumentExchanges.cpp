@@ -25,7 +25,7 @@ const document::Exchange *DocumentExchanges::quietMessage(const document::Messag
     for (const document::Exchange *exchange : ofThisPlatform(document)) {
         bool sends = false;
         for (const document::Step &step : exchange->steps) {
-            sends = sends || step.out.has_value();
+            sends = sends || step.out() != nullptr;
         }
         if (isMessage(*exchange) && !sends && exchange->first.empty() && !exchange->config) {
             return exchange;

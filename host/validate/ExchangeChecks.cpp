@@ -80,10 +80,10 @@ CheckResult ExchangeChecks::schemas(const CheckContext &context) {
             conform(context.schemas, findings, tally, where, Kind::read, expected.in.name, expected.in.payload);
         }
         for (const document::Step &step : outcome.steps) {
-            if (step.out) {
-                conform(context.schemas, findings, tally, where, Kind::sent, step.out->name, step.out->payload);
-                if (step.out->reply) {
-                    conform(context.schemas, findings, tally, where, Kind::answer, step.out->name, *step.out->reply);
+            if (const document::OutboundStep *out = step.out()) {
+                conform(context.schemas, findings, tally, where, Kind::sent, out->name, out->payload);
+                if (out->reply) {
+                    conform(context.schemas, findings, tally, where, Kind::answer, out->name, *out->reply);
                 }
             }
         }

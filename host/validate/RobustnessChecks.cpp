@@ -5,19 +5,19 @@
 #include <set>
 #include <utility>
 
+#include "kit/ResourceUsage.h"
 #include "kit/Utf.h"
 #include "validate/AppletUnderTest.h"
 #include "validate/DocumentExchanges.h"
 #include "validate/Findings.h"
 #include "validate/PayloadSchemas.h"
-#include "validate/ResourceUsage.h"
 
 namespace pellar::validate {
 
 namespace {
 
 using document::Exchange;
-using document::PeerAnswer;
+using PeerAnswer = std::optional<std::u16string>;
 
 // A character that XML 1.0 cannot carry, put into the text of an answer: inside the
 // first element's text when the answer is markup, else after its first character.
@@ -48,10 +48,11 @@ constexpr Hostile hostileAnswers[] = {
 // Every payload the applet sent is a well-formed document (where the build can tell).
 void wellFormedSends(const document::Outcome &outcome, const std::string &where, Findings &findings) {
     for (const document::Step &step : outcome.steps) {
-        if (step.out && !step.out->payload.empty()) {
-            const std::string problem = PayloadSchemas::wellFormed(step.out->payload);
+        const document::OutboundStep *out = step.out();
+        if (out != nullptr && !out->payload.empty()) {
+            const std::string problem = PayloadSchemas::wellFormed(out->payload);
             if (!problem.empty()) {
-                std::string what = "the payload of " + kit::toUtf8(step.out->name);
+                std::string what = "the payload of " + kit::toUtf8(out->name);
                 findings.fail(where, what.append(" is ").append(problem));
             }
         }
@@ -90,8 +91,8 @@ std::optional<std::string> playHostile(const CheckContext &context, const Exchan
         findings.warn(warning);
     }
     wellFormedSends(outcome, where, findings);
-    if (index < outcome.steps.size() && outcome.steps[index].out) {
-        outcome.steps[index].out->reply.reset();
+    if (index < outcome.steps.size() && outcome.steps[index].out()) {
+        outcome.steps[index].out()->reply.reset();
     }
     std::string story = DocumentExchanges::rendered(outcome.steps, outcome.answer);
     replaceAll(story, kit::toUtf8(applet.lastConfigPath()), "{config}");
@@ -106,14 +107,14 @@ CheckResult RobustnessChecks::hostilePeers(const CheckContext &context) {
     int runs = 0;
     for (const Exchange *exchange : DocumentExchanges::ofThisPlatform(context.document)) {
         for (std::size_t index = 0; index < exchange->steps.size(); ++index) {
-            const auto &out = exchange->steps[index].out;
+            const document::OutboundStep *out = exchange->steps[index].out();
             if (!out || !out->reply || !tried.insert({out->receiverAppletID + out->receiverKind, out->name}).second) {
                 continue;
             }
             std::optional<std::string> nullStory;
             for (const Hostile &hostile : hostileAnswers) {
                 Exchange changed = *exchange;
-                changed.steps[index].out->reply = hostile.make(*out->reply);
+                changed.steps[index].out()->reply = hostile.make(*out->reply);
                 const std::string where =
                     DocumentExchanges::label(*exchange) + ", " + kit::toUtf8(out->name) + " answered " + hostile.name;
                 const auto story = playHostile(context, changed, index, where, findings);
@@ -157,8 +158,9 @@ CheckResult RobustnessChecks::xmlCharacters(const CheckContext &context) {
             }
         }
         for (document::Step &step : changed.steps) {
-            if (step.out && step.out->reply) {
-                step.out->reply = withUncarriable(*step.out->reply);
+            document::OutboundStep *out = step.out();
+            if (out != nullptr && out->reply) {
+                out->reply = withUncarriable(*out->reply);
             }
         }
         AppletUnderTest applet(context.library);
@@ -192,7 +194,7 @@ CheckResult RobustnessChecks::nestedMessages(const CheckContext &context) {
             return CheckResult::fail(applet.error());
         }
         std::optional<std::u16string> innerAnswer;
-        applet.host.onSend = [&](const document::SentMessage &) {
+        applet.host.onSend = [&](const kit::SentMessage &) {
             if (!innerAnswer) {
                 innerAnswer = u"";  // once, and not again from inside itself
                 innerAnswer = applet.process(inner->in.name, inner->in.payload);
@@ -231,7 +233,7 @@ CheckResult RobustnessChecks::loadCycles(const CheckContext &context) {
         return CheckResult::fail("the document has no exchange of a message that sends nothing");
     }
     Findings findings;
-    ResourceUsage warm;
+    kit::ResourceUsage warm;
     for (int round = 1; round <= rounds; ++round) {
         {
             AppletUnderTest applet(context.library);
@@ -247,10 +249,10 @@ CheckResult RobustnessChecks::loadCycles(const CheckContext &context) {
             }
         }
         if (round == warmUpRounds) {
-            warm = ResourceUsage::now();
+            warm = kit::ResourceUsage::now();
         }
     }
-    const ResourceUsage last = ResourceUsage::now();
+    const kit::ResourceUsage last = kit::ResourceUsage::now();
     const long long memory = static_cast<long long>(last.memoryBytes) - static_cast<long long>(warm.memoryBytes);
     const long handles = last.handles - warm.handles;
     const std::string figures = "memory " + std::to_string(memory / 1024) + " KiB, handles " + std::to_string(handles) +

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace pellar::document {
@@ -45,10 +46,16 @@ struct LogStep {
     std::u16string text;
 };
 
-// What the applet does while it handles the inbound message, in order.
+// What the applet does while it handles the inbound message, in order: a send or a
+// log line.
 struct Step {
-    std::optional<OutboundStep> out;
-    std::optional<LogStep> log;
+    std::variant<OutboundStep, LogStep> what;
+
+    // The step as a send, or as a log line; null when it is the other.
+    OutboundStep *out() { return std::get_if<OutboundStep>(&what); }
+    const OutboundStep *out() const { return std::get_if<OutboundStep>(&what); }
+    LogStep *log() { return std::get_if<LogStep>(&what); }
+    const LogStep *log() const { return std::get_if<LogStep>(&what); }
 };
 
 struct Exchange {

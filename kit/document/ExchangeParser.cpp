@@ -95,11 +95,11 @@ void ExchangeParser::readKeyword(const std::string &keyword, const std::string &
     } else if (keyword == "out") {
         readOutbound(rest);
     } else if (keyword == "<<") {
-        if (exchange.steps.empty() || !exchange.steps.back().out) {
+        if (exchange.steps.empty() || !exchange.steps.back().out()) {
             fail(R"(an answer "<<" that follows no "out")");
             return;
         }
-        auto &reply = exchange.steps.back().out->reply;
+        auto &reply = exchange.steps.back().out()->reply;
         reply = kit::toUtf16(rest);
         continued = &*reply;
     } else if (keyword == "log") {
@@ -132,8 +132,8 @@ void ExchangeParser::readOutbound(const std::string &rest) {
         fail("\"out\" takes NAME to KIND:ID:VERSION from ID:VERSION:INSTANCE [async]");
         return;
     }
-    exchange.steps.push_back(Step{out, std::nullopt});
-    continued = &exchange.steps.back().out->payload;
+    exchange.steps.push_back(Step{out});
+    continued = &exchange.steps.back().out()->payload;
 }
 
 // RECEIVER NAME [<< TEXT]
@@ -165,8 +165,8 @@ void ExchangeParser::readLog(const std::string &rest) {
         fail("\"log\" takes LEVEL MODULE[/COMPONENT] TEXT");
         return;
     }
-    exchange.steps.push_back(Step{std::nullopt, LogStep{std::stoi(level), kit::toUtf16(source), kit::toUtf16(text)}});
-    continued = &exchange.steps.back().log->text;
+    exchange.steps.push_back(Step{LogStep{std::stoi(level), kit::toUtf16(source), kit::toUtf16(text)}});
+    continued = &exchange.steps.back().log()->text;
 }
 
 }  // namespace pellar::document

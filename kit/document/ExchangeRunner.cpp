@@ -10,6 +10,10 @@
 
 namespace pellar::document {
 
+using kit::LogLine;
+using kit::Responder;
+using kit::SentMessage;
+
 namespace {
 
 std::u16string sourceOf(const LogLine &line) {
@@ -64,7 +68,7 @@ OutboundStep outboundOf(const SentMessage &sent, const std::optional<std::u16str
 
 }  // namespace
 
-ExchangeRunner::ExchangeRunner(RecordingHost &recordingHost, EntryPoints entryPoints)
+ExchangeRunner::ExchangeRunner(kit::RecordingHost &recordingHost, EntryPoints entryPoints)
     : host(recordingHost), entry(std::move(entryPoints)) {}
 
 ExchangeRunner::~ExchangeRunner() {
@@ -82,13 +86,13 @@ std::u16string ExchangeRunner::expand(const std::u16string &text) const {
 Exchange ExchangeRunner::expanded(const Exchange &exchange) const {
     Exchange copy = exchange;
     for (Step &step : copy.steps) {
-        if (step.out) {
-            step.out->payload = expand(step.out->payload);
-            if (step.out->reply) {
-                step.out->reply = expand(*step.out->reply);
+        if (OutboundStep *out = step.out()) {
+            out->payload = expand(out->payload);
+            if (out->reply) {
+                out->reply = expand(*out->reply);
             }
         } else {
-            step.log->text = expand(step.log->text);
+            step.log()->text = expand(step.log()->text);
         }
     }
     copy.in.payload = expand(copy.in.payload);
@@ -116,7 +120,8 @@ void ExchangeRunner::setUp(const Exchange &setup, const Exchange &exchange) {
     }
     for (const Exchange *source : {&setup, &exchange}) {
         for (const GivenAnswer &given : source->given) {
-            host.answer(given.receiver, given.messageName, given.text ? PeerAnswer(expand(*given.text)) : std::nullopt);
+            host.answer(given.receiver, given.messageName,
+                        given.text ? std::optional(expand(*given.text)) : std::nullopt);
         }
     }
     if (exchange.in.name == u"initialize") {
@@ -134,8 +139,8 @@ void ExchangeRunner::setUp(const Exchange &setup, const Exchange &exchange) {
 void ExchangeRunner::scriptAnswers(const Exchange &setup, const Exchange &exchange) {
     std::vector<OutboundStep> expected;
     for (const Step &step : exchange.steps) {
-        if (step.out) {
-            expected.push_back(*step.out);
+        if (const OutboundStep *out = step.out()) {
+            expected.push_back(*out);
         }
     }
     const Responder scripted = [this, expected](const SentMessage &sent) {
@@ -179,13 +184,12 @@ std::vector<Step> ExchangeRunner::recordedSteps() const {
     std::size_t nextLog = 0;
     const auto logsUpTo = [&](std::size_t sends) {
         for (; nextLog < logs.size() && logPositions[nextLog] <= sends; ++nextLog) {
-            steps.push_back(
-                Step{std::nullopt, LogStep{logs[nextLog].level, sourceOf(logs[nextLog]), textOf(logs[nextLog])}});
+            steps.push_back(Step{LogStep{logs[nextLog].level, sourceOf(logs[nextLog]), textOf(logs[nextLog])}});
         }
     };
     for (std::size_t i = 0; i < host.sent().size(); ++i) {
         logsUpTo(i);
-        steps.push_back(Step{outboundOf(host.sent()[i], i < replies.size() ? replies[i] : std::nullopt), std::nullopt});
+        steps.push_back(Step{outboundOf(host.sent()[i], i < replies.size() ? replies[i] : std::nullopt)});
     }
     logsUpTo(host.sent().size());
     return steps;

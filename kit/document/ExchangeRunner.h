@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "kit/RecordingHost.h"
 #include "kit/document/Exchange.h"
-#include "kit/document/RecordingHost.h"
 
 namespace pellar::document {
 
@@ -31,7 +31,7 @@ struct EntryPoints {
 
 class ExchangeRunner {
 public:
-    ExchangeRunner(RecordingHost &recordingHost, EntryPoints entryPoints);
+    ExchangeRunner(kit::RecordingHost &recordingHost, EntryPoints entryPoints);
     ~ExchangeRunner();
     ExchangeRunner(const ExchangeRunner &) = delete;
     ExchangeRunner &operator=(const ExchangeRunner &) = delete;
@@ -50,7 +50,7 @@ private:
     std::u16string handOver(const InboundStep &in) const;
     std::vector<Step> recordedSteps() const;
 
-    RecordingHost &host;
+    kit::RecordingHost &host;
     EntryPoints entry;
     std::filesystem::path configFile;
     std::vector<std::size_t> logPositions;               // how many sends came before each log line

@@ -34,12 +34,12 @@ std::string triple(const std::u16string &a, const std::u16string &b, const std::
 std::string renderSteps(const std::vector<Step> &steps, const std::u16string &answer) {
     std::string text;
     for (const Step &step : steps) {
-        if (step.log) {
-            text += "log " + std::to_string(step.log->level) + " " + kit::toUtf8(step.log->source) + " " +
-                    kit::toUtf8(step.log->text) + "\n";
+        if (const LogStep *log = step.log()) {
+            text += "log " + std::to_string(log->level) + " " + kit::toUtf8(log->source) + " " +
+                    kit::toUtf8(log->text) + "\n";
             continue;
         }
-        const OutboundStep &out = *step.out;
+        const OutboundStep &out = *step.out();
         text += "out " + kit::toUtf8(out.name) + " to " +
                 triple(out.receiverKind, out.receiverAppletID, out.receiverAppletVersion) + " from " +
                 triple(out.senderAppletID, out.senderAppletVersion, out.senderAppletInstanceID) +

@@ -17,6 +17,7 @@ namespace {
 
 std::string childFolder = ".";
 std::string childConfig;
+std::string childSession;
 
 std::string contents(const std::string &path) {
     std::ifstream file(path, std::ios::binary);
@@ -45,9 +46,10 @@ std::string ending(const kit::ChildOutcome &outcome) {
 
 }  // namespace
 
-void setChildFiles(const std::string &folder, const std::string &config) {
+void setChildFiles(const std::string &folder, const std::string &config, const std::string &session) {
     childFolder = folder;
     childConfig = config;
+    childSession = session;
 }
 
 ChildResult runChild(const PointJob &job) {

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "kit/PrivateAppletCopy.h"
+#include "kit/RecordingHost.h"
 #include "kit/document/ExchangeRunner.h"
 #include "kit/document/MessageDocument.h"
-#include "kit/document/RecordingHost.h"
 
 namespace pellar::document {
 
@@ -41,7 +41,7 @@ protected:
         };
     }
 
-    RecordingHost host;  // outlives the library, which may call it while it unloads
+    kit::RecordingHost host;  // outlives the library, which may call it while it unloads
     kit::PrivateAppletCopy library{PELLAR_LIBRARY_PATH};
 };
 

@@ -48,18 +48,22 @@ TEST(ExchangeParserTest, ReadsEveryKindOfLine) {
     EXPECT_EQ(exchange.in.name, u"HandleMessageFromUI");
     EXPECT_EQ(exchange.in.payload, u"<data><message>openSearchURL</message></data>");
     ASSERT_EQ(exchange.steps.size(), 3u);
-    ASSERT_TRUE(exchange.steps[0].log.has_value());
-    EXPECT_EQ(exchange.steps[0].log->level, PELLARAPPBL_LOG_PROGRESS);
-    EXPECT_EQ(exchange.steps[0].log->source, u"PellarAppBL/PELLAR_PANEL");
-    EXPECT_EQ(exchange.steps[0].log->text, u"Inside HandleMessagesFromUI");
-    const OutboundStep &registration = *exchange.steps[1].out;
+    const LogStep *log = exchange.steps[0].log();
+    ASSERT_NE(log, nullptr);
+    EXPECT_EQ(exchange.steps[0].out(), nullptr) << "a step is one thing";
+    EXPECT_EQ(log->level, PELLARAPPBL_LOG_PROGRESS);
+    EXPECT_EQ(log->source, u"PellarAppBL/PELLAR_PANEL");
+    EXPECT_EQ(log->text, u"Inside HandleMessagesFromUI");
+    ASSERT_NE(exchange.steps[1].out(), nullptr);
+    ASSERT_NE(exchange.steps[2].out(), nullptr);
+    const OutboundStep &registration = *exchange.steps[1].out();
     EXPECT_EQ(registration.receiverKind, u"CmdCtr");
     EXPECT_EQ(registration.receiverAppletID, u"");
     EXPECT_EQ(registration.senderAppletInstanceID, u"i");
     EXPECT_TRUE(registration.async);
     EXPECT_EQ(registration.payload, u"<a></a>");
     EXPECT_EQ(registration.reply, u"");  // "<<" alone: an empty answer
-    const OutboundStep &locale = *exchange.steps[2].out;
+    const OutboundStep &locale = *exchange.steps[2].out();
     EXPECT_EQ(locale.senderAppletID, u"");
     EXPECT_FALSE(locale.async);
     EXPECT_FALSE(locale.reply.has_value());  // no "<<": no answer at all

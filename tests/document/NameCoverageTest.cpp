@@ -38,7 +38,7 @@ std::string difference(const Names &have, const Names &lack) {
 
 bool showsTheDispatchWarning(const Exchange &exchange) {
     for (const Step &step : exchange.steps) {
-        if (step.log && step.log->text.rfind(u"MethodNotFound", 0) == 0) {
+        if (step.log() && step.log()->text.rfind(u"MethodNotFound", 0) == 0) {
             return true;
         }
     }
@@ -76,8 +76,8 @@ TEST(NameCoverageTest, EveryEntryHasAnExampleAndEveryExampleAnEntry) {
             inbound.insert(name);
         }
         for (const Step &step : exchange.steps) {
-            if (step.out) {
-                outbound.insert(step.out->name);
+            if (step.out()) {
+                outbound.insert(step.out()->name);
             }
         }
     }
@@ -103,7 +103,7 @@ TEST_F(InboundNameTest, TheLibraryServesEveryInboundEntryAndNoOtherName) {
     const auto served = [this](const std::u16string &name) {
         host.clear();
         process(name, u"");
-        for (const LogLine &line : host.logs()) {
+        for (const kit::LogLine &line : host.logs()) {
             if (line.format == u"MethodNotFound") {
                 return false;
             }

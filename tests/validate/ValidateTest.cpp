@@ -42,7 +42,7 @@ Names exchangesSending(const std::u16string &name) {
     Names names;
     for (const auto &exchange : messageDocument().exchanges()) {
         for (const auto &step : exchange.steps) {
-            if (step.out && step.out->name == name && exchange.platform != "windows") {
+            if (step.out() && step.out()->name == name && exchange.platform != "windows") {
                 names.insert(checkOf(exchange));
             }
         }

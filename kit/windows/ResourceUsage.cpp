@@ -1,4 +1,4 @@
-#include "validate/ResourceUsage.h"
+#include "kit/ResourceUsage.h"
 
 // windows.h first: psapi.h needs its types.
 // clang-format off
@@ -6,13 +6,16 @@
 #include <psapi.h>
 // clang-format on
 
-namespace pellar::validate {
+namespace pellar::kit {
 
 ResourceUsage ResourceUsage::now() {
     ResourceUsage usage;
     PROCESS_MEMORY_COUNTERS counters{};
     counters.cb = sizeof counters;
-    if (GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) {
+    // The kernel32 form: no psapi library to link.
+    if (K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) {
+        usage.residentBytes = counters.WorkingSetSize;
+        usage.peakResidentBytes = counters.PeakWorkingSetSize;
         usage.memoryBytes = counters.PagefileUsage;
     }
     DWORD handles = 0;
@@ -22,4 +25,7 @@ ResourceUsage ResourceUsage::now() {
     return usage;
 }
 
-}  // namespace pellar::validate
+// The peak working set cannot be set back.
+void ResourceUsage::resetPeak() {}
+
+}  // namespace pellar::kit
