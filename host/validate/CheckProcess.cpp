@@ -3,9 +3,9 @@
 #include <exception>
 
 #include "kit/ChildProcess.h"
+#include "kit/TemporaryFolder.h"
 #include "kit/Utf.h"
 #include "validate/CallTrail.h"
-#include "validate/TemporaryFolder.h"
 
 namespace pellar::validate {
 
@@ -39,7 +39,7 @@ CheckResult judged(const kit::ChildOutcome &outcome, int timeLimitSeconds) {
 }  // namespace
 
 CheckResult CheckProcess::run(const Check &check, const CheckContext &context) {
-    const TemporaryFolder temporary;
+    const kit::TemporaryFolder temporary("validate");
     kit::ChildJob job;
     job.work = [&check, &context] { return runHere(check, context).encode(); };
     job.arguments = {"validate", "--run-check", check.name, kit::pathToUtf8(context.library)};

@@ -3,6 +3,7 @@
 #include "kit/Utf.h"
 #include "validate/BoundaryChecks.h"
 #include "validate/ExchangeChecks.h"
+#include "validate/LocalizationChecks.h"
 #include "validate/RobustnessChecks.h"
 
 namespace pellar::validate {
@@ -57,6 +58,10 @@ std::vector<Check> CheckTable::all(const document::MessageDocument &document) {
                        "a message handed over from inside the library's own send is answered as documented, "
                        "and so is the message around it",
                        &RobustnessChecks::nestedMessages},
+                      {"localization.display-texts",
+                       "under the pseudo-locale qps-ploc, every display text the UI applet receives in INIT is one "
+                       "the localization peer served",
+                       &LocalizationChecks::displayTexts},
                       {"repeat.load-cycles",
                        std::to_string(RobustnessChecks::rounds) +
                            " rounds of load, initialize, a message, finalize and unload leave memory and "

@@ -1,5 +1,6 @@
 #include "validate/ReportFormats.h"
 
+#include "validate/HtmlReport.h"
 #include "validate/JsonlReport.h"
 #include "validate/JunitReport.h"
 #include "validate/TextReport.h"
@@ -11,6 +12,7 @@ const std::vector<ReportFormat> &ReportFormats::all() {
         {"text", "a table for people, the first few failures of each check (default)", &TextReport::write},
         {"jsonl", "one JSON object per check with every failure whole, for tools", &JsonlReport::write},
         {"junit", "JUnit XML for CI servers, every failure whole in system-out", &JunitReport::write},
+        {"html", "one page, the failures first", &HtmlReport::write},
     };
     return formats;
 }

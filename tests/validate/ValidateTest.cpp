@@ -12,7 +12,6 @@
 #include <libxml/xmlschemas.h>
 #include <map>
 #include <ostream>
-#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -20,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include "kit/TemporaryFolder.h"
 #include "kit/Utf.h"
 #include "kit/document/MessageDocument.h"
 
@@ -78,8 +78,8 @@ std::string readFile(const std::filesystem::path &file) {
 
 // pellview-host validate ARGUMENTS, its report written to a file of its own.
 ValidateRun validate(const std::string &arguments, const std::string &fault = "") {
-    const auto report = std::filesystem::temp_directory_path() /
-                        ("pellar-validate-test-" + std::to_string(std::random_device{}()) + ".out");
+    const pellar::kit::TemporaryFolder temporary("validate-test");
+    const auto report = temporary.file("report.out");
     const std::string command = (fault.empty() ? "" : "PELLAR_PLANTED_FAULT=" + fault + " ") +
                                 "'" PELLVIEW_HOST "' validate " + arguments + " -o '" + report.string() +
                                 "' > /dev/null";
@@ -87,7 +87,6 @@ ValidateRun validate(const std::string &arguments, const std::string &fault = ""
     ValidateRun run;
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.report = readFile(report);
-    std::filesystem::remove(report);
     return run;
 }
 
@@ -162,6 +161,12 @@ const PlantedFault plantedFaults[] = {
      [] {
          return united(exchangesSending(u"OpenIDVJumpURL"), {"boundary.record-versions", "schemas.payloads"});
      }},
+    // A display text that skipped localization: the exchanges that show the INIT payload,
+    // and the localization check.
+    {"own-text",
+     [] {
+         return united(exchangesSending(u"INIT"), {"boundary.record-versions", "localization.display-texts"});
+     }},
     // Whoever checks the host's answers for their one free.
     {"missed-free",
      [] {
@@ -230,17 +235,16 @@ TEST(Validate, ACrashOrAHangNamesWhereAndLeavesNothingBehind) {
          {"boundary.null-input", "crashed", "(record version 3; null payload)"}},
     };
     for (const auto &planted : cases) {
-        const auto temporary =
-            std::filesystem::temp_directory_path() / ("pellar-validate-temp-" + std::to_string(std::random_device{}()));
-        std::filesystem::create_directory(temporary);
-        const ValidateRun run = validate(planted.arguments + " '" PELLAR_PLANTED_FAULT_LIBRARY "'",
-                                         "TMPDIR='" + temporary.string() + "' PELLAR_PLANTED_FAULT=" + planted.fault);
+        const pellar::kit::TemporaryFolder temporary("validate-temp");
+        const ValidateRun run =
+            validate(planted.arguments + " '" PELLAR_PLANTED_FAULT_LIBRARY "'",
+                     "TMPDIR='" + temporary.path().string() + "' PELLAR_PLANTED_FAULT=" + planted.fault);
         EXPECT_EQ(run.status, 1) << planted.fault;
         for (const std::string &told : planted.told) {
             EXPECT_NE(run.report.find(told), std::string::npos) << told << " not in:\n" << run.report;
         }
-        EXPECT_TRUE(std::filesystem::is_empty(temporary)) << planted.fault << " left files in " << temporary;
-        std::filesystem::remove_all(temporary);
+        EXPECT_TRUE(std::filesystem::is_empty(temporary.path()))
+            << planted.fault << " left files in " << temporary.path();
     }
 }
 
@@ -344,8 +348,8 @@ TEST(Validate, JunitReportConformsToTheJunitSchema) {
 // A strict session of pellview-host checks every payload the applet sends against its
 // schema: the default session's searches send OpenIDVJumpURL.
 TEST(StrictSession, APayloadOutsideItsSchemaFailsTheSession) {
-    const auto output = std::filesystem::temp_directory_path() /
-                        ("pellar-strict-session-" + std::to_string(std::random_device{}()) + ".out");
+    const pellar::kit::TemporaryFolder temporary("strict-session");
+    const auto output = temporary.file("session.out");
     const auto session = [&](const std::string &fault) {
         const std::string command = "PELLAR_PLANTED_FAULT=" + fault +
                                     " '" PELLVIEW_HOST "' --strict --quiet --library '" PELLAR_PLANTED_FAULT_LIBRARY
@@ -358,11 +362,11 @@ TEST(StrictSession, APayloadOutsideItsSchemaFailsTheSession) {
     EXPECT_EQ(session("payload-element"), 1);
     EXPECT_NE(readFile(output).find("does not conform to its schema: sent/OpenIDVJumpURL.xsd"), std::string::npos)
         << readFile(output);
-    std::filesystem::remove(output);
 }
 
 TEST(Validate, ExitStatusTellsWhatWentWrong) {
-    const auto missing = std::filesystem::temp_directory_path() / "pellar-no-such-library.so";
+    const pellar::kit::TemporaryFolder temporary("validate-test");
+    const auto missing = temporary.file("no-such-library.so");
     EXPECT_EQ(validate("'" + missing.string() + "'").status, 3);
     EXPECT_EQ(validate("'" PELLAR_SOURCE_DIR "/README.md'").status, 3);  // not a library
     EXPECT_EQ(validate("--format yaml").status, 2);
@@ -371,14 +375,13 @@ TEST(Validate, ExitStatusTellsWhatWentWrong) {
 
 // A report that cannot be written is refused before any check runs, with the system's reason.
 TEST(Validate, AReportThatCannotBeWrittenSaysWhy) {
-    const auto said = std::filesystem::temp_directory_path() /
-                      ("pellar-validate-said-" + std::to_string(std::random_device{}()) + ".txt");
+    const pellar::kit::TemporaryFolder temporary("validate-said");
+    const auto said = temporary.file("said.txt");
     const std::string command =
         "'" PELLVIEW_HOST "' validate -o /nonexistent/dir/r.xml '" PELLAR_LIBRARY_PATH "' 2> '" + said.string() + "'";
     const int status = std::system(command.c_str());
     EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2);
     EXPECT_EQ(readFile(said), "pellview-host: cannot write /nonexistent/dir/r.xml: No such file or directory\n");
-    std::filesystem::remove(said);
 }
 
 }  // namespace
