@@ -29,7 +29,7 @@ void conform(const PayloadSchemas &schemas, Findings &findings, Tally &tally, co
     } else if (kind != Kind::sent) {
         ++tally.readOutside;
     } else {
-        findings.fail(where + ": " + kit::toUtf8(name) + " sent " + problem);
+        findings.fail(where + ": the payload of " + kit::toUtf8(name) + " it sent: " + problem);
     }
 }
 

@@ -9,10 +9,10 @@ namespace pellar::validate {
 
 const std::vector<ReportFormat> &ReportFormats::all() {
     static const std::vector<ReportFormat> formats = {
-        {"text", "a table for people, the first few failures of each check (default)", &TextReport::write},
-        {"jsonl", "one JSON object per check with every failure whole, for tools", &JsonlReport::write},
-        {"junit", "JUnit XML for CI servers, every failure whole in system-out", &JunitReport::write},
-        {"html", "one page, the failures first", &HtmlReport::write},
+        {"text", "a table, the first few failures of a check (default)", &TextReport::write},
+        {"jsonl", "one JSON object per check, every failure whole", &JsonlReport::write},
+        {"junit", "JUnit XML, every failure whole in system-out", &JunitReport::write},
+        {"html", "one page by area, the failures first", &HtmlReport::write},
     };
     return formats;
 }

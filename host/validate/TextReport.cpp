@@ -19,7 +19,11 @@ std::string clipped(const std::string &text) {
 void findings(const ReportRow &row, std::size_t indent, std::ostream &out) {
     const std::vector<std::string> &all = row.result.findings;
     if (all.size() <= 1) {
-        return;  // the detail is the one there is
+        // The detail is the one there is.
+        if (row.result.detail.size() > shownWidth) {
+            out << std::string(indent, ' ') << "(shortened; --format jsonl or --format junit shows it whole)\n";
+        }
+        return;
     }
     for (std::size_t i = 0; i < std::min(all.size(), shownFindings); ++i) {
         out << std::string(indent, ' ') << "- " << clipped(all[i]) << '\n';

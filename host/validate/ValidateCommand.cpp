@@ -1,12 +1,11 @@
 #include "validate/ValidateCommand.h"
 
 #include <PellarAppBL/PellarAppBL.h>
-#include <cerrno>
 #include <chrono>
 #include <fstream>
 #include <iostream>
-#include <system_error>
 
+#include "files/FileProblem.h"
 #include "kit/AppletLibrary.h"
 #include "kit/ExitStatus.h"
 #include "kit/Utf.h"
@@ -90,15 +89,10 @@ Report runChecks(const std::vector<Check> &checks, const ValidateOptions &option
 int validate(const ValidateOptions &options, const std::vector<Check> &checks, const CheckContext &context) {
     std::ofstream file;
     if (options.output) {
-        errno = 0;
         file.open(*options.output, std::ios::binary);
         if (!file) {
-            // The stream keeps no reason; the C library's errno tells it right after.
-            const int code = errno;
             std::cerr << "pellview-host: cannot write " << kit::pathToUtf8(*options.output) << ": "
-                      << (code == 0 ? std::string("the system gives no reason")
-                                    : std::error_code(code, std::generic_category()).message())
-                      << '\n';
+                      << host::FileProblem::whyUnwritable(*options.output) << '\n';
             return ExitStatus::usageError;
         }
     }

@@ -101,6 +101,7 @@ std::string ValidateOptions::usage() {
            "process of its own on a fresh private copy of the library (default: the library beside\n"
            "the program). An option's value follows it or an \"=\".\n" +
            table(unused).help() +
+           "\n"
            "Exit status: 0 every check passed, 1 a check failed, crashed or hung, 2 usage error,\n"
            "3 the library cannot be loaded.\n";
 }

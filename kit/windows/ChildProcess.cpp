@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <windows.h>
 
 #include "kit/DynamicLibrary.h"
@@ -106,10 +107,10 @@ HANDLE printedSink(const ChildJob &job) {
 // An environment variable set for the child, as it was again once the child started.
 class ChildVariable {
 public:
-    ChildVariable(const wchar_t *name, const std::wstring &value) : name(name) {
+    ChildVariable(const wchar_t *variable, const std::wstring &value) : name(variable) {
         const DWORD length = GetEnvironmentVariableW(name, previous.data(), static_cast<DWORD>(previous.size()));
         hadValue = length != 0 && length < previous.size();
-        SetEnvironmentVariableW(name, value.empty() ? nullptr : value.c_str());
+        SetEnvironmentVariableW(name, value.c_str());
     }
     ~ChildVariable() { SetEnvironmentVariableW(name, hadValue ? previous.data() : nullptr); }
     ChildVariable(const ChildVariable &) = delete;
@@ -183,8 +184,12 @@ ChildOutcome ChildProcess::run(const ChildJob &job) {
         const ChildVariable channel(
             channelVariable,
             std::to_wstring(static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(writeEnd.handle))));
-        const ChildVariable tmp(L"TMP", job.temporaryFolder.wstring());
-        const ChildVariable temp(L"TEMP", job.temporaryFolder.wstring());
+        std::optional<ChildVariable> tmp;
+        std::optional<ChildVariable> temp;
+        if (!job.temporaryFolder.empty()) {
+            tmp.emplace(L"TMP", job.temporaryFolder.wstring());
+            temp.emplace(L"TEMP", job.temporaryFolder.wstring());
+        }
         // The child inherits the error mode: a crash ends it without a dialog.
         const UINT previousMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
         std::fflush(nullptr);

@@ -373,6 +373,15 @@ TEST(Validate, ExitStatusTellsWhatWentWrong) {
     EXPECT_EQ(validate("--only no-such-check '" PELLAR_LIBRARY_PATH "'").status, 2);
 }
 
+// The report names the library by its plain path, however it was given.
+TEST(Validate, TheReportNamesTheLibraryByItsPlainPath) {
+    const std::filesystem::path library = PELLAR_LIBRARY_PATH;
+    const std::string given = (library.parent_path() / "." / "." / library.filename()).string();
+    const ValidateRun run = validate("--format jsonl --only boundary.exports '" + given + "'");
+    EXPECT_EQ(run.status, 0) << run.report;
+    EXPECT_NE(run.report.find("\"library\":\"" + library.string() + "\""), std::string::npos) << run.report;
+}
+
 // A report that cannot be written is refused before any check runs, with the system's reason.
 TEST(Validate, AReportThatCannotBeWrittenSaysWhy) {
     const pellar::kit::TemporaryFolder temporary("validate-said");
@@ -381,7 +390,7 @@ TEST(Validate, AReportThatCannotBeWrittenSaysWhy) {
         "'" PELLVIEW_HOST "' validate -o /nonexistent/dir/r.xml '" PELLAR_LIBRARY_PATH "' 2> '" + said.string() + "'";
     const int status = std::system(command.c_str());
     EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2);
-    EXPECT_EQ(readFile(said), "pellview-host: cannot write /nonexistent/dir/r.xml: No such file or directory\n");
+    EXPECT_EQ(readFile(said), "pellview-host: cannot write /nonexistent/dir/r.xml: its folder does not exist\n");
 }
 
 }  // namespace

@@ -6,11 +6,12 @@ namespace pellar::validate {
 
 std::string PlatformFacts::platform() {
     utsname system{};
-    const std::string width = std::to_string(sizeof(void *) * 8) + "-bit program";
+    std::string width = std::to_string(sizeof(void *) * 8) + "-bit program";
     if (uname(&system) != 0) {
         return width;
     }
-    return std::string(system.sysname) + " " + system.release + " " + system.machine + ", " + width;
+    const auto text = [](const char *field) { return std::string(field); };
+    return text(&system.sysname[0]) + " " + text(&system.release[0]) + " " + text(&system.machine[0]) + ", " + width;
 }
 
 std::string PlatformFacts::wineVersion() { return {}; }
