@@ -1,16 +1,16 @@
-#include "RobustnessChecks.h"
+#include "validate/RobustnessChecks.h"
 
 #include <map>
 #include <optional>
 #include <set>
 #include <utility>
 
-#include "AppletUnderTest.h"
-#include "DocumentExchanges.h"
-#include "Findings.h"
-#include "PayloadSchemas.h"
 #include "kit/ResourceUsage.h"
 #include "kit/Utf.h"
+#include "validate/AppletUnderTest.h"
+#include "validate/DocumentExchanges.h"
+#include "validate/Findings.h"
+#include "validate/PayloadSchemas.h"
 
 namespace pellar::validate {
 
