@@ -10,6 +10,7 @@
 //   stderr-write     every processMessage writes a line to standard error
 //   crash            the message SigningOut crashes the process
 //   hang             the message ShowView never returns
+//   null-payload     a record with a null payload crashes the process (a null record does not)
 //
 // Without the variable it behaves as the real library, call for call.
 
@@ -139,6 +140,10 @@ PELLARAPPBL_API const char16_t *PELLARAPPBL_CALL processMessage(const MessageRec
     }
     if (fault == "crash" && record != nullptr && equals(record->messageName, u"SigningOut")) {
         // As the platform ends a process that faults, whatever handler a sanitizer set.
+        std::signal(SIGSEGV, SIG_DFL);
+        std::raise(SIGSEGV);
+    }
+    if (fault == "null-payload" && record != nullptr && record->payload == nullptr) {
         std::signal(SIGSEGV, SIG_DFL);
         std::raise(SIGSEGV);
     }
