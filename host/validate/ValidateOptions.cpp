@@ -25,7 +25,10 @@ const char *ValidateOptions::usage() {
            "Checks a build of the applet library against its documented contract, each check in a\n"
            "process of its own on a fresh private copy of the library (default: the library beside\n"
            "the program).\n"
-           "  --list            the checks and what each proves\n"
+           "  --list            the promises of the header and docs/messages.md, each with its check,\n"
+           "                    then the checks and what each proves\n"
+           "  --profile NAME    contract (what any plug-in of the container contract must do) or\n"
+           "                    applet (default: every check, this applet's documented behaviour too)\n"
            "  --only PATTERN    only the checks whose name matches (* and ?; without them, contains);\n"
            "                    may be given again\n"
            "  --skip PATTERN    leave out the checks whose name matches; may be given again\n"
@@ -52,13 +55,20 @@ std::optional<ValidateOptions> ValidateOptions::parse(const std::vector<std::str
         } else if (argument == "--help" || argument == "-h") {
             options.help = true;
         } else if (argument == "--only" || argument == "--skip" || argument == "--format" || argument == "-o" ||
-                   argument == "--output" || argument == "--run-check" || argument == "--time-limit") {
+                   argument == "--output" || argument == "--run-check" || argument == "--time-limit" ||
+                   argument == "--profile") {
             const auto given = value();
             if (!given) {
                 return std::nullopt;
             }
             if (argument == "--only" || argument == "--skip") {
                 (argument == "--only" ? options.only : options.skip).push_back(*given);
+            } else if (argument == "--profile") {
+                if (*given != "contract" && *given != "applet") {
+                    error = "--profile takes contract or applet, not " + *given;
+                    return std::nullopt;
+                }
+                options.contractOnly = *given == "contract";
             } else if (argument == "--run-check") {
                 options.runCheck = *given;
             } else if (argument == "--time-limit") {

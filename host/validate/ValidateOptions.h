@@ -20,6 +20,7 @@ struct ValidateOptions {
     Format format = Format::text;
     std::optional<std::filesystem::path> output;
     int timeLimitSeconds = 120;           // what one check may take
+    bool contractOnly = false;            // --profile contract: the container contract's checks alone
     std::optional<std::string> runCheck;  // the hidden option of a check's child process
 
     // arguments: what follows "validate". Nothing, with why in error, when they are wrong.
