@@ -22,10 +22,12 @@ std::string recordProblem(const kit::SentMessage &sent) {
     if (sent.version != PELLARAPPBL_RECORD_VERSION) {
         add("version " + std::to_string(sent.version));
     }
-    for (std::size_t field = 0; field < kit::textFields.size(); ++field) {
-        if ((sent.nullTexts & (1u << field)) != 0) {
-            add("a null " + std::string(kit::textFields[field].name));
+    unsigned bit = 1;
+    for (const kit::TextField &field : kit::textFields) {
+        if ((sent.nullTexts & bit) != 0) {
+            add("a null " + std::string(field.name));
         }
+        bit <<= 1;
     }
     if (sent.async > 1) {
         add("async " + std::to_string(sent.async));

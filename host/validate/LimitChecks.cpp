@@ -63,7 +63,7 @@ std::u16string pastSizeLimit(const Markup &markup) {
     return markup.with(std::u16string(units - around + 1, u'x'));
 #else
     std::u16string many;
-    many.reserve(4 * (PELLARAPPBL_MAX_DOCUMENT_NODES + 1));
+    many.reserve(std::size_t{4} * (PELLARAPPBL_MAX_DOCUMENT_NODES + 1));
     for (int node = 0; node <= PELLARAPPBL_MAX_DOCUMENT_NODES; ++node) {
         many += u"<n/>";
     }

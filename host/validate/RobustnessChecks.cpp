@@ -1,5 +1,6 @@
 #include "RobustnessChecks.h"
 
+#include <array>
 #include <map>
 #include <optional>
 #include <set>
@@ -21,28 +22,31 @@ using kit::Answer;
 
 // Every character below U+0020 that XML 1.0 cannot carry, and the two noncharacters at
 // the end of the Basic Multilingual Plane.
-const std::u16string uncarriable = [] {
-    std::u16string text;
-    for (char16_t c = 1; c < 0x20; ++c) {
-        if (c != u'\t' && c != u'\n' && c != u'\r') {
-            text += c;
+const std::u16string &uncarriable() {
+    static const std::u16string text = [] {
+        std::u16string characters;
+        for (char16_t c = 1; c < 0x20; ++c) {
+            if (c != u'\t' && c != u'\n' && c != u'\r') {
+                characters += c;
+            }
         }
-    }
-    return text + u'\xFFFE' + u'\xFFFF';
-}();
+        return characters + u'\xFFFE' + u'\xFFFF';
+    }();
+    return text;
+}
 
 // The characters XML cannot carry, put into the text of an answer: inside the first
 // element's text when the answer is markup, else after its first character.
 std::u16string withUncarriable(const std::u16string &text) {
     for (std::size_t at = 0; at + 1 < text.size(); ++at) {
         if (text[at] == u'>' && text[at + 1] != u'<') {
-            return text.substr(0, at + 1) + uncarriable + text.substr(at + 1);
+            return text.substr(0, at + 1) + uncarriable() + text.substr(at + 1);
         }
     }
     if (!text.empty() && text.front() == u'<') {
         return text;
     }
-    return text.empty() ? uncarriable : text.substr(0, 1) + uncarriable + text.substr(1);
+    return text.empty() ? uncarriable() : text.substr(0, 1) + uncarriable() + text.substr(1);
 }
 
 struct Hostile {
@@ -50,12 +54,12 @@ struct Hostile {
     Answer (*make)();
 };
 
-constexpr Hostile hostileAnswers[] = {
+constexpr std::array<Hostile, 4> hostileAnswers{{
     {"null", [] { return Answer::none(); }},
     {"empty", [] { return Answer::of(u""); }},
     {"not XML", [] { return Answer::of(u"<<not xml & never closed"); }},
     {"very large", [] { return Answer::of(std::u16string(1u << 20, u'x')); }},
-};
+}};
 
 // The names of the messages whose payload the document shows non-empty somewhere.
 std::set<std::u16string> documentedPayloads(const document::MessageDocument &document) {
@@ -83,7 +87,7 @@ int wellFormedSends(const document::MessageDocument &document, const document::O
         }
         const std::string what = "the payload of " + kit::toUtf8(out->name);
         if (out->payload.empty()) {
-            if (shown.count(out->name) != 0) {
+            if (shown.contains(out->name)) {
                 ++judged;
                 findings.fail(where, what + " is empty where the document shows one");
             }
@@ -92,7 +96,7 @@ int wellFormedSends(const document::MessageDocument &document, const document::O
         ++judged;
         const std::string problem = PayloadSchemas::wellFormed(out->payload);
         if (!problem.empty()) {
-            findings.fail(where, what + " is " + problem);
+            findings.fail(where, std::string(what).append(" is ").append(problem));
         }
     }
     return judged;
@@ -152,7 +156,7 @@ CheckResult RobustnessChecks::hostilePeers(const CheckContext &context) {
                 std::optional<Played> played = FreshCopy::play(
                     context, findings, context.document.setup(), *exchange, [&](AppletUnderTest &applet) {
                         answerEverySend(applet);
-                        applet.host.replace = [&](std::size_t index, const kit::SentMessage &, Answer scripted) {
+                        applet.host.replace = [&](std::size_t index, const kit::SentMessage &, const Answer &scripted) {
                             return index == point.index ? hostile.make() : scripted;
                         };
                     });
