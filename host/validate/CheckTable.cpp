@@ -4,6 +4,7 @@
 #include "ContractChecks.h"
 #include "ExchangeChecks.h"
 #include "LimitChecks.h"
+#include "LocalizationChecks.h"
 #include "RobustnessChecks.h"
 #include "kit/Utf.h"
 
@@ -85,6 +86,10 @@ std::vector<Check> CheckTable::all(const document::MessageDocument &document) {
                        "a message handed over from inside the library's own send is answered as documented, "
                        "and so is the message around it",
                        &RobustnessChecks::nestedMessages},
+                      {"localization.display-texts",
+                       "under the pseudo-locale qps-ploc, every display text the UI applet receives in INIT is one "
+                       "the localization peer served",
+                       &LocalizationChecks::displayTexts},
                       {"repeat.load-cycles",
                        std::to_string(RobustnessChecks::rounds) +
                            " rounds of load, initialize, a message, finalize and unload leave memory and "

@@ -5,6 +5,8 @@
 //
 //   payload-byte            one character of every OpenIDVJumpURL payload it sends is changed
 //   payload-element         the scope element of every OpenIDVJumpURL payload is renamed
+//   own-text                the heading of every INIT is an English text of its own, not the
+//                           one localization gave
 //   missed-free             the host's answers are never freed (the slot is cleared on the way back)
 //   stderr-write            every processMessage writes a line to standard error
 //   crash                   the message SigningOut crashes the process
@@ -43,11 +45,11 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <pthread.h>
-#include <random>
 #include <string>
 #include <unistd.h>
 
 #include "PellarAppBL/PellarAppBL.h"
+#include "kit/TemporaryFolder.h"
 
 namespace {
 
@@ -61,14 +63,14 @@ std::string plantedFault() {
 class RealLibrary {
 public:
     RealLibrary() {
-        const std::filesystem::path copy = std::filesystem::temp_directory_path() /
-                                           ("pellar-planted-" + std::to_string(std::random_device{}()) + ".so");
+        // The copy goes with its folder once it is loaded.
+        const pellar::kit::TemporaryFolder folder("planted");
+        const std::filesystem::path copy = folder.file(folder.name() + ".so");
         std::filesystem::copy_file(PELLAR_WRAPPED_LIBRARY, copy);
         handle = dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (plantedFault() == "leak-per-load") {
             open("/dev/null", O_RDONLY | O_CLOEXEC);  // never closed
         }
-        std::filesystem::remove(copy);
         if (handle != nullptr) {
             initialize = reinterpret_cast<InitializeFunction>(dlsym(handle, "initialize"));
             processMessage = reinterpret_cast<ProcessMessageFunction>(dlsym(handle, "processMessage"));
@@ -203,6 +205,16 @@ const char16_t *plantedSend(MessageRecord *record, FreeStringCallback *freeSlot)
         if (fault == "empty-on-odd-characters" && oddCharacter != 0) {
             return sendWith(record, u"", freeSlot);
         }
+    }
+    if (fault == "own-text" && record != nullptr && equals(record->messageName, u"INIT")) {
+        std::u16string payload = record->payload;
+        const std::u16string open = u"<loc id=\"heading\">";
+        const auto at = payload.find(open);
+        const auto end = at == std::u16string::npos ? at : payload.find(u"</loc>", at);
+        if (end != std::u16string::npos) {
+            payload.replace(at + open.size(), end - at - open.size(), u"Pellar: photos for every project");
+        }
+        return sendWith(record, payload, freeSlot);
     }
     const char16_t *answer = sendFunction()(record, freeSlot);
     if (fault == "missed-free" && freeSlot != nullptr) {
