@@ -177,7 +177,8 @@ CheckResult ContractChecks::callbackLifetime(const CheckContext &context) {
                       " call(s) through the HostCallbacks record after initialize returned: the library kept the "
                       "record, not copies of its pointers");
     }
-    return findings.result(std::to_string(reached) + " sends and log lines after initialize, every one through " +
+    return findings.result(std::to_string(reached) +
+                           " sends and log lines while the messages were handled, every one through " +
                            "the pointers copied from a record overwritten once initialize returned");
 }
 
