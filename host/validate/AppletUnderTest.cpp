@@ -1,4 +1,4 @@
-#include "AppletUnderTest.h"
+#include "validate/AppletUnderTest.h"
 
 #include <array>
 #include <chrono>
@@ -7,11 +7,12 @@
 #include <memory>
 #include <utility>
 
-#include "DocumentExchanges.h"
-#include "ModuleImage.h"
-#include "ThreadCount.h"
 #include "kit/RecordVersion.h"
 #include "kit/Utf.h"
+#include "validate/CallTrail.h"
+#include "validate/DocumentExchanges.h"
+#include "validate/ModuleImage.h"
+#include "validate/ThreadCount.h"
 
 namespace pellar::validate {
 
@@ -46,11 +47,17 @@ void PELLARAPPBL_CALL trapLog(int /*level*/, const char16_t * /*module*/, const 
 // A text pointer that points nowhere, for the fields a record's version does not carry.
 const char16_t *const nowhere = reinterpret_cast<const char16_t *>(std::uintptr_t{16});  // NOLINT
 
+// The library's copy is loaded (its constructors run) as the object is made.
+const std::filesystem::path &announced(const std::filesystem::path &library) {
+    CallTrail::entering("the load of a private copy of " + kit::pathToUtf8(library));
+    return library;
+}
+
 }  // namespace
 
 int AppletUnderTest::trapCalls() { return trapped; }
 
-AppletUnderTest::AppletUnderTest(const std::filesystem::path &library) : copy(library) {}
+AppletUnderTest::AppletUnderTest(const std::filesystem::path &library) : copy(announced(library)) { CallTrail::left(); }
 
 void AppletUnderTest::problem(const std::string &what) {
     // The first few tell the story; a broken contract repeats itself at every message.
@@ -68,10 +75,12 @@ void AppletUnderTest::timed(const std::string &what, double seconds) {
 }
 
 template <typename Call>
-auto AppletUnderTest::watched(const std::string &what, Call call) {
+auto AppletUnderTest::watched(const std::string &what, const std::string &trail, Call call) {
     const int before = countThreads ? ThreadCount::now() : -1;
+    CallTrail::entering(trail);
     const Stopwatch watch;
     auto result = call();
+    CallTrail::left();
     timed(what, watch.seconds());
     ++counted.calls;
     threadsAround(what, before);
@@ -103,11 +112,15 @@ int AppletUnderTest::initialize(const std::u16string &launchText) {
 }
 
 int AppletUnderTest::initialize(const char16_t *launchText, const HostCallbacks *callbacks) {
-    return watched("initialize", [&] { return copy.initialize(launchText, callbacks); });
+    const std::string trail = std::string("initialize with ") +
+                              (launchText == nullptr ? "a null launch text" : "a launch text") +
+                              (callbacks == nullptr ? " and null callbacks" : "");
+    return watched("initialize", trail, [&] { return copy.initialize(launchText, callbacks); });
 }
 
 int AppletUnderTest::finalize(const char16_t *text) {
-    return watched("finalize", [&] { return copy.finalize(text); });
+    return watched("finalize", text == nullptr ? "finalize with a null text" : "finalize",
+                   [&] { return copy.finalize(text); });
 }
 
 void AppletUnderTest::checkAnswer(const std::string &name, const kit::CheckedAnswer &answer) {
@@ -154,7 +167,8 @@ std::u16string AppletUnderTest::processWithoutSlot(const MessageRecord *record) 
     const std::string name =
         record == nullptr || record->messageName == nullptr ? std::string("(a null text)") : shown(record->messageName);
     const char16_t *answer =
-        watched("processMessage " + name + " (null free slot)", [&] { return copy.processMessage(record, nullptr); });
+        watched("processMessage " + name + " (null free slot)", CallTrail::describe(record) + " with a null free slot",
+                [&] { return copy.processMessage(record, nullptr); });
     if (answer == nullptr) {
         problem("processMessage " + name + " with a null free slot answered a null pointer");
         return {};
@@ -166,7 +180,8 @@ std::u16string AppletUnderTest::processRaw(const MessageRecord *record) {
     const std::string name = record == nullptr                ? std::string("(a null record)")
                              : record->messageName == nullptr ? std::string("(a null name)")
                                                               : shown(record->messageName);
-    kit::CheckedAnswer answer = watched("processMessage " + name,
+    // The call and the free function of its answer, which the checked call runs too.
+    kit::CheckedAnswer answer = watched("processMessage " + name, CallTrail::describe(record),
                                         [&] { return kit::CheckedCall::processMessage(copy.processMessage, record); });
     checkAnswer(name, answer);
     return std::move(answer.text);

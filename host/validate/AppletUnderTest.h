@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "TallyingHost.h"
 #include "kit/CheckedCall.h"
 #include "kit/OwnedRecord.h"
 #include "kit/PrivateAppletCopy.h"
 #include "kit/document/ExchangeRunner.h"
+#include "validate/TallyingHost.h"
 
 namespace pellar::validate {
 
@@ -112,7 +112,7 @@ public:
 private:
     // Runs one call of an entry point: timed, and with countThreads its threads counted.
     template <typename Call>
-    auto watched(const std::string &what, Call call);
+    auto watched(const std::string &what, const std::string &trail, Call call);
     void timed(const std::string &what, double seconds);
     void threadsAround(const std::string &what, int before);
     void checkAnswer(const std::string &name, const kit::CheckedAnswer &answer);

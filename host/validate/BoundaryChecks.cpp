@@ -1,14 +1,16 @@
-#include "BoundaryChecks.h"
+#include "validate/BoundaryChecks.h"
 
 #include <set>
 #include <stdexcept>
 
-#include "DocumentExchanges.h"
-#include "FreshCopy.h"
-#include "OutputCapture.h"
 #include "kit/LibraryExports.h"
 #include "kit/TextFields.h"
 #include "kit/Utf.h"
+#include "validate/AppletUnderTest.h"
+#include "validate/DocumentExchanges.h"
+#include "validate/Findings.h"
+#include "validate/FreshCopy.h"
+#include "validate/OutputCapture.h"
 
 namespace pellar::validate {
 

@@ -1,12 +1,12 @@
-#include "CheckTable.h"
+#include "validate/CheckTable.h"
 
-#include "BoundaryChecks.h"
-#include "ContractChecks.h"
-#include "ExchangeChecks.h"
-#include "LimitChecks.h"
-#include "LocalizationChecks.h"
-#include "RobustnessChecks.h"
 #include "kit/Utf.h"
+#include "validate/BoundaryChecks.h"
+#include "validate/ContractChecks.h"
+#include "validate/ExchangeChecks.h"
+#include "validate/LimitChecks.h"
+#include "validate/LocalizationChecks.h"
+#include "validate/RobustnessChecks.h"
 
 namespace pellar::validate {
 

@@ -1,11 +1,11 @@
-#include "ContractChecks.h"
+#include "validate/ContractChecks.h"
 
 #include <string>
 
-#include "DocumentExchanges.h"
-#include "FreshCopy.h"
 #include "kit/TextFields.h"
 #include "kit/Utf.h"
+#include "validate/DocumentExchanges.h"
+#include "validate/FreshCopy.h"
 
 namespace pellar::validate {
 

@@ -7,7 +7,7 @@
 // message of the document's exchanges and judges only the contract, not what this
 // applet answers.
 
-#include "Check.h"
+#include "validate/Check.h"
 
 namespace pellar::validate {
 

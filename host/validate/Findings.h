@@ -1,15 +1,15 @@
 #pragma once
 
 // What a check has found so far, made into its result, by the one rule of what counts
-// as a failure: the first failure as the detail (with how many more there were),
-// warnings carried over; without a failure, a pass only when the check tried something
+// as a failure: the first failure as the detail (with how many more there were) and
+// every failure whole beside it, warnings carried over; without a failure, a pass only when the check tried something
 // (tried() counts it), else a skip, "nothing to try". A check takes from the applet
 // under test only the kinds of problem it is about (take()).
 
 #include <string>
 #include <vector>
 
-#include "CheckResult.h"
+#include "validate/CheckResult.h"
 
 namespace pellar::validate {
 
@@ -37,9 +37,13 @@ public:
 
     CheckResult result(const std::string &passDetail) const;
 
+    // The failures kept whole; past that they are counted only (a broken contract
+    // repeats itself at every message, and a 1 MiB answer at every send).
+    static constexpr std::size_t kept = 1000;
+
 private:
-    std::string first;
-    int failures = 0;
+    std::vector<std::string> found;
+    std::size_t failures = 0;
     int exercised = 0;
     std::vector<std::string> warnings;
 };

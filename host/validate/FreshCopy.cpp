@@ -1,7 +1,7 @@
-#include "FreshCopy.h"
+#include "validate/FreshCopy.h"
 
-#include "DocumentExchanges.h"
 #include "kit/Utf.h"
+#include "validate/DocumentExchanges.h"
 
 namespace pellar::validate {
 

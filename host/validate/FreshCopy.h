@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
-#include "AppletUnderTest.h"
-#include "Check.h"
-#include "Findings.h"
+#include "validate/AppletUnderTest.h"
+#include "validate/Check.h"
+#include "validate/Findings.h"
 
 namespace pellar::validate {
 

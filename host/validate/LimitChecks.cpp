@@ -1,12 +1,12 @@
-#include "LimitChecks.h"
+#include "validate/LimitChecks.h"
 
 #include <set>
 #include <string>
 
-#include "DocumentExchanges.h"
-#include "FreshCopy.h"
 #include "PellarAppBL/PellarAppBL.h"
 #include "kit/Utf.h"
+#include "validate/DocumentExchanges.h"
+#include "validate/FreshCopy.h"
 
 namespace pellar::validate {
 

@@ -5,7 +5,7 @@
 // payload without the addition, one past it as a payload that is not XML (what the
 // message's own section answers then), and so is one with an entity declaration.
 
-#include "Check.h"
+#include "validate/Check.h"
 
 namespace pellar::validate {
 

@@ -1,4 +1,4 @@
-#include "PromiseTable.h"
+#include "validate/PromiseTable.h"
 
 #include <algorithm>
 #include <sstream>

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Check.h"
+#include "validate/Check.h"
 
 namespace pellar::validate {
 

@@ -1,4 +1,4 @@
-#include "RobustnessChecks.h"
+#include "validate/RobustnessChecks.h"
 
 #include <array>
 #include <map>
@@ -6,12 +6,13 @@
 #include <set>
 #include <utility>
 
-#include "DocumentExchanges.h"
-#include "Findings.h"
-#include "FreshCopy.h"
-#include "PayloadSchemas.h"
 #include "kit/ResourceUsage.h"
 #include "kit/Utf.h"
+#include "validate/AppletUnderTest.h"
+#include "validate/DocumentExchanges.h"
+#include "validate/Findings.h"
+#include "validate/FreshCopy.h"
+#include "validate/PayloadSchemas.h"
 
 namespace pellar::validate {
 

@@ -1,4 +1,4 @@
-#include "TallyingHost.h"
+#include "validate/TallyingHost.h"
 
 namespace pellar::validate {
 

@@ -21,7 +21,8 @@
 //   kept-callbacks          the HostCallbacks record itself is kept and called through later
 //   thread                  initialize starts a thread that never ends
 //   initialize-nonzero      initialize without a launch text returns 1
-//   null-payload            a record with a null payload is handled as an empty payload
+//   null-payload            a record with a null payload crashes the process (a null record does not)
+//   null-payload-accepted   a record with a null payload is handled as an empty payload
 //   reads-past-version      extensionText is read whatever the record's version
 //   version-zero-refused    a record of version 0 or less is answered empty, not read as version 1
 //   refused-free            the answers are handed over allocated, with a free function that says false
@@ -252,7 +253,7 @@ void startPlantedThread() {
 
 // The payload as the fault hands it on.
 const char16_t *plantedPayload(const MessageRecord *record) {
-    if (fault == "null-payload" && record->payload == nullptr) {
+    if (fault == "null-payload-accepted" && record->payload == nullptr) {
         return u"";
     }
     if (fault == "refuses-256-deep" && nestingOf(record->payload) >= 256) {
@@ -327,6 +328,10 @@ PELLARAPPBL_API const char16_t *PELLARAPPBL_CALL processMessage(const MessageRec
     }
     if (fault == "crash" && record != nullptr && equals(record->messageName, u"SigningOut")) {
         // As the platform ends a process that faults, whatever handler a sanitizer set.
+        std::signal(SIGSEGV, SIG_DFL);
+        std::raise(SIGSEGV);
+    }
+    if (fault == "null-payload" && record != nullptr && record->payload == nullptr) {
         std::signal(SIGSEGV, SIG_DFL);
         std::raise(SIGSEGV);
     }

@@ -1,4 +1,4 @@
-#include "ThreadCount.h"
+#include "validate/ThreadCount.h"
 
 #include <filesystem>
 #include <system_error>

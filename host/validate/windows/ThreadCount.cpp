@@ -1,4 +1,4 @@
-#include "ThreadCount.h"
+#include "validate/ThreadCount.h"
 
 // windows.h first: tlhelp32.h needs its types.
 // clang-format off
