@@ -49,24 +49,58 @@ std::u16string_view hostText(const char16_t *text) {
 ProcessMessageManager::~ProcessMessageManager() = default;
 
 int ProcessMessageManager::launch(const std::u16string &launchText, const HostCallbacks *callbacks) {
-    if (callbacks != nullptr) {
-        host.sendMessage = callbacks->sendMessage;
-        host.log = callbacks->log;
-        host.reserved1 = callbacks->reserved1;
-        host.reserved2 = callbacks->reserved2;
-        // From here on the XML layer writes its lines through the host, also the ones
-        // about the launch text below.
-        xmlLogFunction = callbacks->log;
+    LaunchState previous = launchState();
+    try {
+        if (callbacks != nullptr) {
+            useCallbacks(*callbacks);
+        }
+        readLaunchText(launchText);
+    } catch (...) {
+        restoreLaunchState(previous);
+        throw;
     }
-    // A text that does not parse is not special: the queries then find nothing and
-    // each field keeps what an earlier launch stored.
+    return 1;
+}
+
+void ProcessMessageManager::useCallbacks(const HostCallbacks &callbacks) noexcept {
+    host.sendMessage = callbacks.sendMessage;
+    host.log = callbacks.log;
+    host.reserved1 = callbacks.reserved1;
+    host.reserved2 = callbacks.reserved2;
+    // From here on the XML layer writes its lines through the host, also the ones about
+    // the launch text.
+    xmlLogFunction = callbacks.log;
+}
+
+void ProcessMessageManager::readLaunchText(const std::u16string &launchText) {
+    // A text that does not parse is not special: the queries then find nothing and each
+    // field keeps what an earlier launch stored. The fields are read into copies and
+    // swapped in together, so that memory running out leaves them all as they were.
+    AppletIdentity read = identity;
+    std::u16string readDIR = appletDIR;
     XMLParser parser;
     parser.initWithXMLString(launchText);
-    parser.stringValueForXQuery(u"//CommandLineArguments/appletID", identity.appletID);
-    parser.stringValueForXQuery(u"//CommandLineArguments/appletVersion", identity.appletVersion);
-    parser.stringValueForXQuery(u"//CommandLineArguments/appletInstanceID", identity.appletInstanceID);
-    parser.stringValueForXQuery(u"//CommandLineArguments/appletDIR", appletDIR);
-    return 1;
+    parser.stringValueForXQuery(u"//CommandLineArguments/appletID", read.appletID);
+    parser.stringValueForXQuery(u"//CommandLineArguments/appletVersion", read.appletVersion);
+    parser.stringValueForXQuery(u"//CommandLineArguments/appletInstanceID", read.appletInstanceID);
+    parser.stringValueForXQuery(u"//CommandLineArguments/appletDIR", readDIR);
+    identity.appletID.swap(read.appletID);
+    identity.appletVersion.swap(read.appletVersion);
+    identity.appletInstanceID.swap(read.appletInstanceID);
+    appletDIR.swap(readDIR);
+}
+
+ProcessMessageManager::LaunchState ProcessMessageManager::launchState() const {
+    return LaunchState{host, xmlLogFunction, identity, appletDIR};
+}
+
+void ProcessMessageManager::restoreLaunchState(LaunchState &state) noexcept {
+    host = state.host;
+    xmlLogFunction = state.xmlLog;
+    identity.appletID.swap(state.identity.appletID);
+    identity.appletVersion.swap(state.identity.appletVersion);
+    identity.appletInstanceID.swap(state.identity.appletInstanceID);
+    appletDIR.swap(state.appletDIR);
 }
 
 int ProcessMessageManager::shutdown(const std::u16string & /*text*/) {

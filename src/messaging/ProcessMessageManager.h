@@ -69,6 +69,22 @@ public:
 protected:
     // Asks the core for the related applet and fills relativeName and relativeVersion.
     void getAppletRelation();
+
+    // What a launch changes, kept aside so that a launch that fails part-way (memory
+    // running out) can put it back: the host channel, the XML layer's log function, the
+    // identity and the applet's folder.
+    struct LaunchState {
+        HostChannel host;
+        LogCallback xmlLog = nullptr;
+        AppletIdentity identity;
+        std::u16string appletDIR;
+    };
+    LaunchState launchState() const;
+    void restoreLaunchState(LaunchState &state) noexcept;
+
+private:
+    void useCallbacks(const HostCallbacks &callbacks) noexcept;
+    void readLaunchText(const std::u16string &launchText);
 };
 
 }  // namespace pellar

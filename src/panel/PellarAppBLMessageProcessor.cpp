@@ -66,11 +66,25 @@ constexpr std::array<DisplayText, PellarAppBLMessageProcessor::displayTextCount>
 
 PellarAppBLMessageProcessor::PellarAppBLMessageProcessor() = default;
 
+// All or nothing: memory running out part-way puts back what the launch had changed
+// (the host channel, the identity, the handlers), and the peers' answers are kept only
+// once all are in, so that messages find the applet as before the launch.
 int PellarAppBLMessageProcessor::launch(const std::u16string &launchText, const HostCallbacks *callbacks) {
-    if (ProcessMessageManager::launch(launchText, callbacks) == 0) {
-        return 0;
+    PanelLaunchState previous = panelLaunchState();
+    try {
+        if (ProcessMessageManager::launch(launchText, callbacks) == 0) {
+            return 0;
+        }
+        registerHandlers();
+        greetPeers();
+    } catch (...) {
+        restorePanelLaunchState(previous);
+        throw;
     }
+    return 0;
+}
 
+void PellarAppBLMessageProcessor::registerHandlers() {
     registerMessageHandler(u"Init", static_cast<MessageHandler>(&PellarAppBLMessageProcessor::Init));
     registerPayloadHandler(u"ShowView", static_cast<PayloadHandler>(&PellarAppBLMessageProcessor::ShowView));
     registerMessageHandler(u"OnUIQuit", static_cast<MessageHandler>(&PellarAppBLMessageProcessor::OnUIQuit));
@@ -82,17 +96,33 @@ int PellarAppBLMessageProcessor::launch(const std::u16string &launchText, const 
                            static_cast<PayloadHandler>(&PellarAppBLMessageProcessor::HandleMessagesFromUI));
     registerPayloadHandler(u"zhdc.app.UserContextData",
                            static_cast<PayloadHandler>(&PellarAppBLMessageProcessor::UserContextData));
+}
 
-    commandCenterClient = std::make_unique<CommandCenterClient>(hostChannel(), identity);
+// The subscription, the client ID and the locale, each asked of its peer, kept once all
+// three are done.
+void PellarAppBLMessageProcessor::greetPeers() {
+    auto client = std::make_unique<CommandCenterClient>(hostChannel(), identity);
     // Subscribes to the user-context broadcast; whether it is ever delivered does not
     // change the set-up, so the answer is not looked at.
-    commandCenterClient->sendToCommandCenter(u"ZHDC.CmdCntr.registerMsg", subscriptionPayload(), u"", u"", u"");
+    client->sendToCommandCenter(u"ZHDC.CmdCntr.registerMsg", subscriptionPayload(), u"", u"", u"");
 
     // Kept exactly as answered: search addresses carry it as a query value.
-    idvClientID = sendToApplet(peers::containerApplet, peers::version, u"getIDVClientID", u"");
+    std::u16string clientID = sendToApplet(peers::containerApplet, peers::version, u"getIDVClientID", u"");
+    std::u16string fetchedLocale = fetchLocale(*this);
+    commandCenterClient.swap(client);
+    idvClientID.swap(clientID);
+    locale.swap(fetchedLocale);
+}
 
-    locale = fetchLocale(*this);
-    return 0;
+// Copies of what a launch changes before its last step, which swaps in what it built.
+PellarAppBLMessageProcessor::PanelLaunchState PellarAppBLMessageProcessor::panelLaunchState() const {
+    return PanelLaunchState{launchState(), payloadHandlers(), messageHandlers()};
+}
+
+void PellarAppBLMessageProcessor::restorePanelLaunchState(PanelLaunchState &state) noexcept {
+    restoreLaunchState(state.base);
+    payloadHandlers().swap(state.payloadHandlers);
+    messageHandlers().swap(state.messageHandlers);
 }
 
 // Handlers stay registered: the host may still send messages after finalize.
@@ -121,28 +151,54 @@ HandlerResult PellarAppBLMessageProcessor::Init(AppletMessage &message) {
     hostLog(PELLARAPPBL_LOG_PROGRESS, panelComponent, u"Init message received for Panel");
     loadUIApplet();
     hostLog(PELLARAPPBL_LOG_PROGRESS, panelComponent, u"UI Applet loaded");
-    initLocalization();
-
-    XMLParser parser;
-    if (!parser.initWithXMLString(message.payload)) {
+    bool enabledInPayload = panelEnabled;
+    if (!bringUpUI(message, enabledInPayload)) {
         return HandlerResult::of(u"<error/>");
     }
-
-    const bool enabledInPayload = panelEnabled;
-    const std::u16string payload = buildInitPayload();
-    hostLog(PELLARAPPBL_LOG_PROGRESS, panelComponent, u"Sending Init message to UI");
-    // Until INIT is delivered the UI is not up, even when an earlier INIT brought it up:
-    // a user context the host hands over meanwhile is told the UI once, below, after
-    // the INIT it follows, not also from inside the delivery.
-    uiInitialized = false;
-    sendToApplet(peers::uiApplet, peers::version, u"INIT", payload);
-    uiInitialized = true;
     // What INIT told the UI is then out of date, and the UI learns the new state as it
     // would later on.
     if (panelEnabled != enabledInPayload) {
         sendToApplet(peers::uiApplet, peers::version, panelEnabled ? u"ShowPanel" : u"HidePanel", u"<data/>");
     }
     return HandlerResult::of(u"Success");
+}
+
+// The texts localized and INIT sent, all or nothing: memory running out part-way puts
+// back the display texts, the localization cache and whether the UI is up, so that the
+// next "Init" finds everything as the failed one did. False for a payload that is not
+// XML (the texts then stay localized).
+bool PellarAppBLMessageProcessor::bringUpUI(AppletMessage &message, bool &enabledInPayload) {
+    std::u16string previousTab = tabDisplayName;
+    std::map<std::u16string, std::u16string> previousTexts = localizedStrings;
+    const bool wasInitialized = uiInitialized;
+    std::vector<std::u16string> added;
+    try {
+        initLocalization(added);
+        return sendInit(message, enabledInPayload);
+    } catch (...) {
+        localizationClient.forget(added);
+        tabDisplayName.swap(previousTab);
+        localizedStrings.swap(previousTexts);
+        uiInitialized = wasInitialized;
+        throw;
+    }
+}
+
+bool PellarAppBLMessageProcessor::sendInit(AppletMessage &message, bool &enabledInPayload) {
+    XMLParser parser;
+    if (!parser.initWithXMLString(message.payload)) {
+        return false;
+    }
+    enabledInPayload = panelEnabled;
+    const std::u16string payload = buildInitPayload();
+    hostLog(PELLARAPPBL_LOG_PROGRESS, panelComponent, u"Sending Init message to UI");
+    // Until INIT is delivered the UI is not up, even when an earlier INIT brought it up:
+    // a user context the host hands over meanwhile is told the UI once, after the INIT it
+    // follows, not also from inside the delivery.
+    uiInitialized = false;
+    sendToApplet(peers::uiApplet, peers::version, u"INIT", payload);
+    uiInitialized = true;
+    return true;
 }
 
 void PellarAppBLMessageProcessor::loadUIApplet() {
@@ -160,12 +216,11 @@ void PellarAppBLMessageProcessor::loadUIApplet() {
     hostChannel()->sendCoreMessage(request);
 }
 
-void PellarAppBLMessageProcessor::initLocalization() {
+void PellarAppBLMessageProcessor::initLocalization(std::vector<std::u16string> &added) {
     hostLog(PELLARAPPBL_LOG_DETAILS, panelComponent, u"Inside initLocalization");
     // Copies, so that no reference into the client's cache is held; kept once all are
-    // read. Memory running out part-way leaves the texts and the cache as they were, so
-    // that the next "Init" asks for every text again, as the first one did.
-    std::vector<std::u16string> added;
+    // read. The keys the cache gains are listed in added, so that a caller whose work
+    // fails later can take them back and the next "Init" asks for every text again.
     localizationClient.addedKeys = &added;
     try {
         std::u16string tabName = localizationClient.localize(u"$$$/ZHDC/Pellview/TabName=Pellar");
@@ -176,7 +231,6 @@ void PellarAppBLMessageProcessor::initLocalization() {
         publishTexts(std::move(tabName), texts);
     } catch (...) {
         localizationClient.addedKeys = nullptr;
-        localizationClient.forget(added);
         throw;
     }
     localizationClient.addedKeys = nullptr;

@@ -6,11 +6,13 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "clients/LocalConfig.h"
 #include "clients/LocalizationClient.h"
 #include "messaging/CommandCenterClient.h"
 #include "messaging/ProcessMessageManager.h"
+#include "messaging/Registries.h"
 #include "panel/AnalyticsEvent.h"
 
 namespace pellar {
@@ -24,6 +26,10 @@ public:
     int launch(const std::u16string &launchText, const HostCallbacks *callbacks) override;
     int shutdown(const std::u16string &text) override;
 
+    // Start-up: the handlers and what the peers answer.
+    static void registerHandlers();
+    void greetPeers();
+
     // Host lifecycle.
     HandlerResult ShowView(std::u16string_view payload);
     HandlerResult OnUIQuit(AppletMessage &message);
@@ -32,7 +38,9 @@ public:
     // UI applet bring-up.
     HandlerResult Init(AppletMessage &message);
     void loadUIApplet();
-    void initLocalization();
+    bool bringUpUI(AppletMessage &message, bool &enabledInPayload);
+    bool sendInit(AppletMessage &message, bool &enabledInPayload);
+    void initLocalization(std::vector<std::u16string> &added);
     static constexpr std::size_t displayTextCount = 6;
     void publishTexts(std::u16string tabName, std::array<std::u16string, displayTextCount> &texts);
     std::u16string buildInitPayload();
@@ -64,6 +72,16 @@ public:
     // localization cache.
     std::unique_ptr<CommandCenterClient> commandCenterClient;
     std::unique_ptr<LocalConfig> localConfig;
+
+private:
+    // What a launch changes before its last step, kept so that a failing one is undone.
+    struct PanelLaunchState {
+        LaunchState base;
+        PayloadHandlerRegistry payloadHandlers;
+        MessageHandlerRegistry messageHandlers;
+    };
+    PanelLaunchState panelLaunchState() const;
+    void restorePanelLaunchState(PanelLaunchState &state) noexcept;
 };
 
 }  // namespace pellar

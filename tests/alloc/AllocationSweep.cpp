@@ -220,9 +220,9 @@ bool endsOutOfMemory(const std::string &failed, const std::string &clean, const 
 }
 
 // The outcomes from wrongAnswer on break the rule.
-enum Outcome { absorbed, outOfMemory, knownHalf, wrongAnswer, laterWrong, printed, crashed, leaked, outcomeCount };
-const char *const outcomeNames[outcomeCount] = {"absorbed",    "out of memory", "known half", "wrong answer",
-                                                "later wrong", "stdout/stderr", "crash/hang", "leak"};
+enum Outcome { absorbed, outOfMemory, wrongAnswer, laterWrong, printed, crashed, leaked, outcomeCount };
+const char *const outcomeNames[outcomeCount] = {"absorbed",      "out of memory", "wrong answer", "later wrong",
+                                                "stdout/stderr", "crash/hang",    "leak"};
 
 // A point's report as the child sends it: whether the failing allocation was reached,
 // whether the leak check found a leak, then the transcripts: the point's call (empty
@@ -312,39 +312,6 @@ bool laterCallsMatch(const PointRun &run, const PointRun &clean) {
     return std::equal(run.calls.begin() + 1, run.calls.end(), clean.calls.begin() + 1, clean.calls.end());
 }
 
-// The half states the applet is known to leave when a call fails part-way: faults of the
-// applet, counted in their own column and named below the table instead of breaking the
-// rule, so that the sweep holds everything else meanwhile. Each row is as narrow as its
-// fault; mending the fault makes its row match nothing, and the row is then removed.
-struct KnownHalfState {
-    const char *label;  // the call
-    const char *what;
-    bool (*matches)(const PointRun &run, const CleanRuns &cleanRuns);
-};
-
-const KnownHalfState knownHalfStates[] = {
-    {"initialize",
-     "the handlers registered, the client ID and the locale fetched before the failure stay: until the next "
-     "initialize, which mends it, messages find part of the applet",
-     [](const PointRun &run, const CleanRuns &cleanRuns) { return run.calls.back() == cleanRuns.after.calls.back(); }},
-    {"Init",
-     "once localized, the display texts and the localization cache stay when the Init fails later (the payload's "
-     "parse, the INIT message): the other messages answer as before the Init, the next Init asks for no text",
-     [](const PointRun &run, const CleanRuns &cleanRuns) {
-         return std::equal(run.calls.begin() + 1, run.calls.end() - 1, cleanRuns.before.calls.begin() + 1) &&
-                run.calls.back() == cleanRuns.after.calls.back();
-     }},
-};
-
-const KnownHalfState *knownHalfState(const Step &step, const PointRun &run, const CleanRuns &cleanRuns) {
-    for (const KnownHalfState &known : knownHalfStates) {
-        if (step.label == known.label && known.matches(run, cleanRuns)) {
-            return &known;
-        }
-    }
-    return nullptr;
-}
-
 // The lines of one transcript that the other lacks, each marked with mark.
 std::string linesMissingFrom(const std::string &text, const std::string &other, const char *mark) {
     const auto otherLines = linesOf(other);
@@ -413,15 +380,8 @@ ChildReport sweepPoint(int index, long failAt, const CleanRuns &cleanRuns, std::
     const std::string &failed = run.calls.front();
     const bool same = failed == clean;
     const bool oom = !same && endsOutOfMemory(failed, clean, step.label);
-    bool laterRight = laterCallsMatch(run, cleanRuns.before) || laterCallsMatch(run, cleanRuns.after);
-    bool printedOwn = printsOfItsOwn(child.printed, cleanRuns.printed);
-    if (!laterRight && oom && knownHalfState(step, run, cleanRuns) != nullptr) {
-        // Its later calls have no clean run to compare with, nor has what the XML
-        // service prints about them (under wine).
-        result.flags[knownHalf] = true;
-        laterRight = true;
-        printedOwn = false;
-    }
+    const bool laterRight = laterCallsMatch(run, cleanRuns.before) || laterCallsMatch(run, cleanRuns.after);
+    const bool printedOwn = printsOfItsOwn(child.printed, cleanRuns.printed);
     result.flags[same ? absorbed : oom ? outOfMemory : wrongAnswer] = true;
     result.flags[laterWrong] = !laterRight;
     result.flags[printed] = printedOwn;
@@ -542,9 +502,6 @@ int sweep(const Coverage &coverage) {
                         step.label.c_str());
             ++broken;
         }
-    }
-    for (const KnownHalfState &known : knownHalfStates) {
-        std::printf("-- known half: %s: %s\n", known.label, known.what);
     }
     for (const std::string &line : serviceLines) {
         std::printf("-- printed in clean runs too, by the XML service, not counted: %s\n", line.c_str());

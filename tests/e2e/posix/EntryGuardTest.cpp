@@ -1,6 +1,7 @@
 // Nothing thrown inside the applet leaves an entry point: a host callback that throws
 // stands in for any failure inside the applet; nothing crosses back to the host, which
 // gets the answer for an unusable request and a fault line, and the applet still serves.
+// A launch that fails is undone whole: the applet is then as if it had not been launched.
 
 #include <stdexcept>
 #include <string>
@@ -22,6 +23,13 @@ TEST_F(EntryGuardTest, NoExceptionLeavesAnEntryPoint) {
     ASSERT_FALSE(host.logsAt(PELLARAPPBL_LOG_FAULT).empty());
     EXPECT_EQ(host.logsAt(PELLARAPPBL_LOG_FAULT).back().text, u"initialize failed: host broke");
     EXPECT_EQ(host.logsAt(PELLARAPPBL_LOG_FAULT).back().module, u"PellarAppBL");
+
+    // A failed launch leaves no handler behind; the next one brings the applet up.
+    host.clear();
+    EXPECT_EQ(process(u"OnUIQuit").text, u"") << "a handler of the failed launch stayed registered";
+    host.respond(u"CmdCtr", u"*", [](const SentMessage &) { return Answer::none(); });
+    EXPECT_EQ(initialize(launchText), 0);
+    EXPECT_TRUE(host.logsAt(PELLARAPPBL_LOG_FAULT).empty());
 
     host.clear();
     host.respond(u"Core", u"LoadApplet", [](const SentMessage &) -> Answer { throw std::logic_error("core gone"); });
