@@ -2,6 +2,7 @@
 
 #include "BoundaryChecks.h"
 #include "ExchangeChecks.h"
+#include "OutOfMemoryCheck.h"
 #include "RobustnessChecks.h"
 #include "kit/Utf.h"
 
@@ -57,6 +58,11 @@ std::vector<Check> CheckTable::all(const reference::ReferenceDocument &document)
                        "a message handed over from inside the library's own send is answered as documented, "
                        "and so is the message around it",
                        &RobustnessChecks::nestedMessages},
+                      {"contract.out-of-memory",
+                       "with each allocation of the library failing in turn over a short session (Linux), every call "
+                       "ends as a clean run does or with its out-of-memory line and fallback answer, and the next "
+                       "call is answered as in a clean run; nothing printed, leaked or crashed",
+                       &OutOfMemoryCheck::run},
                       {"repeat.load-cycles",
                        std::to_string(RobustnessChecks::rounds) +
                            " rounds of load, initialize, a message, finalize and unload leave memory and "

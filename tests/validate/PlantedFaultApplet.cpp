@@ -8,6 +8,12 @@
 //   stderr-write     every processMessage writes a line to standard error
 //   crash            the message SigningOut crashes the process
 //   hang             the message ShowView never returns
+//   oom-abort        every processMessage allocates a scratch block first and aborts
+//                    when it gets none
+//   oom-leak         every processMessage allocates two blocks first; when the second
+//                    fails it ends as out of memory, but leaks the first
+//   oom-stderr       every processMessage allocates a scratch block first and, when it
+//                    gets none, says so on standard error (then carries on)
 //
 // Without the variable it behaves as the real library, call for call.
 
@@ -67,13 +73,52 @@ HostCallbacks passed{};
 // A static answer of the real library lies in its image; handed on, it lies in ours.
 char16_t staticAnswer[256];
 
-bool equals(const char16_t *text, const std::u16string &expected) { return text != nullptr && text == expected; }
+// Compared in place: the wrapper allocates nothing of its own unless a fault says so.
+bool equals(const char16_t *text, const char16_t *expected) {
+    if (text == nullptr) {
+        return false;
+    }
+    for (; *text != 0 && *text == *expected; ++text, ++expected) {
+    }
+    return *text == *expected;
+}
 
 // The record handed on with another payload.
 const char16_t *sendWith(const MessageRecord *record, const std::u16string &payload, FreeStringCallback *freeSlot) {
     MessageRecord changed = *record;
     changed.payload = payload.c_str();
     return host.sendMessage(&changed, freeSlot);
+}
+
+// The out-of-memory faults' work before the real call; true when the call ends there,
+// as out of memory.
+bool plantedAllocation(FreeStringCallback *freeSlot) {
+    if (fault != "oom-abort" && fault != "oom-leak" && fault != "oom-stderr") {
+        return false;
+    }
+    void *scratch = std::malloc(64);
+    if (scratch == nullptr && fault == "oom-abort") {
+        std::abort();
+    }
+    if (scratch == nullptr && fault == "oom-stderr") {
+        std::fputs("out of memory\n", stderr);
+    }
+    if (fault == "oom-leak") {
+        void *second = scratch != nullptr ? std::malloc(64) : nullptr;
+        if (second == nullptr) {
+            if (host.log != nullptr) {
+                host.log(PELLARAPPBL_LOG_FAULT, u"", u"", u"", u"", u"%s failed: %s", u"processMessage",
+                         u"out of memory");
+            }
+            if (freeSlot != nullptr) {
+                *freeSlot = nullptr;
+            }
+            return true;  // scratch is never freed
+        }
+        std::free(second);
+    }
+    std::free(scratch);
+    return false;
 }
 
 const char16_t *plantedSend(MessageRecord *record, FreeStringCallback *freeSlot) {
@@ -133,6 +178,9 @@ PELLARAPPBL_API const char16_t *PELLARAPPBL_CALL processMessage(const MessageRec
     while (fault == "hang" && record != nullptr && equals(record->messageName, u"ShowView")) {
         pause();
     }
+    if (plantedAllocation(freeSlot)) {
+        return u"";
+    }
     if (freeSlot == nullptr) {
         return real.processMessage(record, nullptr);
     }
@@ -140,9 +188,13 @@ PELLARAPPBL_API const char16_t *PELLARAPPBL_CALL processMessage(const MessageRec
     const char16_t *answer = real.processMessage(record, &slot);
     *freeSlot = slot;
     if (slot == nullptr && answer != nullptr) {
-        const std::u16string text = answer;
-        if (text.size() < sizeof staticAnswer / sizeof staticAnswer[0]) {
-            std::copy(text.c_str(), text.c_str() + text.size() + 1, staticAnswer);
+        // Copied without allocating: this wrapper runs out of memory only where planted.
+        std::size_t size = 0;
+        while (answer[size] != 0 && size < sizeof staticAnswer / sizeof staticAnswer[0]) {
+            ++size;
+        }
+        if (size < sizeof staticAnswer / sizeof staticAnswer[0]) {
+            std::copy(answer, answer + size + 1, staticAnswer);
             return staticAnswer;
         }
     }

@@ -22,9 +22,26 @@
 #include "kit/Utf.h"
 #include "kit/reference/ReferenceDocument.h"
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define PELLAR_SANITIZER_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define PELLAR_SANITIZER_HEAP 1
+#endif
+#endif
+
 namespace {
 
 using Names = std::set<std::string>;
+
+// Under a sanitizer the validator's out-of-memory check stands down (the sanitizer's
+// allocator serves the process) and is skipped.
+#ifdef PELLAR_SANITIZER_HEAP
+constexpr bool allocationsCanFail = false;
+#else
+constexpr bool allocationsCanFail = true;
+#endif
+const std::string outOfMemoryCheck = "contract.out-of-memory";
 
 // The document the validator has compiled in, as the source tree holds it.
 const pellar::reference::ReferenceDocument &reference() {
@@ -129,9 +146,10 @@ TEST(Validate, TheBuiltLibraryPassesEveryCheck) {
     EXPECT_EQ(run.status, 0) << run.report;
     const auto results = resultsOf(run.report);
     EXPECT_EQ(withResult(results, "failed"), Names{});
-    // Of the exchanges, only the other platform's are skipped.
+    // Of the exchanges, only the other platform's are skipped (and where allocations
+    // cannot be failed, the out-of-memory check).
     for (const std::string &name : withResult(results, "skipped")) {
-        EXPECT_EQ(name.rfind("exchange.", 0), 0u) << name;
+        EXPECT_TRUE(name.rfind("exchange.", 0) == 0 || (!allocationsCanFail && name == outOfMemoryCheck)) << name;
     }
     EXPECT_GT(withResult(results, "passed").size(), reference().exchanges().size());
 }
@@ -157,13 +175,19 @@ const PlantedFault plantedFaults[] = {
      }},
     {"stderr-write", [] { return Names{"boundary.quiet"}; }},
     // The exchanges that hand it over, and every check that plays every exchange in one
-    // process.
+    // process, the out-of-memory check's session included.
     {"crash",
      [] {
-         return united(exchangesHandingOver(u"SigningOut"),
-                       {"boundary.record-versions", "boundary.answer-memory", "boundary.static-answers",
-                        "boundary.quiet", "schemas.payloads", "nested.messages", "hostile.xml-characters"});
+         return united(
+             exchangesHandingOver(u"SigningOut"),
+             {"boundary.record-versions", "boundary.answer-memory", "boundary.static-answers", "boundary.quiet",
+              "schemas.payloads", "nested.messages", "hostile.xml-characters", outOfMemoryCheck});
      }},
+    // Only a failing allocation shows each of these: an abort, a leaked block, a line on
+    // standard error.
+    {"oom-abort", [] { return Names{outOfMemoryCheck}; }},
+    {"oom-leak", [] { return Names{outOfMemoryCheck}; }},
+    {"oom-stderr", [] { return Names{outOfMemoryCheck}; }},
 };
 
 void PrintTo(const PlantedFault &planted, std::ostream *out) { *out << planted.fault; }
@@ -172,11 +196,36 @@ class PlantedFaultTest : public ::testing::TestWithParam<PlantedFault> {};
 
 TEST_P(PlantedFaultTest, FailsExactlyTheChecksThatCoverIt) {
     const PlantedFault &planted = GetParam();
+    Names failing = planted.failing();
+    if (!allocationsCanFail) {
+        failing.erase(outOfMemoryCheck);
+    }
+    if (failing.empty()) {
+        GTEST_SKIP() << "only " << outOfMemoryCheck << " finds it, which this build cannot run (sanitizer)";
+    }
     const ValidateRun run = validate("--format jsonl '" PELLAR_PLANTED_FAULT_LIBRARY "'", planted.fault);
     EXPECT_EQ(run.status, 1);
     const auto results = resultsOf(run.report);
     ASSERT_FALSE(results.empty()) << run.report;
-    EXPECT_EQ(withResult(results, "failed"), planted.failing()) << run.report;
+    EXPECT_EQ(withResult(results, "failed"), failing) << run.report;
+}
+
+// The out-of-memory check says what it tried: how many points, and that it sampled the
+// allocations past the first ones of a call; where it cannot run, why.
+TEST(Validate, OutOfMemoryCheckSaysWhatItTriedOrWhyNot) {
+    const ValidateRun run = validate("--only " + outOfMemoryCheck + " --format jsonl '" PELLAR_LIBRARY_PATH "'");
+    EXPECT_EQ(run.status, 0) << run.report;
+    const auto results = resultsOf(run.report);
+    ASSERT_EQ(results.count(outOfMemoryCheck), 1u) << run.report;
+    if (!allocationsCanFail) {
+        EXPECT_EQ(results.at(outOfMemoryCheck), "skipped");
+        EXPECT_NE(run.report.find("sanitizer"), std::string::npos) << run.report;
+        return;
+    }
+    EXPECT_EQ(results.at(outOfMemoryCheck), "passed");
+    for (const char *said : {" points over ", "failed in turn, then one in ", " ended with the out-of-memory line"}) {
+        EXPECT_NE(run.report.find(said), std::string::npos) << said << "\n" << run.report;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Validate, PlantedFaultTest, ::testing::ValuesIn(plantedFaults),

@@ -1,0 +1,303 @@
+#include "OutOfMemoryCheck.h"
+
+#include <algorithm>
+#include <chrono>
+#include <optional>
+
+#include "AllocationSession.h"
+#include "CheckProcess.h"
+#include "Findings.h"
+#include "HeapFailure.h"
+#include "OutOfMemoryRule.h"
+#include "OutputCapture.h"
+#include "TranscriptHost.h"
+#include "kit/OwnedRecord.h"
+#include "kit/PrivateAppletCopy.h"
+
+namespace pellar::validate {
+
+namespace {
+
+// The library as the check drives it: the host outlives the copy, which may log while
+// it unloads.
+struct Subject {
+    explicit Subject(const std::filesystem::path &library) : copy(library) {}
+
+    TranscriptHost host;
+    kit::PrivateAppletCopy copy;
+};
+
+// One call of the library with allocation failAt failing (0: none).
+struct Played {
+    std::string transcript;
+    long allocations = 0;
+    bool failed = false;  // the failing allocation was reached
+};
+
+// Armed over the entry point alone: the host's work before and after is its own, and
+// inside the call its callbacks pause the numbering.
+template <typename Entry>
+auto armed(Played &played, long failAt, Entry entry) {
+    HeapFailure::arm(failAt);
+    const auto result = entry();
+    played.allocations = HeapFailure::disarm();
+    played.failed = HeapFailure::failedOne();
+    return result;
+}
+
+std::string callEntry(Subject &subject, const SessionCall &call, long failAt, Played &played) {
+    kit::PrivateAppletCopy &copy = subject.copy;
+    switch (call.entry) {
+        case SessionCall::Entry::initialize:
+            return OutOfMemoryRule::answerLine(
+                armed(played, failAt, [&] { return copy.initialize(call.text.c_str(), subject.host.callbacks()); }));
+        case SessionCall::Entry::finalize:
+            return OutOfMemoryRule::answerLine(armed(played, failAt, [&] { return copy.finalize(call.text.c_str()); }));
+        case SessionCall::Entry::processMessage:
+            break;
+    }
+    kit::OwnedRecord message = kit::OwnedRecord::toApplet(call.name, call.text);
+    const MessageRecord *record = message.record();
+    FreeStringCallback freeSlot = nullptr;
+    const char16_t *answer = armed(played, failAt, [&] { return copy.processMessage(record, &freeSlot); });
+    const std::u16string text = answer != nullptr ? std::u16string(answer) : std::u16string();
+    const bool freed = answer != nullptr && freeSlot != nullptr;
+    if (freed) {
+        freeSlot(answer);
+    }
+    return OutOfMemoryRule::answerLine(answer != nullptr ? text.c_str() : nullptr, freed);
+}
+
+Played play(Subject &subject, const SessionCall &call, long failAt) {
+    for (const reference::GivenAnswer &answer : call.answers) {
+        subject.host.peers().answer(answer.receiver, answer.messageName, answer.text);
+    }
+    subject.host.take();
+    Played played;
+    subject.host.record(callEntry(subject, call, failAt, played));
+    played.transcript = subject.host.take();
+    return played;
+}
+
+// The clean child's findings, as they cross back in a passing result's detail.
+struct Reference {
+    long allocations = 0;
+    CallRun run;
+};
+
+std::string escaped(const std::string &text) {
+    std::string out;
+    for (const char c : text) {
+        out += c == '%' ? "%25" : c == '\n' ? "%0A" : c == '\r' ? "%0D" : c == '|' ? "%7C" : std::string(1, c);
+    }
+    return out;
+}
+
+std::string unescaped(const std::string &text) {
+    std::string out;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text[at] == '%' && at + 2 < text.size()) {
+            out += static_cast<char>(std::stoi(text.substr(at + 1, 2), nullptr, 16));
+            at += 2;
+        } else {
+            out += text[at];
+        }
+    }
+    return out;
+}
+
+std::string encoded(const Reference &clean) {
+    return std::to_string(clean.allocations) + "|" + std::to_string(clean.run.liveBlocks) + "|" +
+           std::to_string(clean.run.unfreedAnswers) + "|" + escaped(clean.run.failing) + "|" + escaped(clean.run.next) +
+           "|" + escaped(clean.run.printed);
+}
+
+std::optional<Reference> decoded(const std::string &text) {
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (std::size_t bar = text.find('|'); bar != std::string::npos; bar = text.find('|', start)) {
+        fields.push_back(text.substr(start, bar - start));
+        start = bar + 1;
+    }
+    fields.push_back(text.substr(start));
+    if (fields.size() != 6) {
+        return std::nullopt;
+    }
+    Reference clean;
+    clean.allocations = std::stol(fields[0]);
+    clean.run.liveBlocks = std::stol(fields[1]);
+    clean.run.unfreedAnswers = std::stoul(fields[2]);
+    clean.run.failing = unescaped(fields[3]);
+    clean.run.next = unescaped(fields[4]);
+    clean.run.printed = unescaped(fields[5]);
+    return clean;
+}
+
+// In a child: the call with allocation failAt failing, the same call again, finalize
+// (unless the call was finalize) and unload; what was printed and left throughout.
+CallRun runPoint(Subject &subject, const AllocationSession &session, const SessionCall &call, long failAt,
+                 Played &failing) {
+    OutputCapture capture;
+    HeapFailure::startTracking();
+    CallRun run;
+    failing = play(subject, call, failAt);
+    run.failing = failing.transcript;
+    run.next = play(subject, call, 0).transcript;
+    if (call.entry != SessionCall::Entry::finalize) {
+        play(subject, session.calls().back(), 0);
+    }
+    subject.copy.unload();
+    run.liveBlocks = HeapFailure::stopTracking();
+    run.printed = capture.text();
+    run.unfreedAnswers = subject.host.peers().unfreedAnswers();
+    return run;
+}
+
+// One point as a check of its own, run in a child: the clean one (failAt 0) passes with
+// its findings encoded; another passes, fails or is skipped when the call makes fewer
+// allocations.
+Check pointCheck(Subject &subject, const AllocationSession &session, const SessionCall &call, long failAt,
+                 const Reference *clean) {
+    return {call.label(), "", [&subject, &session, &call, failAt, clean](const CheckContext &) {
+                Played failing;
+                const CallRun run = runPoint(subject, session, call, failAt, failing);
+                if (clean == nullptr) {
+                    return CheckResult::pass(encoded({failing.allocations, run}));
+                }
+                if (!failing.failed) {
+                    return CheckResult::skip("the call made fewer allocations");
+                }
+                bool absorbed = false;
+                const std::string broken = OutOfMemoryRule::broken(call.entryName(), run, clean->run, absorbed);
+                return broken.empty() ? CheckResult::pass(absorbed ? "absorbed" : "out of memory")
+                                      : CheckResult::fail(broken);
+            }};
+}
+
+// The allocations of a call that fail, one per point.
+std::vector<long> pointsOf(long allocations) {
+    std::vector<long> points;
+    for (long failAt = 1; failAt <= allocations;
+         failAt += failAt < OutOfMemoryCheck::densePoints ? 1 : OutOfMemoryCheck::sampleEvery) {
+        points.push_back(failAt);
+    }
+    return points;
+}
+
+struct Tally {
+    long allocations = 0;
+    long cleanBlocksLeft = 0;  // the most a clean run left after unload
+    long points = 0;
+    long absorbed = 0;
+    long outOfMemory = 0;
+};
+
+class Sweep {
+public:
+    Sweep(const CheckContext &context, const AllocationSession &calls, Subject &applet)
+        : pointContext(context), session(calls), subject(applet) {
+        pointContext.timeLimitSeconds = std::min(context.timeLimitSeconds, OutOfMemoryCheck::pointSeconds);
+    }
+
+    // The call's points from the session's state before it, then the call played
+    // cleanly to go on; false when the session cannot go on.
+    bool call(const SessionCall &call) {
+        const CheckResult cleanRun = CheckProcess::run(pointCheck(subject, session, call, 0, nullptr), pointContext);
+        const std::optional<Reference> clean =
+            cleanRun.verdict == Verdict::passed ? decoded(cleanRun.detail) : std::nullopt;
+        if (!clean) {
+            findings.fail(call.label(), "a clean run of the call did not end: " + cleanRun.detail);
+            return false;
+        }
+        tally.allocations += clean->allocations;
+        tally.cleanBlocksLeft = std::max(tally.cleanBlocksLeft, clean->run.liveBlocks);
+        for (const long failAt : pointsOf(clean->allocations)) {
+            if (!point(call, failAt, *clean)) {
+                return false;
+            }
+        }
+        const std::string transcript = play(subject, call, 0).transcript;
+        if (transcript != clean->run.failing) {
+            findings.fail(call.label(),
+                          "two clean runs of the call from the same state differ, so no failing one "
+                          "can be judged");
+            return false;
+        }
+        return true;
+    }
+
+    CheckResult result(const std::vector<SessionCall> &calls) const {
+        if (!findings.failed() && tally.points == 0) {
+            return CheckResult::skip("the library allocated nothing in the session's calls: nothing to try");
+        }
+        const std::string played = std::to_string(calls.size()) + " calls of a short session (initialize, " +
+                                   std::to_string(calls.size() - 2) +
+                                   " messages of the reference's exchanges, "
+                                   "finalize; " +
+                                   std::to_string(tally.allocations) + " allocations of the library)";
+        const std::string sampled = "allocations 1 to " + std::to_string(OutOfMemoryCheck::densePoints) +
+                                    " of each call failed in turn, then one in " +
+                                    std::to_string(OutOfMemoryCheck::sampleEvery);
+        return findings.result(std::to_string(tally.points) + " points over " + played + ": " + sampled + "; " +
+                               std::to_string(tally.absorbed) + " absorbed, " + std::to_string(tally.outOfMemory) +
+                               " ended with the out-of-memory line and the fallback answer; every next call "
+                               "answered as in a clean run, nothing written to standard output or error, no more "
+                               "blocks left after unload than a clean run leaves (" +
+                               std::to_string(tally.cleanBlocksLeft) + ")");
+    }
+
+private:
+    bool point(const SessionCall &call, long failAt, const Reference &clean) {
+        const auto start = std::chrono::steady_clock::now();
+        const CheckResult outcome = CheckProcess::run(pointCheck(subject, session, call, failAt, &clean), pointContext);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const std::string where = call.label() + ", allocation " + std::to_string(failAt) + " of " +
+                                  std::to_string(clean.allocations) + " failing";
+        if (outcome.verdict == Verdict::skipped) {
+            return true;
+        }
+        ++tally.points;
+        if (outcome.verdict == Verdict::passed) {
+            ++(outcome.detail == "absorbed" ? tally.absorbed : tally.outOfMemory);
+        } else {
+            findings.fail(where, outcome.detail);
+        }
+        if (seconds >= pointContext.timeLimitSeconds) {
+            findings.fail(where, "the check stopped here: a point that hangs takes its whole time limit");
+            return false;
+        }
+        return true;
+    }
+
+    CheckContext pointContext;
+    const AllocationSession &session;
+    Subject &subject;
+    Findings findings;
+    Tally tally;
+};
+
+}  // namespace
+
+CheckResult OutOfMemoryCheck::run(const CheckContext &context) {
+    const std::string unavailable = HeapFailure::unavailable();
+    if (!unavailable.empty()) {
+        return CheckResult::skip(unavailable);
+    }
+    if (!HeapFailure::prepare()) {
+        return CheckResult::fail("cannot map the table of the library's blocks");
+    }
+    const AllocationSession session(context.document);
+    Subject subject(context.library);
+    if (!subject.copy.loaded()) {
+        return CheckResult::fail(subject.copy.error());
+    }
+    Sweep sweep(context, session, subject);
+    for (const SessionCall &call : session.calls()) {
+        if (!sweep.call(call)) {
+            break;
+        }
+    }
+    return sweep.result(session.calls());
+}
+
+}  // namespace pellar::validate
