@@ -6,21 +6,24 @@
 #include <system_error>
 #include <tuple>
 
-#include "cli/FileProblem.h"
 #include "cli/HostOptions.h"
+#include "compare/ComparePage.h"
+#include "compare/StepTraceCollector.h"
 #include "compare/TraceComparison.h"
+#include "files/FileProblem.h"
 #include "kit/AppletLibrary.h"
 #include "kit/DynamicLibrary.h"
 #include "kit/PrivateAppletCopy.h"
 #include "kit/Utf.h"
+#include "record/SessionRecorder.h"
 #include "run/SessionRunner.h"
 #include "session/DefaultSession.h"
 #include "session/SessionReader.h"
-#include "session/SessionRecorder.h"
-#include "trace/StepTraceCollector.h"
 #include "trace/Trace.h"
 #include "trace/TraceFanOut.h"
+#include "trace/TraceKeeper.h"
 #include "trace/formats/QuietTraceWriter.h"
+#include "validate/SentPayloadCheck.h"
 #include "validate/ValidateCommand.h"
 
 using namespace pellar::host;
@@ -74,6 +77,7 @@ std::optional<Session> readSession(const HostOptions &options) {
 }
 
 int environmentOf(const HostOptions &options, HostEnvironment &environment) {
+    environment.payloadProblem = pellar::validate::SentPayloadCheck::problemOf;
     auto examples = besideProgram({PELLVIEW_EXAMPLES});
     std::error_code ignored;
     if (options.appletFolder) {
@@ -239,7 +243,7 @@ int runSession(const HostOptions &options, Setup &setup) {
 // private copy of the file, since loading the same file again would share the state of
 // the first load. passed: whether the session passed on it.
 int collect(const Setup &setup, const std::filesystem::path &library, bool strict, StepTraceCollector &collector,
-            bool &passed) {
+            TraceKeeper &kept, bool &passed) {
     if (!readable(library)) {
         return libraryError;
     }
@@ -248,7 +252,8 @@ int collect(const Setup &setup, const std::filesystem::path &library, bool stric
         std::cerr << "pellview-host: " << copy.error() << '\n';
         return libraryError;
     }
-    Trace trace(collector);
+    TraceFanOut both(collector, kept);
+    Trace trace(both);
     SessionRunner runner(*copy.library(), setup.environment, trace, strict);
     passed = runner.run(setup.session);
     return ExitStatus::passed;
@@ -257,11 +262,14 @@ int collect(const Setup &setup, const std::filesystem::path &library, bool stric
 int compareSession(const HostOptions &options, const Setup &setup) {
     StepTraceCollector first;
     StepTraceCollector second;
+    TraceKeeper firstEvents;
+    TraceKeeper secondEvents;
     bool firstPassed = false;
     bool secondPassed = false;
-    for (auto [library, collector, passed] :
-         {std::tuple(setup.library, &first, &firstPassed), std::tuple(*options.compare, &second, &secondPassed)}) {
-        int status = collect(setup, library, options.strict, *collector, *passed);
+    for (auto [library, collector, kept, passed] :
+         {std::tuple(setup.library, &first, &firstEvents, &firstPassed),
+          std::tuple(*options.compare, &second, &secondEvents, &secondPassed)}) {
+        int status = collect(setup, library, options.strict, *collector, *kept, *passed);
         if (status != ExitStatus::passed) {
             return status;
         }
@@ -271,13 +279,24 @@ int compareSession(const HostOptions &options, const Setup &setup) {
         return usageError;
     }
     std::ostream &out = options.output ? static_cast<std::ostream &>(file) : std::cout;
+    // Both runs done, the two traces as one page with the runs side by side.
+    const bool bothFailed = !firstPassed && !secondPassed;
+    if (std::string_view(options.format->name) == "html") {
+        auto firstBlocks = first.blocks();
+        auto secondBlocks = second.blocks();
+        bool equal =
+            ComparePage::write(setup.session.name, {kit::pathToUtf8(setup.library), &firstEvents.events, &firstBlocks},
+                               {kit::pathToUtf8(*options.compare), &secondEvents.events, &secondBlocks}, out);
+        std::cout << (equal ? "the traces are equal" : "the traces differ")
+                  << (bothFailed ? ", and both runs failed the session\n" : "\n");
+        return equal && !bothFailed ? ExitStatus::passed : failed;
+    }
     out << "pellview-host: " << setup.session.name << " on two libraries\n"
         << "- " << kit::pathToUtf8(setup.library) << '\n'
         << "+ " << kit::pathToUtf8(*options.compare) << '\n';
     bool equal = TraceComparison::compare(first.blocks(), second.blocks(), out);
     // Equal traces of two failed runs are no agreement worth a pass: both broke the
     // session the same way.
-    const bool bothFailed = !firstPassed && !secondPassed;
     if (bothFailed) {
         out << "both runs failed the session (run it on each library alone to see why)\n";
     }

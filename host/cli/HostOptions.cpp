@@ -42,7 +42,8 @@ std::string HostOptions::usage() {
            "      --record FILE         write the session to FILE with expectations for everything\n"
            "                            the applet did, so that FILE fails when its behaviour changes\n"
            "      --compare LIBRARY     run the session on the library and on LIBRARY, each freshly\n"
-           "                            loaded, and print where their traces differ\n"
+           "                            loaded, and print where their traces differ (--format html:\n"
+           "                            the two runs side by side as one page)\n"
            "      --print-session       print the default session and exit\n"
            "  -h, --help                print this help and exit\n"
            "      --version             print the version and exit\n"
@@ -140,8 +141,9 @@ std::optional<HostOptions> HostOptions::checked(HostOptions options, std::string
         error = "--record and --compare are separate runs; give one of them";
         return std::nullopt;
     }
-    if (options.compare && options.formatGiven && options.format != &TraceFormats::byDefault()) {
-        error = "--compare prints the differences as text; it takes no other --format";
+    if (options.compare && options.formatGiven && options.format != &TraceFormats::byDefault() &&
+        std::string_view(options.format->name) != "html") {
+        error = "--compare prints the differences as text or as an html page; it takes no other --format";
         return std::nullopt;
     }
     return options;

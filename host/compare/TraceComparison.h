@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "trace/StepTraceCollector.h"
+#include "compare/StepTraceCollector.h"
 
 namespace pellar::host {
 

@@ -1,7 +1,7 @@
 #include "peers/Dictionary.h"
 
-#include "cli/FileBytes.h"
-#include "cli/FileProblem.h"
+#include "files/FileBytes.h"
+#include "files/FileProblem.h"
 #include "kit/Utf.h"
 
 namespace pellar::host {

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "kit/Utf.h"
+#include "peers/PseudoLocale.h"
 #include "peers/XmlEscape.h"
 #include "peers/XmlReader.h"
 
@@ -56,7 +57,9 @@ std::u16string LocalizationPeer::localize(const HostMessage &message, PeerContex
         return u"<localizedData/>";
     }
     auto folder = context.folder.resolve(path);
-    std::u16string locale = context.settings.locale;
+    // The pseudo-locale serves the English dictionary's texts in its own form.
+    const bool pseudo = context.settings.locale == PseudoLocale::name;
+    std::u16string locale = pseudo ? PseudoLocale::source : context.settings.locale;
     const Dictionary *dictionary = nullptr;
     if (!folder) {
         warnOnce("LocalizeData names the folder \"" + kit::toUtf8(path) +
@@ -67,11 +70,16 @@ std::u16string LocalizationPeer::localize(const HostMessage &message, PeerContex
         dictionary = dictionaryFor(*folder, locale, context);
     }
     std::u16string out = u"<localizedData>";
+    const std::u16string served = pseudo ? std::u16string(PseudoLocale::name) : locale;
     for (const XmlElement *key : keys) {
-        const std::u16string *text = dictionary == nullptr ? nullptr : dictionary->lookup(key->text);
-        out += u"<data>" + (text == nullptr ? std::u16string() : escapeXml(*text)) + u"</data>";
-        context.trace.note(appletID, text == nullptr ? key->text + u": no text in " + locale
-                                                     : key->text + u": \"" + *text + u"\" (" + locale + u")");
+        const std::u16string *found = dictionary == nullptr ? nullptr : dictionary->lookup(key->text);
+        std::optional<std::u16string> text;
+        if (found != nullptr) {
+            text = pseudo ? PseudoLocale::of(*found) : *found;
+        }
+        out += u"<data>" + (text ? escapeXml(*text) : std::u16string()) + u"</data>";
+        context.trace.note(appletID, text ? key->text + u": \"" + *text + u"\" (" + served + u")"
+                                          : key->text + u": no text in " + served);
     }
     return out + u"</localizedData>";
 }

@@ -6,11 +6,11 @@
 #include <optional>
 #include <string>
 
+#include "model/HostMessage.h"
+#include "model/Observations.h"
 #include "peers/AppletFolder.h"
-#include "peers/HostMessage.h"
 #include "peers/PeerSettings.h"
 #include "peers/XmlElement.h"
-#include "run/Observations.h"
 #include "trace/Trace.h"
 
 namespace pellar::host {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "session/Session.h"
+#include "model/Session.h"
 #include "trace/Trace.h"
 
 namespace pellar::host {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "run/ExpectationChecker.h"
+#include "session/ExpectationChecker.h"
 
 namespace pellar::host {
 

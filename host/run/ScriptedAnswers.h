@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "peers/HostMessage.h"
-#include "session/Session.h"
+#include "model/HostMessage.h"
+#include "model/Session.h"
 
 namespace pellar::host {
 

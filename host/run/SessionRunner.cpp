@@ -6,10 +6,9 @@
 #include "kit/Utf.h"
 #include "peers/XmlEscape.h"
 #include "peers/XmlReader.h"
-#include "run/ExpectationChecker.h"
 #include "session/CommandTable.h"
+#include "session/ExpectationChecker.h"
 #include "session/SettingTable.h"
-#include "validate/SentPayloadCheck.h"
 
 namespace pellar::host {
 
@@ -56,7 +55,9 @@ const char16_t *SessionRunner::onSend(MessageRecord *record, FreeStringCallback 
     for (const auto &f : faults) {
         trace.fault(f);
     }
-    if (std::string bad = strict ? validate::SentPayloadCheck::problemOf(message.messageName, message.payload) : "";
+    if (std::string bad = strict && environment.payloadProblem
+                              ? environment.payloadProblem(message.messageName, message.payload)
+                              : "";
         !bad.empty()) {
         trace.warning("the payload does not conform to its schema: " + bad);
     }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -12,15 +13,15 @@
 #include <vector>
 
 #include "kit/AppletLibrary.h"
+#include "model/Observations.h"
+#include "model/Session.h"
 #include "peers/AppletFolder.h"
 #include "peers/PeerRouter.h"
 #include "peers/PeerSettings.h"
 #include "run/AnswerOwnership.h"
 #include "run/CallbackBridge.h"
-#include "run/Observations.h"
 #include "run/ScriptedAnswers.h"
 #include "session/CommandTable.h"
-#include "session/Session.h"
 #include "trace/Trace.h"
 
 namespace pellar::host {
@@ -28,6 +29,10 @@ namespace pellar::host {
 struct HostEnvironment {
     std::filesystem::path appletFolder;                // the sample applet folder on disk
     std::optional<std::filesystem::path> localConfig;  // the sample local configuration
+    // What a strict run asks of every payload the applet sends: empty when it conforms,
+    // else what is wrong with it. The program hands in the validator's schema check; the
+    // runner stays below the validator.
+    std::function<std::string(const std::u16string &messageName, const std::u16string &payload)> payloadProblem;
 };
 
 // Told what happened in each step once its expectations are checked (the recorder).

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/Session.h"
 #include "peers/PeerSettings.h"
-#include "session/Session.h"
 
 namespace pellar::host {
 

@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include "model/Observations.h"
+#include "model/Session.h"
 #include "peers/UiAppletPeer.h"
-#include "run/ExpectationChecker.h"
-#include "run/Observations.h"
-#include "session/Session.h"
+#include "session/ExpectationChecker.h"
 
 namespace pellar::host {
 

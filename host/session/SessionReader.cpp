@@ -7,8 +7,8 @@
 #include <sstream>
 #include <system_error>
 
-#include "cli/FileBytes.h"
-#include "cli/FileProblem.h"
+#include "files/FileBytes.h"
+#include "files/FileProblem.h"
 #include "kit/Utf.h"
 #include "session/CommandTable.h"
 #include "session/ExpectationTable.h"

@@ -29,7 +29,7 @@
 #include <string_view>
 #include <vector>
 
-#include "session/Session.h"
+#include "model/Session.h"
 
 namespace pellar::host {
 

@@ -1,6 +1,6 @@
 #include "session/SettingTable.h"
 
-#include "cli/FileProblem.h"
+#include "files/FileProblem.h"
 #include "kit/Utf.h"
 #include "session/SessionArguments.h"
 

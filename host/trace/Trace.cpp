@@ -25,7 +25,7 @@ void Trace::sessionStart(const std::string &session, const std::string &library,
 
 void Trace::stepStart(int number, const std::string &step, const std::string &location) {
     TraceEvent e = eventOf(TraceEvent::Kind::stepStart);
-    e.number = number;
+    e.step = number;
     e.text = step;
     e.location = location;
     writer.write(e);
@@ -82,7 +82,7 @@ void Trace::outboundAnswer(const HostMessage &m, std::u16string_view applet, con
 
 void Trace::log(int level, std::u16string_view module, std::u16string_view component, std::u16string_view line) {
     TraceEvent e = eventOf(TraceEvent::Kind::log);
-    e.number = level;
+    e.level = level;
     e.sender = TraceText::from(module);
     e.name = TraceText::from(component);
     e.text = TraceText::from(line);
@@ -135,7 +135,7 @@ void Trace::expectation(bool met, const std::string &expectation, const std::str
 
 void Trace::sessionEnd(bool passed, const std::string &outcome, std::vector<std::pair<std::string, int>> counts) {
     TraceEvent e = eventOf(TraceEvent::Kind::sessionEnd);
-    e.number = passed ? 0 : 1;
+    e.passed = passed;
     e.text = outcome;
     e.counts = std::move(counts);
     writer.write(e);

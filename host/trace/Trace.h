@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "peers/HostMessage.h"
-#include "session/Session.h"
+#include "model/HostMessage.h"
+#include "model/Session.h"
 #include "trace/TraceWriter.h"
 
 namespace pellar::host {

@@ -12,7 +12,7 @@ namespace pellar::host {
 struct TraceEvent {
     enum class Kind {
         sessionStart,       // text: session name; detail: library path; location: applet folder
-        stepStart,          // number: step index from 1; text: the step as written; location
+        stepStart,          // step: its index from 1; text: the step as written; location
         inbound,            // host to applet: sender, receiver, name, payload
         inboundAnswer,      // text: the applet's answer
         outbound,           // applet to a peer: sender, receiver, name, payload; detail: a remark
@@ -21,7 +21,7 @@ struct TraceEvent {
                             // location: where the session scripted the answer
         outboundAnswer,     // sender: the peer; receiver: the applet; text: the answer (null:
                             // the answer is a null pointer; scripted: the session gave it)
-        log,                // number: level; sender: module; name: component; text
+        log,                // level; sender: module; name: component; text
         note,               // sender: the peer; text: what it did or shows
         setting,            // name: the setting (or "answer", "answer-once"); text: its value
         warning,            // text: something the host could not do as asked
@@ -29,10 +29,12 @@ struct TraceEvent {
         error,              // text: the host's own files or settings are wrong
         expectationMet,     // text: the expectation as written; location
         expectationFailed,  // text: the expectation as written; detail: what was seen; location
-        sessionEnd,         // number: 0 when the session passed; text: the outcome; counts
+        sessionEnd,         // passed; text: the outcome; counts
     };
     Kind kind = Kind::note;
-    int number = 0;
+    int step = 0;         // stepStart: the step's index from 1
+    int level = 0;        // log: the level the applet gave the line
+    bool passed = false;  // sessionEnd: whether the session passed
     std::string sender;
     std::string receiver;
     std::string name;

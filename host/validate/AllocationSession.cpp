@@ -7,23 +7,22 @@
 
 #include "DocumentExchanges.h"
 #include "kit/Utf.h"
-#include "kit/reference/ExchangeText.h"
+#include "kit/document/ExchangeText.h"
 
 namespace pellar::validate {
 
 namespace {
 
-using reference::Exchange;
-using reference::GivenAnswer;
+using document::Exchange;
+using document::GivenAnswer;
 
 // What the exchange's peers answer: its standing answers, then each send's own.
 std::vector<GivenAnswer> answersOf(const Exchange &exchange) {
     std::vector<GivenAnswer> answers = exchange.given;
-    for (const reference::Step &step : exchange.steps) {
-        if (step.out) {
-            const std::u16string &receiver =
-                step.out->receiverAppletID.empty() ? step.out->receiverKind : step.out->receiverAppletID;
-            answers.push_back({receiver, step.out->name, step.out->reply});
+    for (const document::Step &step : exchange.steps) {
+        if (const document::OutboundStep *out = step.out()) {
+            const std::u16string &receiver = out->receiverAppletID.empty() ? out->receiverKind : out->receiverAppletID;
+            answers.push_back({receiver, out->name, out->reply});
         }
     }
     return answers;
@@ -48,7 +47,7 @@ std::string SessionCall::label() const {
     return entryName() + message + (line != 0 ? " (line " + std::to_string(line) + ")" : "");
 }
 
-AllocationSession::AllocationSession(const reference::ReferenceDocument &document) : setup(document.setup()) {
+AllocationSession::AllocationSession(const document::MessageDocument &document) : setup(document.setup()) {
     SessionCall start{SessionCall::Entry::initialize, u"initialize", {}, 0, {}};
     for (const GivenAnswer &given : setup.given) {
         start.answers.push_back(given);
@@ -82,7 +81,7 @@ void AllocationSession::addExchange(const Exchange &exchange) {
         return;  // the session starts once, with the set-up's launch text
     }
     const std::vector<GivenAnswer> answers = answersOf(exchange);
-    for (const reference::InboundStep &first : exchange.first) {
+    for (const document::InboundStep &first : exchange.first) {
         add({SessionCall::Entry::processMessage, first.name, expanded(first.payload), exchange.line, answers});
     }
     add({SessionCall::Entry::processMessage, exchange.in.name, expanded(exchange.in.payload), exchange.line, answers});
@@ -103,7 +102,7 @@ void AllocationSession::add(SessionCall call) {
 }
 
 std::u16string AllocationSession::expanded(const std::u16string &text) {
-    return reference::expandText(text, kit::pathToUtf16(configFile));
+    return document::expandText(text, kit::pathToUtf16(configFile));
 }
 
 }  // namespace pellar::validate

@@ -12,18 +12,18 @@
 #include <string>
 #include <vector>
 
-#include "kit/reference/Exchange.h"
-#include "kit/reference/ReferenceDocument.h"
+#include "kit/document/Exchange.h"
+#include "kit/document/MessageDocument.h"
 
 namespace pellar::validate {
 
 struct SessionCall {
     enum class Entry { initialize, processMessage, finalize };
     Entry entry = Entry::processMessage;
-    std::u16string name;                          // the message's name
-    std::u16string text;                          // its payload, or the text of initialize or finalize
-    int line = 0;                                 // the exchange it comes from
-    std::vector<reference::GivenAnswer> answers;  // what the peers answer from this call on
+    std::u16string name;                         // the message's name
+    std::u16string text;                         // its payload, or the text of initialize or finalize
+    int line = 0;                                // the exchange it comes from
+    std::vector<document::GivenAnswer> answers;  // what the peers answer from this call on
 
     // "initialize", "processMessage", "finalize": as the out-of-memory line names it.
     std::string entryName() const;
@@ -33,7 +33,7 @@ struct SessionCall {
 
 class AllocationSession {
 public:
-    explicit AllocationSession(const reference::ReferenceDocument &document);
+    explicit AllocationSession(const document::MessageDocument &document);
     ~AllocationSession();
     AllocationSession(const AllocationSession &) = delete;
     AllocationSession &operator=(const AllocationSession &) = delete;
@@ -41,11 +41,11 @@ public:
     const std::vector<SessionCall> &calls() const { return steps; }
 
 private:
-    void addExchange(const reference::Exchange &exchange);
+    void addExchange(const document::Exchange &exchange);
     void add(SessionCall call);
     std::u16string expanded(const std::u16string &text);
 
-    const reference::Exchange &setup;
+    const document::Exchange &setup;
     std::vector<SessionCall> steps;
     std::filesystem::path configFile;
     std::u16string finalizeText;

@@ -3,6 +3,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <utility>
 
 #include "DocumentExchanges.h"
 #include "ModuleImage.h"
@@ -11,10 +12,6 @@
 namespace pellar::validate {
 
 namespace {
-
-// What the free slot holds before the call: a value no library may leave there, so that
-// a slot it forgets to write shows.
-bool unwrittenSlot(const char16_t * /*text*/) { return false; }
 
 class Stopwatch {
 public:
@@ -66,19 +63,19 @@ int AppletUnderTest::finalize(const char16_t *text) {
     return result;
 }
 
-void AppletUnderTest::checkAnswer(const std::string &name, const char16_t *answer, FreeStringCallback slot) {
-    if (answer == nullptr) {
+void AppletUnderTest::checkAnswer(const std::string &name, const kit::CheckedAnswer &answer) {
+    if (answer.pointer == nullptr) {
         problem("processMessage " + name + " answered a null pointer");
         return;
     }
-    const std::string text = shown(answer);
-    if (slot == &unwrittenSlot) {
+    const std::string text = shown(answer.text);
+    if (answer.slotUnwritten) {
         problem("processMessage " + name + " left the free slot unwritten");
-    } else if (slot != nullptr) {
-        if (!slot(answer)) {
+    } else if (answer.freeFunction != nullptr) {
+        if (!answer.freeResult) {
             problem("the free function of the answer \"" + text + "\" to " + name + " refused it");
         }
-    } else if (!ModuleImage::contains(copy.copyPath(), answer) && outsideImage.size() < 20) {
+    } else if (!ModuleImage::contains(copy.copyPath(), answer.pointer) && outsideImage.size() < 20) {
         outsideImage.push_back("the static answer \"" + text + "\" to " + name + " lies outside the library's image");
     }
 }
@@ -95,35 +92,32 @@ std::u16string AppletUnderTest::processRaw(const MessageRecord *record) {
     const std::string name = record == nullptr                ? std::string("(a null record)")
                              : record->messageName == nullptr ? std::string("(a null name)")
                                                               : shown(record->messageName);
-    FreeStringCallback slot = &unwrittenSlot;
     const Stopwatch watch;
-    const char16_t *answer = copy.processMessage(record, &slot);
+    kit::CheckedAnswer answer = kit::CheckedCall::processMessage(copy.processMessage, record);
     timed("processMessage " + name, watch.seconds());
-    // Copied before the free function runs: it may scribble over the text.
-    std::u16string text = answer != nullptr ? std::u16string(answer) : std::u16string();
-    checkAnswer(name, answer, slot);
-    return text;
+    checkAnswer(name, answer);
+    return std::move(answer.text);
 }
 
-reference::EntryPoints AppletUnderTest::entryPoints() {
-    return reference::EntryPoints{
+document::EntryPoints AppletUnderTest::entryPoints() {
+    return document::EntryPoints{
         [this](const std::u16string &launchText) { return initialize(launchText); },
         [this](const std::u16string &text) { return finalize(text.c_str()); },
         [this](const std::u16string &name, const std::u16string &payload) { return process(name, payload); },
     };
 }
 
-void AppletUnderTest::start(const reference::Exchange &setup) {
-    for (const reference::GivenAnswer &given : setup.given) {
+void AppletUnderTest::start(const document::Exchange &setup) {
+    for (const document::GivenAnswer &given : setup.given) {
         host.answer(given.receiver, given.messageName, given.text);
     }
     initialize(setup.launch.value_or(u""));
 }
 
-reference::Outcome AppletUnderTest::play(const reference::Exchange &setup, const reference::Exchange &exchange,
-                                         reference::Exchange *expected) {
-    reference::ExchangeRunner runner(host, entryPoints());
-    reference::Outcome outcome = runner.run(setup, exchange);
+document::Outcome AppletUnderTest::play(const document::Exchange &setup, const document::Exchange &exchange,
+                                        document::Exchange *expected) {
+    document::ExchangeRunner runner(host, entryPoints());
+    document::Outcome outcome = runner.run(setup, exchange);
     configPath = kit::pathToUtf16(runner.configPath());
     if (expected != nullptr) {
         *expected = runner.expanded(exchange);
@@ -131,9 +125,9 @@ reference::Outcome AppletUnderTest::play(const reference::Exchange &setup, const
     return outcome;
 }
 
-std::string AppletUnderTest::playAndCompare(const reference::Exchange &setup, const reference::Exchange &exchange) {
-    reference::Exchange expected;
-    const reference::Outcome outcome = play(setup, exchange, &expected);
+std::string AppletUnderTest::playAndCompare(const document::Exchange &setup, const document::Exchange &exchange) {
+    document::Exchange expected;
+    const document::Outcome outcome = play(setup, exchange, &expected);
     return DocumentExchanges::difference(DocumentExchanges::rendered(expected.steps, expected.answer),
                                          DocumentExchanges::rendered(outcome.steps, outcome.answer));
 }

@@ -12,10 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "kit/CheckedCall.h"
 #include "kit/OwnedRecord.h"
 #include "kit/PrivateAppletCopy.h"
-#include "kit/reference/ExchangeRunner.h"
-#include "kit/reference/RecordingHost.h"
+#include "kit/RecordingHost.h"
+#include "kit/document/ExchangeRunner.h"
 
 namespace pellar::validate {
 
@@ -43,18 +44,18 @@ public:
     std::u16string processRaw(const MessageRecord *record);
 
     // The entry points for the exchange runner, through the checks above.
-    reference::EntryPoints entryPoints();
+    document::EntryPoints entryPoints();
     // The set-up every example starts from: its standing answers and its initialize.
-    void start(const reference::Exchange &setup);
+    void start(const document::Exchange &setup);
     // Plays one exchange on this (fresh) copy; expected, when given, receives the
     // exchange with its placeholders filled in, for comparing with the outcome.
-    reference::Outcome play(const reference::Exchange &setup, const reference::Exchange &exchange,
-                            reference::Exchange *expected = nullptr);
+    document::Outcome play(const document::Exchange &setup, const document::Exchange &exchange,
+                           document::Exchange *expected = nullptr);
     // The local configuration file of the last exchange played, as its texts name it.
     const std::u16string &lastConfigPath() const { return configPath; }
     // Plays it and compares: empty when the library did what the block says, else where
     // the two part.
-    std::string playAndCompare(const reference::Exchange &setup, const reference::Exchange &exchange);
+    std::string playAndCompare(const document::Exchange &setup, const document::Exchange &exchange);
 
     // Unloads the copy; false (and a problem) when the module stayed mapped.
     bool unload();
@@ -70,11 +71,11 @@ public:
     // The version of the records that process(name, payload) hands over.
     std::int32_t recordVersion = 3;
 
-    reference::RecordingHost host;  // outlives the copy, which may log while it unloads
+    kit::RecordingHost host;  // outlives the copy, which may log while it unloads
 
 private:
     void timed(const std::string &what, double seconds);
-    void checkAnswer(const std::string &name, const char16_t *answer, FreeStringCallback slot);
+    void checkAnswer(const std::string &name, const kit::CheckedAnswer &answer);
 
     kit::PrivateAppletCopy copy;
     std::vector<std::string> found;

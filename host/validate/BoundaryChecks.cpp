@@ -15,7 +15,7 @@ namespace pellar::validate {
 
 namespace {
 
-using reference::Exchange;
+using document::Exchange;
 
 constexpr const char16_t *invalidArguments = u"InvalidArguments";
 

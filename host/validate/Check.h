@@ -9,7 +9,7 @@
 #include <string>
 
 #include "CheckResult.h"
-#include "kit/reference/ReferenceDocument.h"
+#include "kit/document/MessageDocument.h"
 
 namespace pellar::validate {
 
@@ -18,7 +18,7 @@ class PayloadSchemas;
 // What every check is given.
 struct CheckContext {
     std::filesystem::path library;
-    const reference::ReferenceDocument &document;
+    const document::MessageDocument &document;
     const PayloadSchemas &schemas;
     int timeLimitSeconds = 120;  // what one check may take in its child process
 };

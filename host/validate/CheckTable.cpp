@@ -8,7 +8,7 @@
 
 namespace pellar::validate {
 
-std::vector<Check> CheckTable::all(const reference::ReferenceDocument &document) {
+std::vector<Check> CheckTable::all(const document::MessageDocument &document) {
     std::vector<Check> checks{
         {"boundary.exports",
          "the library exports initialize, processMessage and finalize and, where the file's "
@@ -34,7 +34,7 @@ std::vector<Check> CheckTable::all(const reference::ReferenceDocument &document)
          &BoundaryChecks::staticAnswers},
         {"boundary.quiet", "the library writes nothing to standard output or standard error", &BoundaryChecks::quiet},
     };
-    for (const reference::Exchange &exchange : document.exchanges()) {
+    for (const document::Exchange &exchange : document.exchanges()) {
         checks.push_back({"exchange.line" + std::to_string(exchange.line) + "." + kit::toUtf8(exchange.in.name),
                           "the library does what the example exchange at line " + std::to_string(exchange.line) +
                               " of the message reference shows, byte for byte",

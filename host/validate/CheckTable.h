@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "Check.h"
-#include "kit/reference/ReferenceDocument.h"
+#include "kit/document/MessageDocument.h"
 
 namespace pellar::validate {
 
 class CheckTable {
 public:
-    static std::vector<Check> all(const reference::ReferenceDocument &document);
+    static std::vector<Check> all(const document::MessageDocument &document);
 };
 
 }  // namespace pellar::validate

@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "kit/Utf.h"
-#include "kit/reference/ExchangeText.h"
+#include "kit/document/ExchangeText.h"
 
 namespace pellar::validate {
 
@@ -13,10 +13,9 @@ std::string clipped(const std::string &line) { return line.size() > 100 ? line.s
 
 }  // namespace
 
-std::vector<const reference::Exchange *> DocumentExchanges::ofThisPlatform(
-    const reference::ReferenceDocument &document) {
-    std::vector<const reference::Exchange *> exchanges;
-    for (const reference::Exchange &exchange : document.exchanges()) {
+std::vector<const document::Exchange *> DocumentExchanges::ofThisPlatform(const document::MessageDocument &document) {
+    std::vector<const document::Exchange *> exchanges;
+    for (const document::Exchange &exchange : document.exchanges()) {
         if (exchange.holdsHere() && exchange.error.empty()) {
             exchanges.push_back(&exchange);
         }
@@ -24,15 +23,15 @@ std::vector<const reference::Exchange *> DocumentExchanges::ofThisPlatform(
     return exchanges;
 }
 
-bool DocumentExchanges::isMessage(const reference::Exchange &exchange) {
+bool DocumentExchanges::isMessage(const document::Exchange &exchange) {
     return exchange.in.name != u"initialize" && exchange.in.name != u"finalize";
 }
 
-const reference::Exchange *DocumentExchanges::quietMessage(const reference::ReferenceDocument &document) {
-    for (const reference::Exchange *exchange : ofThisPlatform(document)) {
+const document::Exchange *DocumentExchanges::quietMessage(const document::MessageDocument &document) {
+    for (const document::Exchange *exchange : ofThisPlatform(document)) {
         bool sends = false;
-        for (const reference::Step &step : exchange->steps) {
-            sends = sends || step.out.has_value();
+        for (const document::Step &step : exchange->steps) {
+            sends = sends || step.out() != nullptr;
         }
         if (isMessage(*exchange) && !sends && exchange->first.empty() && !exchange->config) {
             return exchange;
@@ -41,8 +40,8 @@ const reference::Exchange *DocumentExchanges::quietMessage(const reference::Refe
     return nullptr;
 }
 
-std::string DocumentExchanges::rendered(const std::vector<reference::Step> &steps, const std::u16string &answer) {
-    return reference::renderSteps(steps, answer);
+std::string DocumentExchanges::rendered(const std::vector<document::Step> &steps, const std::u16string &answer) {
+    return document::renderSteps(steps, answer);
 }
 
 std::string DocumentExchanges::difference(const std::string &expected, const std::string &actual) {
@@ -64,7 +63,7 @@ std::string DocumentExchanges::difference(const std::string &expected, const std
     }
 }
 
-std::string DocumentExchanges::label(const reference::Exchange &exchange) {
+std::string DocumentExchanges::label(const document::Exchange &exchange) {
     return "line " + std::to_string(exchange.line) + " (" + kit::toUtf8(exchange.in.name) + ")";
 }
 

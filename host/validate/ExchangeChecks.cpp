@@ -35,7 +35,7 @@ void conform(const PayloadSchemas &schemas, Findings &findings, Tally &tally, co
 
 }  // namespace
 
-CheckResult ExchangeChecks::one(const CheckContext &context, const reference::Exchange &exchange) {
+CheckResult ExchangeChecks::one(const CheckContext &context, const document::Exchange &exchange) {
     if (!exchange.error.empty()) {
         return CheckResult::fail("the block does not follow the format: " + exchange.error);
     }
@@ -67,23 +67,23 @@ CheckResult ExchangeChecks::schemas(const CheckContext &context) {
     }
     Findings findings;
     Tally tally;
-    for (const reference::Exchange *exchange : DocumentExchanges::ofThisPlatform(context.document)) {
+    for (const document::Exchange *exchange : DocumentExchanges::ofThisPlatform(context.document)) {
         AppletUnderTest applet(context.library);
         if (!applet.loaded()) {
             return CheckResult::fail(applet.error());
         }
-        reference::Exchange expected;
-        const reference::Outcome outcome = applet.play(context.document.setup(), *exchange, &expected);
+        document::Exchange expected;
+        const document::Outcome outcome = applet.play(context.document.setup(), *exchange, &expected);
         applet.unload();
         const std::string where = DocumentExchanges::label(*exchange);
         if (expected.in.name != u"finalize") {
             conform(context.schemas, findings, tally, where, Kind::read, expected.in.name, expected.in.payload);
         }
-        for (const reference::Step &step : outcome.steps) {
-            if (step.out) {
-                conform(context.schemas, findings, tally, where, Kind::sent, step.out->name, step.out->payload);
-                if (step.out->reply) {
-                    conform(context.schemas, findings, tally, where, Kind::answer, step.out->name, *step.out->reply);
+        for (const document::Step &step : outcome.steps) {
+            if (const document::OutboundStep *out = step.out()) {
+                conform(context.schemas, findings, tally, where, Kind::sent, out->name, out->payload);
+                if (out->reply) {
+                    conform(context.schemas, findings, tally, where, Kind::answer, out->name, *out->reply);
                 }
             }
         }

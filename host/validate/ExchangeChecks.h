@@ -4,13 +4,13 @@
 // and every payload of every exchange against the payload schemas.
 
 #include "Check.h"
-#include "kit/reference/Exchange.h"
+#include "kit/document/Exchange.h"
 
 namespace pellar::validate {
 
 class ExchangeChecks {
 public:
-    static CheckResult one(const CheckContext &context, const reference::Exchange &exchange);
+    static CheckResult one(const CheckContext &context, const document::Exchange &exchange);
     static CheckResult schemas(const CheckContext &context);
 };
 

@@ -11,6 +11,7 @@
 #include "OutOfMemoryRule.h"
 #include "OutputCapture.h"
 #include "TranscriptHost.h"
+#include "kit/CheckedCall.h"
 #include "kit/OwnedRecord.h"
 #include "kit/PrivateAppletCopy.h"
 
@@ -45,6 +46,19 @@ auto armed(Played &played, long failAt, Entry entry) {
     return result;
 }
 
+// processMessage armed, for the kit's checked call, which copies and frees the answer
+// after the armed window has closed.
+struct PendingCall {
+    ProcessMessageFunction processMessage = nullptr;
+    long failAt = 0;
+    Played *played = nullptr;
+};
+PendingCall pending;
+
+const char16_t *PELLARAPPBL_CALL armedProcessMessage(const MessageRecord *record, FreeStringCallback *freeSlot) {
+    return armed(*pending.played, pending.failAt, [&] { return pending.processMessage(record, freeSlot); });
+}
+
 std::string callEntry(Subject &subject, const SessionCall &call, long failAt, Played &played) {
     kit::PrivateAppletCopy &copy = subject.copy;
     switch (call.entry) {
@@ -57,19 +71,13 @@ std::string callEntry(Subject &subject, const SessionCall &call, long failAt, Pl
             break;
     }
     kit::OwnedRecord message = kit::OwnedRecord::toApplet(call.name, call.text);
-    const MessageRecord *record = message.record();
-    FreeStringCallback freeSlot = nullptr;
-    const char16_t *answer = armed(played, failAt, [&] { return copy.processMessage(record, &freeSlot); });
-    const std::u16string text = answer != nullptr ? std::u16string(answer) : std::u16string();
-    const bool freed = answer != nullptr && freeSlot != nullptr;
-    if (freed) {
-        freeSlot(answer);
-    }
-    return OutOfMemoryRule::answerLine(answer != nullptr ? text.c_str() : nullptr, freed);
+    pending = {copy.processMessage, failAt, &played};
+    const kit::CheckedAnswer answer = kit::CheckedCall::processMessage(&armedProcessMessage, message.record());
+    return OutOfMemoryRule::answerLine(answer);
 }
 
 Played play(Subject &subject, const SessionCall &call, long failAt) {
-    for (const reference::GivenAnswer &answer : call.answers) {
+    for (const document::GivenAnswer &answer : call.answers) {
         subject.host.peers().answer(answer.receiver, answer.messageName, answer.text);
     }
     subject.host.take();

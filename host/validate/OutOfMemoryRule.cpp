@@ -49,8 +49,10 @@ bool endsOutOfMemory(const std::string &entryPoint, const std::string &failing, 
     if (lines.size() < 2 || lines.size() - 2 > cleanLines.size()) {
         return false;
     }
+    kit::CheckedAnswer empty;
+    empty.pointer = u"";
     const std::string fallback =
-        entryPoint == "processMessage" ? OutOfMemoryRule::answerLine(u"", false) : OutOfMemoryRule::answerLine(0);
+        entryPoint == "processMessage" ? OutOfMemoryRule::answerLine(empty) : OutOfMemoryRule::answerLine(0);
     const std::string &line = lines[lines.size() - 2];
     return lines.back() == fallback && line.rfind("log 40 ", 0) == 0 &&
            endsWith(line, ": " + entryPoint + " failed: out of memory") &&
@@ -70,11 +72,14 @@ std::string printedOfItsOwn(const std::string &printed, const std::string &clean
 
 }  // namespace
 
-std::string OutOfMemoryRule::answerLine(const char16_t *answer, bool freed) {
-    if (answer == nullptr) {
+std::string OutOfMemoryRule::answerLine(const kit::CheckedAnswer &answer) {
+    if (answer.pointer == nullptr) {
         return "answer (null)";
     }
-    return "answer \"" + kit::toUtf8(answer) + "\" " + (freed ? "with its free function" : "static");
+    const char *slot = answer.slotUnwritten             ? "with its free slot unwritten"
+                       : answer.freeFunction != nullptr ? "with its free function"
+                                                        : "static";
+    return "answer \"" + kit::toUtf8(answer.text) + "\" " + slot;
 }
 
 std::string OutOfMemoryRule::answerLine(int result) { return "answer " + std::to_string(result); }

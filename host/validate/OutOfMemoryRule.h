@@ -15,6 +15,8 @@
 #include <cstddef>
 #include <string>
 
+#include "kit/CheckedCall.h"
+
 namespace pellar::validate {
 
 // One point's calls as the check saw them: the transcripts (one line per send, log line
@@ -30,7 +32,7 @@ struct CallRun {
 class OutOfMemoryRule {
 public:
     // The answer line of a call's transcript.
-    static std::string answerLine(const char16_t *answer, bool freed);
+    static std::string answerLine(const kit::CheckedAnswer &answer);
     static std::string answerLine(int result);
 
     // Empty when the point keeps the rule, else what broke it, in one line; absorbed

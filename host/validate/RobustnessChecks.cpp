@@ -9,15 +9,15 @@
 #include "DocumentExchanges.h"
 #include "Findings.h"
 #include "PayloadSchemas.h"
-#include "ResourceUsage.h"
+#include "kit/ResourceUsage.h"
 #include "kit/Utf.h"
 
 namespace pellar::validate {
 
 namespace {
 
-using reference::Exchange;
-using reference::PeerAnswer;
+using document::Exchange;
+using PeerAnswer = std::optional<std::u16string>;
 
 // A character that XML 1.0 cannot carry, put into the text of an answer: inside the
 // first element's text when the answer is markup, else after its first character.
@@ -46,12 +46,13 @@ constexpr Hostile hostileAnswers[] = {
 };
 
 // Every payload the applet sent is a well-formed document (where the build can tell).
-void wellFormedSends(const reference::Outcome &outcome, const std::string &where, Findings &findings) {
-    for (const reference::Step &step : outcome.steps) {
-        if (step.out && !step.out->payload.empty()) {
-            const std::string problem = PayloadSchemas::wellFormed(step.out->payload);
+void wellFormedSends(const document::Outcome &outcome, const std::string &where, Findings &findings) {
+    for (const document::Step &step : outcome.steps) {
+        const document::OutboundStep *out = step.out();
+        if (out != nullptr && !out->payload.empty()) {
+            const std::string problem = PayloadSchemas::wellFormed(out->payload);
             if (!problem.empty()) {
-                std::string what = "the payload of " + kit::toUtf8(step.out->name);
+                std::string what = "the payload of " + kit::toUtf8(out->name);
                 findings.fail(where, what.append(" is ").append(problem));
             }
         }
@@ -77,7 +78,7 @@ std::optional<std::string> playHostile(const CheckContext &context, const Exchan
         findings.fail(applet.error());
         return std::nullopt;
     }
-    reference::Outcome outcome = applet.play(context.document.setup(), exchange);
+    document::Outcome outcome = applet.play(context.document.setup(), exchange);
     applet.unload();
     for (const std::string &problem : applet.problems()) {
         findings.fail(where, problem);
@@ -90,8 +91,8 @@ std::optional<std::string> playHostile(const CheckContext &context, const Exchan
         findings.warn(warning);
     }
     wellFormedSends(outcome, where, findings);
-    if (index < outcome.steps.size() && outcome.steps[index].out) {
-        outcome.steps[index].out->reply.reset();
+    if (index < outcome.steps.size() && outcome.steps[index].out()) {
+        outcome.steps[index].out()->reply.reset();
     }
     std::string story = DocumentExchanges::rendered(outcome.steps, outcome.answer);
     replaceAll(story, kit::toUtf8(applet.lastConfigPath()), "{config}");
@@ -106,14 +107,14 @@ CheckResult RobustnessChecks::hostilePeers(const CheckContext &context) {
     int runs = 0;
     for (const Exchange *exchange : DocumentExchanges::ofThisPlatform(context.document)) {
         for (std::size_t index = 0; index < exchange->steps.size(); ++index) {
-            const auto &out = exchange->steps[index].out;
+            const document::OutboundStep *out = exchange->steps[index].out();
             if (!out || !out->reply || !tried.insert({out->receiverAppletID + out->receiverKind, out->name}).second) {
                 continue;
             }
             std::optional<std::string> nullStory;
             for (const Hostile &hostile : hostileAnswers) {
                 Exchange changed = *exchange;
-                changed.steps[index].out->reply = hostile.make(*out->reply);
+                changed.steps[index].out()->reply = hostile.make(*out->reply);
                 const std::string where =
                     DocumentExchanges::label(*exchange) + ", " + kit::toUtf8(out->name) + " answered " + hostile.name;
                 const auto story = playHostile(context, changed, index, where, findings);
@@ -144,28 +145,29 @@ CheckResult RobustnessChecks::xmlCharacters(const CheckContext &context) {
     for (const Exchange *exchange : DocumentExchanges::ofThisPlatform(context.document)) {
         // Every answer of every peer, the standing ones of the set-up included, carries
         // U+0001, so that each one that reaches a payload shows there.
-        reference::Exchange setup = context.document.setup();
-        for (reference::GivenAnswer &given : setup.given) {
+        document::Exchange setup = context.document.setup();
+        for (document::GivenAnswer &given : setup.given) {
             if (given.text) {
                 given.text = withUncarriable(*given.text);
             }
         }
         Exchange changed = *exchange;
-        for (reference::GivenAnswer &given : changed.given) {
+        for (document::GivenAnswer &given : changed.given) {
             if (given.text) {
                 given.text = withUncarriable(*given.text);
             }
         }
-        for (reference::Step &step : changed.steps) {
-            if (step.out && step.out->reply) {
-                step.out->reply = withUncarriable(*step.out->reply);
+        for (document::Step &step : changed.steps) {
+            document::OutboundStep *out = step.out();
+            if (out != nullptr && out->reply) {
+                out->reply = withUncarriable(*out->reply);
             }
         }
         AppletUnderTest applet(context.library);
         if (!applet.loaded()) {
             return CheckResult::fail(applet.error());
         }
-        const reference::Outcome outcome = applet.play(setup, changed);
+        const document::Outcome outcome = applet.play(setup, changed);
         applet.unload();
         const std::string where = DocumentExchanges::label(*exchange);
         for (const std::string &problem : applet.problems()) {
@@ -192,14 +194,14 @@ CheckResult RobustnessChecks::nestedMessages(const CheckContext &context) {
             return CheckResult::fail(applet.error());
         }
         std::optional<std::u16string> innerAnswer;
-        applet.host.onSend = [&](const reference::SentMessage &) {
+        applet.host.onSend = [&](const kit::SentMessage &) {
             if (!innerAnswer) {
                 innerAnswer = u"";  // once, and not again from inside itself
                 innerAnswer = applet.process(inner->in.name, inner->in.payload);
             }
         };
-        reference::Exchange expected;
-        const reference::Outcome outcome = applet.play(context.document.setup(), *exchange, &expected);
+        document::Exchange expected;
+        const document::Outcome outcome = applet.play(context.document.setup(), *exchange, &expected);
         applet.host.onSend = nullptr;
         applet.unload();
         const std::string where = DocumentExchanges::label(*exchange);
@@ -231,7 +233,7 @@ CheckResult RobustnessChecks::loadCycles(const CheckContext &context) {
         return CheckResult::fail("the document has no exchange of a message that sends nothing");
     }
     Findings findings;
-    ResourceUsage warm;
+    kit::ResourceUsage warm;
     for (int round = 1; round <= rounds; ++round) {
         {
             AppletUnderTest applet(context.library);
@@ -247,10 +249,10 @@ CheckResult RobustnessChecks::loadCycles(const CheckContext &context) {
             }
         }
         if (round == warmUpRounds) {
-            warm = ResourceUsage::now();
+            warm = kit::ResourceUsage::now();
         }
     }
-    const ResourceUsage last = ResourceUsage::now();
+    const kit::ResourceUsage last = kit::ResourceUsage::now();
     const long long memory = static_cast<long long>(last.memoryBytes) - static_cast<long long>(warm.memoryBytes);
     const long handles = last.handles - warm.handles;
     const std::string figures = "memory " + std::to_string(memory / 1024) + " KiB, handles " + std::to_string(handles) +

@@ -12,7 +12,7 @@ namespace pellar::validate {
 namespace {
 
 // Every text of the record and its flags.
-std::string sentLine(const reference::SentMessage &message) {
+std::string sentLine(const kit::SentMessage &message) {
     std::string line = "sent";
     for (const kit::TextField &field : kit::textFields) {
         line += " [" + kit::toUtf8(message.*field.inOwned) + "]";
@@ -31,7 +31,7 @@ TranscriptHost *TranscriptHost::current = nullptr;
 TranscriptHost::TranscriptHost() {
     table.sendMessage = &TranscriptHost::sendCallback;
     table.log = &TranscriptHost::logCallback;
-    recording.onSend = [this](const reference::SentMessage &message) { record(sentLine(message)); };
+    recording.onSend = [this](const kit::SentMessage &message) { record(sentLine(message)); };
     current = this;
 }
 

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "PellarAppBL/PellarAppBL.h"
-#include "kit/reference/RecordingHost.h"
+#include "kit/RecordingHost.h"
 
 namespace pellar::validate {
 
@@ -26,7 +26,7 @@ public:
 
     const HostCallbacks *callbacks() const { return &table; }
     // Where the peers' answers are scripted.
-    reference::RecordingHost &peers() { return recording; }
+    kit::RecordingHost &peers() { return recording; }
 
     void record(const std::string &line);
     // The lines since the last take, one per line break.
@@ -38,7 +38,7 @@ private:
                                              const char16_t *text1, const char16_t *text2, const char16_t *format, ...);
 
     static TranscriptHost *current;
-    reference::RecordingHost recording;
+    kit::RecordingHost recording;
     HostCallbacks table{};
     std::string lines;
 };

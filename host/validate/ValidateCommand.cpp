@@ -19,13 +19,13 @@ namespace {
 
 enum ExitStatus { passed = 0, failed = 1, usageError = 2, libraryError = 3 };
 
-reference::ReferenceDocument compiledReference() {
+document::MessageDocument compiledDocument() {
     for (const EmbeddedDocument &document : embeddedDocuments()) {
         if (std::string(document.name) == "messages.md") {
-            return reference::ReferenceDocument::fromText(document.text(), "messages.md");
+            return document::MessageDocument::fromText(document.text(), "messages.md");
         }
     }
-    return reference::ReferenceDocument::fromText("", "messages.md");
+    return document::MessageDocument::fromText("", "messages.md");
 }
 
 void list(const std::vector<Check> &checks, const ValidateOptions &options) {
@@ -115,7 +115,7 @@ int ValidateCommand::run(const std::vector<std::string> &arguments,
         std::cout << ValidateOptions::usage();
         return passed;
     }
-    const reference::ReferenceDocument document = compiledReference();
+    const document::MessageDocument document = compiledDocument();
     if (!document.error().empty()) {
         std::cerr << "pellview-host validate: the compiled-in message reference: " << document.error() << '\n';
         return failed;

@@ -3,7 +3,8 @@
 # .clang-format (include/ has its own column limit), clang-tidy with the root
 # .clang-tidy over the sources of the library, the reference host and the host-side kit
 # (the Linux backends: the Windows ones are compiled by the Windows step; one member
-# naming style across the three), and no include in src that points to a higher layer.
+# naming style across the three), and no include in src, the host or the kit that points
+# to a higher layer (the check itself shown to fail a planted one).
 # Any finding fails the step.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
@@ -13,6 +14,7 @@ cd "$PELLAR_ROOT"
 status=0
 say "include layers"
 bash scripts/check-layers || status=1
+bash tests/host/PlantedLayerInclude.sh "$PELLAR_ROOT" >/dev/null || status=1
 say "architecture map"
 bash scripts/check-map || status=1
 

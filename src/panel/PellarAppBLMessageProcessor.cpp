@@ -66,7 +66,7 @@ int PellarAppBLMessageProcessor::launch(const std::u16string &launchText, const 
     // change the set-up, so the answer is not looked at.
     commandCenterClient->sendToCommandCenter(u"ZHDC.CmdCntr.registerMsg", subscriptionPayload(), u"", u"", u"");
 
-    // Kept exactly as answered: it goes into search addresses as it is.
+    // Kept exactly as answered: search addresses carry it as a query value.
     idvClientID = sendToApplet(peers::containerApplet, peers::version, u"getIDVClientID", u"");
 
     locale = fetchLocale(*this);

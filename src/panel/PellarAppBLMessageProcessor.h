@@ -43,7 +43,8 @@ public:
 
     // The UI's search and learn-more actions.
     HandlerResult HandleMessagesFromUI(std::u16string_view payload);
-    std::u16string getConfiguredString(const std::u16string &key, const char16_t *defaultText);
+    // The text of the local configuration's entry for key, empty when it has none.
+    std::u16string getConfiguredEntry(const std::u16string &key);
     // A copy of the localization of a key text ("key=default text"), so that callers hold
     // no reference into the cache.
     std::u16string getLocalizedString(const std::u16string &keySpecification);

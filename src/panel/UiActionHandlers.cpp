@@ -10,6 +10,7 @@
 #include "clients/ContainerClient.h"
 #include "clients/LocalizationClient.h"
 #include "clients/StringFunctions.h"
+#include "clients/WebAddress.h"
 #include "messaging/Peers.h"
 #include "panel/PanelLog.h"
 #include "panel/PellarAppBLMessageProcessor.h"
@@ -53,22 +54,69 @@ bool textOfMarkup(const std::u16string &markup, std::u16string &text) {
            parser.stringValueForXQuery(u"/configuredText", text);
 }
 
-// The search text goes in exactly as the UI sent it, and the base is not looked into.
+// Whether a base address may be opened. One that may not counts as absent, with a line
+// that names where it came from and its scheme (never the address itself, which may
+// hold anything).
+bool usableBase(const std::u16string &base, const char16_t *source) {
+    if (base.empty()) {
+        return false;
+    }
+    const BaseVerdict verdict = judgeBaseAddress(base);
+    if (verdict == BaseVerdict::Usable) {
+        return true;
+    }
+    std::u16string scheme(schemeOf(base));
+    if (scheme.empty()) {
+        scheme = u"(none)";
+    }
+    hostLog(PELLARAPPBL_LOG_FAULT, panelComponent,
+            verdict == BaseVerdict::OtherScheme
+                ? u"Refused the base address from %s: scheme %s is not https or http"
+                : u"Refused the base address from %s: an address of scheme %s holding a control character",
+            source, scheme.c_str());
+    return false;
+}
+
+// The configured base of an address: the local configuration's entry, else the
+// dictionary's text for the key, else the built-in address; a source whose address
+// may not be opened counts as absent.
+std::u16string configuredBase(PellarAppBLMessageProcessor &panel, const std::u16string &key,
+                              const char16_t *defaultText) {
+    std::u16string base = panel.getConfiguredEntry(key);
+    if (usableBase(base, (u"the local configuration's " + key).c_str())) {
+        return base;
+    }
+    base = panel.getLocalizedString(key + u"=" + defaultText);
+    if (usableBase(base, (u"the dictionary's " + key).c_str())) {
+        return base;
+    }
+    return defaultText;
+}
+
+// What is appended to the base is percent-encoded so that it cannot change the
+// address's structure; the base itself is used as it is, once judged usable.
 std::u16string searchAddress(PellarAppBLMessageProcessor &panel, XMLParser &payload, const std::u16string &query) {
     std::u16string base;
-    if (!payload.stringValueForXQuery(u"//targetURL", base) || base.empty()) {
-        base = panel.getConfiguredString(u"SearchUrl", defaultSearchUrl);
+    if (!payload.stringValueForXQuery(u"//targetURL", base) || !usableBase(base, u"targetURL")) {
+        base = configuredBase(panel, u"SearchUrl", defaultSearchUrl);
     }
     // The processor keeps the locale in the form the web site expects from now on,
     // changed whole or not at all.
     std::u16string locale = panel.locale;
     replaceAll(locale, u"_", u"-");
     panel.locale.swap(locale);
-    const std::u16string tail = u"&locale=" + panel.locale + u"&x-product=" + panel.idvClientID;
+    std::u16string address = std::move(base);
     if (query.empty()) {
-        return base + u"?sso_inbound=1" + tail;
+        address += u"?sso_inbound=1&locale=";
+    } else {
+        address += u"?k=";
+        appendQueryValue(address, query);
+        address += u"&sso_inbound=1&locale=";
     }
-    return base + u"?k=" + query + u"&sso_inbound=1" + tail;
+    appendQueryValue(address, panel.locale);
+    address += u"&x-product=";
+    appendQueryValue(address, panel.idvClientID);
+    return address;
 }
 
 bool searchEventWanted(XMLParser &payload) {
@@ -135,7 +183,7 @@ HandlerResult PellarAppBLMessageProcessor::HandleMessagesFromUI(std::u16string_v
             sendAnalyticsEvent(event);
         }
     } else if (action == u"openLearnMoreURL") {
-        const std::u16string base = getConfiguredString(u"LearnMoreUrl", defaultLearnMoreUrl);
+        const std::u16string base = configuredBase(*this, u"LearnMoreUrl", defaultLearnMoreUrl);
         answer = container.requestIDVJump(signOnJumpTo(base + u"?sso_inbound=1"));
         event.eventCode = u"ZHDC_PELLAR_LEARNMORE";
         sendAnalyticsEvent(event);
@@ -145,8 +193,7 @@ HandlerResult PellarAppBLMessageProcessor::HandleMessagesFromUI(std::u16string_v
     return actOnJumpAnswer(container, answer);
 }
 
-std::u16string PellarAppBLMessageProcessor::getConfiguredString(const std::u16string &key,
-                                                                const char16_t *defaultText) {
+std::u16string PellarAppBLMessageProcessor::getConfiguredEntry(const std::u16string &key) {
     LocalConfig *config = getLocalConfig();
     // The configuration does not change once loaded: an entry's text is read from its
     // markup once, not at every action.
@@ -154,22 +201,17 @@ std::u16string PellarAppBLMessageProcessor::getConfiguredString(const std::u16st
         return decoded->second;
     }
     std::u16string configured = config->getConfigValue(pellarAppID, key);
-    if (!configured.empty()) {
-        std::u16string text;
-        if (!textOfMarkup(configured, text)) {
-            return configured;
-        }
-        if (!text.empty()) {
-            return configuredTexts.emplace(key, std::move(text)).first->second;
-        }
+    if (configured.empty()) {
+        return configured;
     }
-    // The applet's dictionary may supply the string; the default stands when it does not.
-    std::u16string keySpecification = key;
-    if (defaultText != nullptr) {
-        keySpecification += u"=";
-        keySpecification += defaultText;
+    std::u16string text;
+    if (!textOfMarkup(configured, text)) {
+        return configured;
     }
-    return getLocalizedString(keySpecification);
+    if (text.empty()) {
+        return text;
+    }
+    return configuredTexts.emplace(key, std::move(text)).first->second;
 }
 
 std::u16string PellarAppBLMessageProcessor::getLocalizedString(const std::u16string &keySpecification) {

@@ -161,4 +161,26 @@ bool getFileName(const std::u16string &path, std::u16string &output) {
 
 #endif
 
+namespace {
+
+bool isSeparator(char16_t c) { return c == u'\\' || c == u'/'; }
+
+bool isDriveLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+
+}  // namespace
+
+bool namesLocalDrive(std::u16string_view path) {
+    path = path.substr(0, path.find(u'\0'));
+    if (path.size() >= 2 && isSeparator(path[0]) && isSeparator(path[1])) {
+        return false;  // UNC, "\\?\" and "\\.\"
+    }
+    if (path.size() >= 4 && isSeparator(path[0]) && path[1] == u'?' && path[2] == u'?' && isSeparator(path[3])) {
+        return false;  // the object manager's "\??\"
+    }
+    if (path.size() >= 2 && isDriveLetter(path[0]) && path[1] == u':') {
+        return path.size() > 2 && isSeparator(path[2]);
+    }
+    return true;
+}
+
 }  // namespace pellar

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace pellar {
 
@@ -33,6 +34,14 @@ std::u16string pathFindFileNameRule(const std::u16string &path);
 // The shell's canonical form of a path: "." steps dropped, each ".." removes the
 // component before it but never the root ("C:\\", "\\", "\\\\server\\share").
 std::u16string pathCanonicalizeRule(const std::u16string &path);
+
+// Whether path (taken up to its first NUL) may be opened as a file on a local drive.
+// False for the forms that the Windows file system reads elsewhere: a UNC path
+// ("\\\\host\\share", also with "/"), which connects to a file share with the user's
+// credentials; the device and object forms ("\\\\?\\", "\\\\.\\", "\\??\\"), which reach
+// any device or share; and a drive-relative path ("C:foo"), read against a current
+// folder the path does not show. Checked before anything opens the path.
+bool namesLocalDrive(std::u16string_view path);
 
 // The classic path limit of the shell functions, terminator excluded.
 inline constexpr std::size_t classicPathLimit = 259;

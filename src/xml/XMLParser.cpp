@@ -33,9 +33,11 @@ constexpr FaultLines faultLines(const char16_t *serviceText, const char16_t *oth
 // What work stored before the fault stays: callers rely on that for partial maps.
 // Running out of memory is no fault of the input: read as one, it would leave a caller
 // with a default it then keeps for the run. It goes on to the entry point, which
-// answers the whole call as failed for lack of memory.
+// answers the whole call as failed for lack of memory. The system error code is cleared
+// first: the one a line prints is what the work itself left, never an earlier failure's.
 template <typename Work>
 void guarded(const FaultLines &lines, Work &&work) {
+    clearSystemError();
     try {
         work();
     } catch (const std::bad_alloc &) {
@@ -379,6 +381,7 @@ bool XMLParser::addAttributeToNode(const XmlElement &element, const std::u16stri
         xmlLog(PELLARAPPBL_LOG_BUILD_FAULT, u"xmldoc not initialized");
         return false;
     }
+    clearSystemError();
     try {
         need(element.get())->setAttribute(name, carriedAsXml(value));
         return true;

@@ -31,6 +31,7 @@ bool failsNow() {
             traceFailingAllocation();
             armed = true;
         }
+        leaveAllocationFailure();
         return true;
     }
     return false;

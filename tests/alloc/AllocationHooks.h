@@ -5,7 +5,8 @@
 // wraps those two), and, where the platform's XML library lets a program supply its
 // allocator (libxml2), that library's allocations too, installed before the library
 // first allocates. While armed, the allocations are numbered from 1; the one numbered
-// failAt fails (a null result, or std::bad_alloc from operator new).
+// failAt fails (a null result, or std::bad_alloc from operator new), with the system
+// error a failed allocation leaves.
 
 #include <cstddef>
 
@@ -19,6 +20,10 @@ void *newBlock(std::size_t size);
 
 // Installs the XML library's allocator hooks where it has them; call first thing in main.
 void installLibraryHooks();
+// Leaves what a failed allocation leaves: errno ENOMEM, as malloc sets it, and on
+// Windows the thread's last error ERROR_NOT_ENOUGH_MEMORY too, so that a line that
+// prints a system error left from the failure shows against a clean run.
+void leaveAllocationFailure();
 // Writes where the failing allocation is made to stderr, where the platform can tell.
 void traceFailingAllocation();
 // True when a leak checker is built in and finds memory that nothing points to.

@@ -10,7 +10,8 @@
 
 namespace pellar::alloc {
 
-// The point: the session's call at index step, with allocation failAt failing (0: none).
+// The point: the session's call at index step, with allocation failAt failing (0: none;
+// negative: the call is left out).
 struct PointJob {
     int step = 0;
     long failAt = 0;
@@ -27,8 +28,9 @@ struct ChildResult {
 // The longest a child may take (a hang shows as this time-out).
 constexpr unsigned childSeconds = 30;
 
-// Where the children of a Windows sweep write, and the configuration file they read.
-void setChildFiles(const std::string &folder, const std::string &config);
+// Where the children of a Windows sweep write, the configuration file they read and the
+// session they play.
+void setChildFiles(const std::string &folder, const std::string &config, const std::string &session);
 
 // Runs the point in a child process. The child's report is pointReport's text.
 ChildResult runChild(const PointJob &job);

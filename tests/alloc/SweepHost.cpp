@@ -14,13 +14,13 @@ namespace {
 std::string lines;
 std::string configPath;
 int jumpCode = 0;
+std::u16string clientID = u"X1";
 
 std::u16string widened(const std::string &text) { return {text.begin(), text.end()}; }
 
 // The peers' answers, by message name.
 std::u16string answerTo(const std::u16string &name) {
     static const std::map<std::u16string, std::u16string> answers = {
-        {u"getIDVClientID", u"X1"},
         {u"GetLocaleForApplet", u"en_US"},
         {u"OpenIDVJumpURL", u"0"},
         {u"zhdc.analytics.ets.sendEvent", u"ok"},
@@ -30,6 +30,9 @@ std::u16string answerTo(const std::u16string &name) {
         {u"GetAppletRelation",
          u"<relation><relative_name>Pellview_UI</relative_name><relative_version>1.0</relative_version></relation>"},
     };
+    if (name == u"getIDVClientID") {
+        return clientID;
+    }
     if (name == u"OpenIDVJumpURL") {
         return widened(std::to_string(jumpCode));
     }
@@ -126,6 +129,8 @@ const HostCallbacks &sweepCallbacks() {
 void setConfigPath(const std::string &path) { configPath = path; }
 
 void setJumpCode(int code) { jumpCode = code; }
+
+void setClientID(const std::u16string &id) { clientID = id; }
 
 std::string takeTranscript() {
     std::string taken;

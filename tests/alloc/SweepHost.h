@@ -17,6 +17,8 @@ const HostCallbacks &sweepCallbacks();
 void setConfigPath(const std::string &path);
 // The code with which the container answers a sign-on jump (0: opened).
 void setJumpCode(int code);
+// The client ID the container answers with.
+void setClientID(const std::u16string &clientID);
 
 // What the applet handed the host since the last call.
 std::string takeTranscript();

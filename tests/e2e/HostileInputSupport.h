@@ -18,18 +18,16 @@
 
 #ifdef _WIN32
 #include <windows.h>
-// After windows.h, which it needs.
-#include <psapi.h>
 #else
 #include <arpa/inet.h>
 #include <dlfcn.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #endif
 
+#include "kit/ResourceUsage.h"
 #include "kit/Utf.h"
 
 // Under AddressSanitizer freed memory waits in quarantine: the resident size then says
@@ -44,50 +42,6 @@
 
 namespace pellar::test {
 
-// Resident memory of the process, in bytes: now, and the peak since the last
-// resetPeak() (or since the start, where the peak cannot be reset: on Windows).
-struct MemoryUse {
-    std::size_t resident = 0;
-    std::size_t peak = 0;
-};
-
-#ifdef _WIN32
-inline MemoryUse memoryUse() {
-    PROCESS_MEMORY_COUNTERS counters{};
-    counters.cb = sizeof(counters);
-    MemoryUse use;
-    if (K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters))) {
-        use.resident = counters.WorkingSetSize;
-        use.peak = counters.PeakWorkingSetSize;
-    }
-    return use;
-}
-inline void resetPeak() {}
-#else
-// VmRSS and VmHWM of /proc/self/status; the peak falls back on getrusage.
-inline MemoryUse memoryUse() {
-    MemoryUse use;
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        std::size_t kilobytes = 0;
-        if (key == "VmRSS:" && status >> kilobytes) {
-            use.resident = kilobytes * 1024;
-        } else if (key == "VmHWM:" && status >> kilobytes) {
-            use.peak = kilobytes * 1024;
-        }
-    }
-    if (use.peak == 0) {
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
-        use.peak = static_cast<std::size_t>(usage.ru_maxrss) * 1024;
-    }
-    return use;
-}
-// Sets the peak back to the present resident size, where the kernel allows it.
-inline void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
-#endif
-
 inline constexpr std::size_t megabytes = 1024 * 1024;
 
 // What one case costs: wall time and the growth of the process's resident memory, at
@@ -96,8 +50,8 @@ inline constexpr std::size_t megabytes = 1024 * 1024;
 class ResourceProbe {
 public:
     ResourceProbe() : started(std::chrono::steady_clock::now()) {
-        resetPeak();
-        before = memoryUse();
+        kit::ResourceUsage::resetPeak();
+        before = kit::ResourceUsage::now();
     }
 
     // PELLAR_TEST_TIME_SCALE multiplies the time bound, for runs under a slow checker
@@ -107,13 +61,15 @@ public:
         if (const char *scale = std::getenv("PELLAR_TEST_TIME_SCALE")) {
             maxTime *= std::max(1, std::atoi(scale));
         }
-        const MemoryUse after = memoryUse();
+        const kit::ResourceUsage after = kit::ResourceUsage::now();
         EXPECT_LT(elapsed, maxTime) << "the case took "
                                     << std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count() << " ms";
         // Where the peak could not be reset, a peak that this case did not raise says
         // nothing about it.
-        const std::size_t peakGrowth = after.peak > before.peak ? after.peak - before.resident : 0;
-        const std::size_t residualGrowth = after.resident > before.resident ? after.resident - before.resident : 0;
+        const std::uint64_t peakGrowth =
+            after.peakResidentBytes > before.peakResidentBytes ? after.peakResidentBytes - before.residentBytes : 0;
+        const std::uint64_t residualGrowth =
+            after.residentBytes > before.residentBytes ? after.residentBytes - before.residentBytes : 0;
         EXPECT_LT(peakGrowth, maxPeakGrowth) << "peak resident memory grew by " << peakGrowth / megabytes << " MB";
 #ifndef PELLAR_ADDRESS_SANITIZER
         EXPECT_LT(residualGrowth, maxResidualGrowth)
@@ -126,7 +82,7 @@ public:
 
 private:
     std::chrono::steady_clock::time_point started;
-    MemoryUse before;
+    kit::ResourceUsage before;
 };
 
 inline std::string randomToken() {

@@ -2,6 +2,7 @@
 // load starts afresh, memory stays flat, and nothing is left in the temporary folder
 // (the private copies of the loader go to a folder of this test's own).
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "HostileInputSupport.h"
 #include "LibraryTest.h"
+#include "kit/ResourceUsage.h"
 
 namespace pellar::test {
 namespace {
@@ -103,19 +105,19 @@ TEST(LoadUnloadCycles, AThousandLoadsKeepMemoryFlatAndLeaveNothingBehind) {
     for (int i = 0; i < warmUpCycles; ++i) {
         ASSERT_NO_FATAL_FAILURE(cycle(host));
     }
-    const std::size_t settled = memoryUse().resident;
+    const std::uint64_t settled = kit::ResourceUsage::now().residentBytes;
     const unsigned long settledSlot = lowestFreeThreadSlot();
     for (int i = 0; i < measuredCycles; ++i) {
         ASSERT_NO_FATAL_FAILURE(cycle(host));
     }
-    const std::size_t after = memoryUse().resident;
+    const std::uint64_t after = kit::ResourceUsage::now().residentBytes;
     EXPECT_TRUE(temporary.empty()) << "files were left in " << temporary.folder;
     EXPECT_EQ(lowestFreeThreadSlot(), settledSlot) << "each load kept a thread-local storage slot";
     EXPECT_EQ(host.unfreedAnswers(), 0u);
     EXPECT_EQ(host.unknownFrees(), 0);
 #ifndef PELLAR_ADDRESS_SANITIZER
     // A leak of two kilobytes a cycle would show as 1.8 MB.
-    const std::size_t growth = after > settled ? after - settled : 0;
+    const std::uint64_t growth = after > settled ? after - settled : 0;
     EXPECT_LT(growth, megabytes) << "resident memory grew by " << growth / 1024 << " KB over " << measuredCycles
                                  << " cycles";
 #else

@@ -40,7 +40,7 @@ TEST_F(RunLifetimeTest, ASecondStartTakesTheNewIdentityAndKeepsWhatTheRunLearnt)
     host.answer(u"HXContainer_BL", u"getIDVClientID", Answer::of(u"X2"));
     host.answer(u"LocManager_CoreExt", u"GetLocaleForApplet", Answer::of(u"de_DE"));
     host.answer(u"LocManager_CoreExt", u"LocalizeData",
-                Answer::of(u"<localizedData><data>second start's text</data></localizedData>"));
+                Answer::of(u"<localizedData><data>https://second.test/start</data></localizedData>"));
     ASSERT_EQ(initialize(launchArguments(u"Stock_BL", u"2.0", u"inst-2", u"D:\\Zorvex\\Stock")), 0);
     host.clear();
 
@@ -72,7 +72,7 @@ TEST_F(RunLifetimeTest, ASecondStartTakesTheNewIdentityAndKeepsWhatTheRunLearnt)
     const SentMessage lookup = host.sentNamed(u"LocalizeData").at(0);
     EXPECT_EQ(elementText(lookup.payload, u"appletID"), u"Stock_BL");
     EXPECT_EQ(elementText(lookup.payload, u"path"), u"D:\\Zorvex\\Stock\\resource\\Dictionary");
-    EXPECT_EQ(jumpAddress(), u"second start's text?k=cats&sso_inbound=1&locale=de-DE&x-product=X2");
+    EXPECT_EQ(jumpAddress(), u"https://second.test/start?k=cats&sso_inbound=1&locale=de-DE&x-product=X2");
 }
 
 }  // namespace

@@ -73,16 +73,16 @@ TEST_F(SearchActionTest, AddressesFollowTheSearchTextAndTheTarget) {
         {"empty search text", search(u""), defaultSearchUrl + u"?sso_inbound=1&locale=en-US&x-product=X1"},
         {"empty search element", u"<d><message>openSearchURL</message><queryData/></d>",
          defaultSearchUrl + u"?sso_inbound=1&locale=en-US&x-product=X1"},
-        {"search text unescaped", search(u"a&amp;b c?d=e"),
-         defaultSearchUrl + u"?k=a&b c?d=e&sso_inbound=1&locale=en-US&x-product=X1"},
+        {"search text as one value", search(u"a&amp;b c?d=e"),
+         defaultSearchUrl + u"?k=a%26b%20c?d=e&sso_inbound=1&locale=en-US&x-product=X1"},
         {"target wins", search(u"cats", u"<targetURL>https://t.test/find?x=1</targetURL>"),
          u"https://t.test/find?x=1?k=cats&sso_inbound=1&locale=en-US&x-product=X1"},
         {"empty target ignored", search(u"cats", u"<targetURL></targetURL>"),
          defaultSearchUrl + u"?k=cats&sso_inbound=1&locale=en-US&x-product=X1"},
         {"elements at any depth",
          u"<a><b><message>openSearchURL</message></b><c><d><queryData>q</queryData>"
-         u"</d><targetURL>T</targetURL></c></a>",
-         u"T?k=q&sso_inbound=1&locale=en-US&x-product=X1"},
+         u"</d><targetURL>https://t.test/</targetURL></c></a>",
+         u"https://t.test/?k=q&sso_inbound=1&locale=en-US&x-product=X1"},
     };
     start();
     for (const auto &c : cases) {
@@ -106,11 +106,11 @@ TEST_F(SearchActionTest, LocaleAndClientIDGoInAsTheStartUpGotThem) {
     host.answer(u"LocManager_CoreExt", u"GetLocaleForApplet", Answer::of(u"de_DE_x"));
     host.answer(u"HXContainer_BL", u"getIDVClientID", Answer::none());
     start();
-    fromUI(search(u"k", u"<targetURL>T</targetURL>"));
-    EXPECT_EQ(jumpAddress(), u"T?k=k&sso_inbound=1&locale=de-DE-x&x-product=");
+    fromUI(search(u"k", u"<targetURL>https://t.test/</targetURL>"));
+    EXPECT_EQ(jumpAddress(), u"https://t.test/?k=k&sso_inbound=1&locale=de-DE-x&x-product=");
     host.clear();
-    fromUI(search(u"k", u"<targetURL>T</targetURL>"));
-    EXPECT_EQ(jumpAddress(), u"T?k=k&sso_inbound=1&locale=de-DE-x&x-product=");
+    fromUI(search(u"k", u"<targetURL>https://t.test/</targetURL>"));
+    EXPECT_EQ(jumpAddress(), u"https://t.test/?k=k&sso_inbound=1&locale=de-DE-x&x-product=");
 }
 
 TEST_F(SearchActionTest, OnlyTheExactTextFalseStopsTheSearchEvent) {
@@ -186,7 +186,8 @@ TEST_F(SearchActionTest, CodesOfTheJumpDecideLineAlertDialogAndAnswer) {
     for (const auto &c : cases) {
         host.answer(u"HXContainer_BL", u"OpenIDVJumpURL", Answer::of(c.answer));
         host.clear();
-        EXPECT_EQ(fromUI(search(u"cats", u"<targetURL>T</targetURL>")).text, c.reply) << kit::toUtf8(c.answer);
+        EXPECT_EQ(fromUI(search(u"cats", u"<targetURL>https://t.test/</targetURL>")).text, c.reply)
+            << kit::toUtf8(c.answer);
         Lines expectedLines{{PELLARAPPBL_LOG_PROGRESS, u"Inside HandleMessagesFromUI"}};
         expectedLines.insert(expectedLines.end(), c.lines.begin(), c.lines.end());
         EXPECT_EQ(panelLines(), expectedLines) << kit::toUtf8(c.answer);
@@ -206,7 +207,7 @@ TEST_F(SearchActionTest, NoNetworkComesInOrderEventLineThenAlert) {
             sentAtErrorLine = sentNames();
         }
     };
-    EXPECT_EQ(fromUI(search(u"cats", u"<targetURL>T</targetURL>")).text, u"Failure");
+    EXPECT_EQ(fromUI(search(u"cats", u"<targetURL>https://t.test/</targetURL>")).text, u"Failure");
     host.onLog = nullptr;
     EXPECT_EQ(sentAtErrorLine, (Names{u"OpenIDVJumpURL", u"zhdc.analytics.ets.sendEvent"}));
     EXPECT_EQ(sentNames(), (Names{u"OpenIDVJumpURL", u"zhdc.analytics.ets.sendEvent", u"ShowAlert"}));
@@ -243,7 +244,7 @@ TEST_F(SearchActionTest, ProxyDialogRequestIsTheFixedContainerText) {
     host.answer(u"HXContainer_BL", u"OpenIDVJumpURL", Answer::of(u"190"));
     host.answer(u"HXContainer_BL", u"ShowProxyDialog", Answer::of(u"false"));
     start();
-    EXPECT_EQ(fromUI(search(u"cats", u"<targetURL>T</targetURL>")).text, u"Failure");
+    EXPECT_EQ(fromUI(search(u"cats", u"<targetURL>https://t.test/</targetURL>")).text, u"Failure");
     const SentMessage dialog = host.sentNamed(u"ShowProxyDialog").at(0);
     EXPECT_TRUE(hasTexts(dialog, {{"receiverAppletID", u"HXContainer_BL"},
                                   {"senderAppletInstanceID", u"inst-1"},
@@ -255,7 +256,7 @@ TEST_F(SearchActionTest, JumpWithoutAnAnswerFailsButIsStillReported) {
     for (const Answer &silence : {Answer::none(), Answer::of(u"")}) {
         host.answer(u"HXContainer_BL", u"OpenIDVJumpURL", silence);
         start();
-        EXPECT_EQ(fromUI(search(u"cats", u"<targetURL>T</targetURL>")).text, u"Failure");
+        EXPECT_EQ(fromUI(search(u"cats", u"<targetURL>https://t.test/</targetURL>")).text, u"Failure");
         EXPECT_EQ(sentNames(), (Names{u"OpenIDVJumpURL", u"zhdc.analytics.ets.sendEvent"}));
         EXPECT_EQ(panelLines(), (Lines{{PELLARAPPBL_LOG_PROGRESS, u"Inside HandleMessagesFromUI"},
                                        {PELLARAPPBL_LOG_PROGRESS, u"openIDVJumpUrl got no answer"}}));
@@ -274,7 +275,7 @@ TEST_F(SearchActionTest, HostWithoutSendCallbackGetsFailure) {
 TEST_F(SearchActionTest, LocalConfigurationIsFetchedOnceAndOnlyWhenNeeded) {
     configureLocal("<e name=\"SearchUrl\">https://cfg.test/s</e>");
     start();
-    fromUI(search(u"a", u"<targetURL>T</targetURL>"));
+    fromUI(search(u"a", u"<targetURL>https://t.test/</targetURL>"));
     EXPECT_TRUE(host.sentNamed(u"GetLocalConfigXmlPath").empty());
     host.clear();
     fromUI(search(u"b"));
@@ -330,7 +331,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SearchActionTest, SearchWithoutSearchTextElementDoesNothing) {
     start();
     for (const char16_t *payload : {u"<d><message>openSearchURL</message></d>",
-                                    u"<d><message>openSearchURL</message><targetURL>T</targetURL></d>"}) {
+                                    u"<d><message>openSearchURL</message><targetURL>https://t.test/</targetURL></d>"}) {
         host.clear();
         EXPECT_EQ(fromUI(payload).text, u"Failure");
         EXPECT_TRUE(host.sent().empty());

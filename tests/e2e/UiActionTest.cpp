@@ -113,7 +113,7 @@ TEST_F(UiActionE2ETest, ActionsAreServedAfterFinalize) {
     start();
     EXPECT_EQ(finalize(u"bye"), 1);
     host.clear();
-    EXPECT_EQ(fromUI(search(u"cats", u"<targetURL>T</targetURL>")).text, u"Success");
+    EXPECT_EQ(fromUI(search(u"cats", u"<targetURL>https://t.test/</targetURL>")).text, u"Success");
     EXPECT_EQ(sentNames(), (Names{u"OpenIDVJumpURL", u"zhdc.analytics.ets.sendEvent"}));
 }
 

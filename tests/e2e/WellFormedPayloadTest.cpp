@@ -1,8 +1,8 @@
 // Every payload the applet sends is well-formed XML, whatever a peer's plain-text answer
 // holds. The container's client ID and the locale are answers taken as they are and go
-// into the search address; a character XML cannot carry there leaves the address out of
-// the jump request, with the XML layer's fault line, on every platform alike, and the
-// rest of the search goes on.
+// into the search address as query values: a character XML cannot carry reaches the
+// address as the percent-encoded bytes of its UTF-8 form (U+FFFD for a surrogate out of
+// its pair), so the jump request keeps its address on every platform alike.
 
 #include <string>
 #include <vector>
@@ -17,18 +17,19 @@ namespace {
 struct Uncarried {
     const char *name;
     std::u16string character;
+    std::u16string encoded;
 };
 
 const std::vector<Uncarried> &uncarriedCharacters() {
     static const std::vector<Uncarried> characters{
-        {"U+0001", u"\u0001"},
-        {"backspace", u"\b"},
-        {"vertical tab", u"\v"},
-        {"U+001F", u"\x1f"},
-        {"U+FFFE", u"\xfffe"},
-        {"U+FFFF", u"\xffff"},
-        {"lone high surrogate", std::u16string(1, char16_t(0xD800))},
-        {"lone low surrogate", std::u16string(1, char16_t(0xDFFF))},
+        {"U+0001", u"\u0001", u"%01"},
+        {"backspace", u"\b", u"%08"},
+        {"vertical tab", u"\v", u"%0B"},
+        {"U+001F", u"\x1f", u"%1F"},
+        {"U+FFFE", u"\xfffe", u"%EF%BF%BE"},
+        {"U+FFFF", u"\xffff", u"%EF%BF%BF"},
+        {"lone high surrogate", std::u16string(1, char16_t(0xD800)), u"%EF%BF%BD"},
+        {"lone low surrogate", std::u16string(1, char16_t(0xDFFF)), u"%EF%BF%BD"},
     };
     return characters;
 }
@@ -66,7 +67,7 @@ protected:
     }
 };
 
-TEST_F(WellFormedPayloadTest, ACharacterXmlCannotCarryLeavesTheSearchAddressOutOfTheJump) {
+TEST_F(WellFormedPayloadTest, ACharacterXmlCannotCarryReachesTheSearchAddressEncoded) {
     struct Source {
         const char16_t *peer;
         const char16_t *request;
@@ -87,18 +88,16 @@ TEST_F(WellFormedPayloadTest, ACharacterXmlCannotCarryLeavesTheSearchAddressOutO
             }
             const auto jumps = host.sentNamed(u"OpenIDVJumpURL");
             ASSERT_EQ(jumps.size(), 1u);
-            EXPECT_FALSE(elementText(jumps[0].payload, u"redirectURI").has_value());
+            const std::u16string clientID =
+                source.usualAnswer == std::u16string(u"X1") ? u"a" + uncarried.encoded + u"b" : u"X1";
+            const std::u16string locale =
+                source.usualAnswer == std::u16string(u"X1") ? u"en-US" : u"a" + uncarried.encoded + u"b";
+            EXPECT_EQ(elementText(jumps[0].payload, u"redirectURI"),
+                      defaultSearchUrl + u"?k=cats&sso_inbound=1&locale=" + locale + u"&x-product=" + clientID);
             EXPECT_EQ(elementText(jumps[0].payload, u"clientId"), u"ZorvexPellarClient1");
             EXPECT_EQ(elementText(jumps[0].payload, u"responseType"), u"token");
-            EXPECT_EQ(elementText(jumps[0].payload, u"errorHandlingEnabled"), u"");
             EXPECT_EQ(host.sentNamed(u"zhdc.analytics.ets.sendEvent").size(), 1u);
-
-            const auto faults = xmlFaults();
-            ASSERT_EQ(faults.size(), 1u);
-            EXPECT_EQ(faults[0].format, u"Caught exception in ... addChildToNode. com error:%x  system error:%d");
-            EXPECT_EQ(faults[0].text.find(u"Caught exception in ... addChildToNode. com error:80070057  system error:"),
-                      0u)
-                << kit::toUtf8(faults[0].text);
+            EXPECT_TRUE(xmlFaults().empty());
         }
     }
 }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "run/ExpectationChecker.h"
+#include "session/ExpectationChecker.h"
 
 namespace pellar::host {
 namespace {

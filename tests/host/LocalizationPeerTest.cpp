@@ -5,6 +5,7 @@
 
 #include "RecordingTraceWriter.h"
 #include "peers/LocalizationPeer.h"
+#include "peers/PseudoLocale.h"
 #include "peers/XmlReader.h"
 
 namespace pellar::host {
@@ -119,6 +120,39 @@ TEST_F(LocalizationPeerTest, TellsTheSessionLocale) {
     EXPECT_EQ(writer.count(TraceEvent::Kind::warning), 0);
     EXPECT_EQ(ask(u"Translate", payload), u"");
     EXPECT_EQ(writer.count(TraceEvent::Kind::warning), 1);
+}
+
+TEST_F(LocalizationPeerTest, ThePseudoLocaleServesTheEnglishTextsAccentedBracketedAndLonger) {
+    settings.locale = PseudoLocale::name;
+    auto path = u"C:\\Apps\\Pellview\\resource\\Dictionary";
+    auto served = texts(ask(u"LocalizeData", request(path,
+                                                     u"<data>$$$/ZHDC/Pellview/Heading</data>"
+                                                     u"<data>$$$/ZHDC/Pellview/Missing</data>")));
+    // Markup characters survive the trip; a key English has no text for stays empty, so
+    // the applet's own default shows in plain English.
+    EXPECT_EQ(served, (std::vector<std::u16string>{u"[Ƒíšĥ & <Çĥíþš> ······]", u""}));
+    EXPECT_EQ(writer.count(TraceEvent::Kind::warning), 0);
+}
+
+TEST(PseudoLocaleTest, AccentsLettersKeepsTheRestAndAddsTwoFifths) {
+    struct Case {
+        std::u16string_view english;
+        std::u16string_view pseudo;
+    };
+    for (const Case &c : std::vector<Case>{
+             {u"Search", u"[Šéàŕçĥ ···]"},
+             {u"Go", u"[Ĝö ·]"},
+             {u"", u"[ ·]"},
+             {u"LEARN MORE", u"[ĹÉÀŔÑ ṀÖŔÉ ····]"},
+             {u"50% & ü", u"[50% & ü ···]"},
+         }) {
+        EXPECT_EQ(PseudoLocale::of(c.english), c.pseudo);
+        EXPECT_TRUE(PseudoLocale::looksPseudo(PseudoLocale::of(c.english)));
+        // About 40% longer: never shorter than 1.4 times the English, brackets aside.
+        EXPECT_GE((PseudoLocale::of(c.english).size() - 2) * 5, c.english.size() * 7);
+    }
+    EXPECT_FALSE(PseudoLocale::looksPseudo(u"Search"));
+    EXPECT_FALSE(PseudoLocale::looksPseudo(u"[Search ···]"));
 }
 
 }  // namespace

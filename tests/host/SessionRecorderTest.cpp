@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "kit/Utf.h"
-#include "run/ExpectationChecker.h"
+#include "record/SessionRecorder.h"
+#include "session/ExpectationChecker.h"
 #include "session/SessionReader.h"
-#include "session/SessionRecorder.h"
 
 namespace pellar::host {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "compare/StepTraceCollector.h"
 #include "compare/TraceComparison.h"
-#include "trace/StepTraceCollector.h"
 #include "trace/Trace.h"
 
 namespace pellar::host {

@@ -123,5 +123,34 @@ INSTANTIATE_TEST_SUITE_P(
                       FileNameCase{"separatorOnly", u"\\", u"\\"}, FileNameCase{"empty", u"", u""}),
     [](const ::testing::TestParamInfo<FileNameCase> &row) { return std::string(row.param.what); });
 
+TEST(NamesLocalDriveTest, RefusesSharesDevicesAndDriveRelativePaths) {
+    const struct {
+        std::u16string path;
+        bool local;
+    } cases[] = {
+        {u"C:\\Apps\\Pellview\\config.xml", true},
+        {u"c:/Apps/config.xml", true},
+        {u"Z:\\", true},
+        {u"config.xml", true},
+        {u"resource\\config.xml", true},
+        {u"\\Apps\\config.xml", true},
+        {u"\\\\host\\share\\c.xml", false},
+        {u"//host/share/c.xml", false},
+        {u"\\/host\\share", false},
+        {u"\\\\?\\C:\\Apps\\config.xml", false},
+        {u"\\\\?\\UNC\\host\\share\\c.xml", false},
+        {u"\\\\.\\C:\\Apps\\config.xml", false},
+        {u"\\\\.\\pipe\\name", false},
+        {u"\\??\\UNC\\host\\share\\c.xml", false},
+        {u"C:config.xml", false},
+        {u"C:", false},
+        {std::u16string(u"\\\\host\\share\0C:\\x", 17), false},
+        {std::u16string(u"C:\\x\0\\\\host", 11), true},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(namesLocalDrive(c.path), c.local) << std::string(c.path.begin(), c.path.end());
+    }
+}
+
 }  // namespace
 }  // namespace pellar

@@ -2,15 +2,6 @@
 
 namespace pellar::test {
 
-namespace {
-
-bool bogusFree(const char16_t * /*text*/) {
-    ADD_FAILURE() << "the library left the free slot unwritten and the host called what it held";
-    return false;
-}
-
-}  // namespace
-
 int LibraryTest::initialize(const std::u16string &launchText) {
     return library.initialize(launchText.c_str(), &host.callbacks());
 }
@@ -18,16 +9,8 @@ int LibraryTest::initialize(const std::u16string &launchText) {
 int LibraryTest::finalize(const std::u16string &text) { return library.finalize(text.c_str()); }
 
 Reply LibraryTest::process(kit::OwnedRecord &message) {
-    Reply reply;
-    FreeStringCallback slot = &bogusFree;
-    reply.pointer = library.processMessage(message.record(), &slot);
-    reply.freeFunction = slot;
-    if (reply.pointer != nullptr) {
-        reply.text = reply.pointer;
-    }
-    if (slot != nullptr && slot != &bogusFree) {
-        reply.freeResult = slot(reply.pointer);
-    }
+    Reply reply = kit::CheckedCall::processMessage(library.processMessage, message.record());
+    EXPECT_FALSE(reply.slotUnwritten) << "the library left the free slot unwritten";
     return reply;
 }
 

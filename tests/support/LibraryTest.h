@@ -6,18 +6,14 @@
 
 #include "FakeHost.h"
 #include "LaunchArguments.h"
+#include "kit/CheckedCall.h"
 #include "kit/OwnedRecord.h"
 #include "kit/PrivateAppletCopy.h"
 
 namespace pellar::test {
 
 // What processMessage handed back, read the way a host reads it.
-struct Reply {
-    const char16_t *pointer = nullptr;          // the returned pointer itself
-    std::u16string text;                        // its text, copied before any free
-    FreeStringCallback freeFunction = nullptr;  // what the library wrote into the slot
-    bool freeResult = false;                    // what freeFunction returned (when called)
-};
+using Reply = kit::CheckedAnswer;
 
 // Base of the end-to-end tests: a fake host and a freshly loaded private copy of the
 // library (loaded before the test body runs, unloaded after it, before the host goes).
@@ -28,9 +24,8 @@ protected:
     // initialize with the given launch text and the fake host's callbacks.
     int initialize(const std::u16string &launchText);
     int finalize(const std::u16string &text);
-    // processMessage with a free slot that starts out as a bogus non-null value (so a
-    // slot the library forgets to write shows); copies the answer, then calls the free
-    // function once when the library gave one.
+    // processMessage as kit::CheckedCall makes it (the answer copied, then freed once with
+    // the function the library gave); a slot the library left unwritten fails the test.
     Reply process(kit::OwnedRecord &message);
     Reply process(const std::u16string &messageName, const std::u16string &payload = u"");
 

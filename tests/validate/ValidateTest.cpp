@@ -20,7 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/Utf.h"
-#include "kit/reference/ReferenceDocument.h"
+#include "kit/document/MessageDocument.h"
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define PELLAR_SANITIZER_HEAP 1
@@ -44,21 +44,21 @@ constexpr bool allocationsCanFail = true;
 const std::string outOfMemoryCheck = "contract.out-of-memory";
 
 // The document the validator has compiled in, as the source tree holds it.
-const pellar::reference::ReferenceDocument &reference() {
-    static const pellar::reference::ReferenceDocument document(PELLAR_SOURCE_DIR "/docs/messages.md");
+const pellar::document::MessageDocument &messageDocument() {
+    static const pellar::document::MessageDocument document(PELLAR_SOURCE_DIR "/docs/messages.md");
     return document;
 }
 
-std::string checkOf(const pellar::reference::Exchange &exchange) {
+std::string checkOf(const pellar::document::Exchange &exchange) {
     return "exchange.line" + std::to_string(exchange.line) + "." + pellar::kit::toUtf8(exchange.in.name);
 }
 
 // The exchange checks of the exchanges that send a message of that name.
 Names exchangesSending(const std::u16string &name) {
     Names names;
-    for (const auto &exchange : reference().exchanges()) {
+    for (const auto &exchange : messageDocument().exchanges()) {
         for (const auto &step : exchange.steps) {
-            if (step.out && step.out->name == name && exchange.platform != "windows") {
+            if (step.out() && step.out()->name == name && exchange.platform != "windows") {
                 names.insert(checkOf(exchange));
             }
         }
@@ -70,7 +70,7 @@ Names exchangesSending(const std::u16string &name) {
 // set-up or as the message itself.
 Names exchangesHandingOver(const std::u16string &name) {
     Names names;
-    for (const auto &exchange : reference().exchanges()) {
+    for (const auto &exchange : messageDocument().exchanges()) {
         bool hands = exchange.in.name == name;
         for (const auto &first : exchange.first) {
             hands = hands || first.name == name;
@@ -151,7 +151,7 @@ TEST(Validate, TheBuiltLibraryPassesEveryCheck) {
     for (const std::string &name : withResult(results, "skipped")) {
         EXPECT_TRUE(name.rfind("exchange.", 0) == 0 || (!allocationsCanFail && name == outOfMemoryCheck)) << name;
     }
-    EXPECT_GT(withResult(results, "passed").size(), reference().exchanges().size());
+    EXPECT_GT(withResult(results, "passed").size(), messageDocument().exchanges().size());
 }
 
 struct PlantedFault {

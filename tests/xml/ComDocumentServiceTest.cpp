@@ -21,7 +21,7 @@
 #include "xml/windows/ComDocument.h"
 #include "xml/windows/ComIdentifiers.h"
 #include "xml/windows/ComPtr.h"
-#include "xml/windows/DocumentLimits.h"
+#include "xml/DocumentLimits.h"
 #include "xml/windows/DocumentService.h"
 #include "xml/windows/Variant.h"
 

@@ -1,5 +1,6 @@
 // readTextFile and initWithXMLPath: local files only, read by our own code.
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <ostream>
@@ -173,6 +174,35 @@ TEST_F(PathTest, PathIsALocalFileNeverAUrlAndNothingIsDecompressed) {
     EXPECT_FALSE(parser.initWithXMLPath(compressed.widePath()));
     EXPECT_FALSE(parser.initWithXMLPath(u"http://127.0.0.1:9/a.xml"));
     EXPECT_EQ(lines().size(), 3u);
+}
+
+// A path that does not name a file on a local drive is never opened (on Windows it
+// would connect to a file share with the user's credentials, or reach a device): it
+// fails as a missing file does. On other systems these are relative names that do not
+// exist, with the same line.
+TEST_F(PathTest, PathsOffTheLocalDrivesFailAsMissingFiles) {
+    TempFile file("<a>x</a>");
+    std::string local = file.path();
+    std::replace(local.begin(), local.end(), '/', '\\');
+    const std::string driveRelative =
+        local.size() > 3 && local[1] == ':' ? local.substr(0, 2) + local.substr(3) : "C:" + local;
+    const std::string paths[] = {"\\\\127.0.0.1\\share\\c.xml",
+                                 "//127.0.0.1/share/c.xml",
+                                 "\\\\?\\" + local,
+                                 "\\\\.\\" + local,
+                                 "\\??\\" + local,
+                                 driveRelative};
+    for (const std::string &path : paths) {
+        const std::size_t before = lines().size();
+        XMLParser parser;
+        EXPECT_FALSE(parser.initWithXMLPath(kit::toUtf16(path))) << path;
+        ASSERT_EQ(lines().size(), before + 1) << linesForHumans();
+        expectLine(
+            lines().back(), 40,
+            u"Failed to load xml " + kit::toUtf16(path) + u". system error:" + kit::toUtf16(std::to_string(ENOENT)));
+        std::u16string text;
+        EXPECT_FALSE(readTextFile(kit::toUtf16(path), text)) << path;
+    }
 }
 
 TEST_F(PathTest, PathIsTakenUpToItsFirstNul) {

@@ -148,9 +148,9 @@ TEST_F(BuildTest, OperationsWithoutDocumentWriteTheirLine) {
 TEST_F(BuildTest, AttributeOnAnEmptyElementHandleIsAMissingHandleFault) {
     XMLParser builder;
     ASSERT_TRUE(builder.initWithXMLString(u"<r/>"));
-    pellar::test::setLastSystemError(7);
+    pellar::test::setLastSystemError(7);  // left from before: not the operation's
     EXPECT_FALSE(builder.addAttributeToNode(XmlElement(), u"a", u"1"));
-    expectOneLine(50, u"Error Occured. com error:80004003 system error:7\n");
+    expectOneLine(50, u"Error Occured. com error:80004003 system error:0\n");
 }
 
 TEST_F(BuildTest, NodeMarkupIsTheFirstChildOnly) {

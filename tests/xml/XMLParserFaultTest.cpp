@@ -21,7 +21,15 @@ using xmlservice::XmlServiceFault;
 // How a scripted call ends.
 enum class Outcome { succeeds, serviceFault, otherFault };
 
+// The system error code a scripted failure leaves, as a failing call of the service
+// does; the one left before the operation began is another.
+constexpr int operationError = 5;
+constexpr int earlierError = 12;
+
 void act(Outcome outcome) {
+    if (outcome != Outcome::succeeds) {
+        pellar::test::setLastSystemError(operationError);
+    }
     if (outcome == Outcome::serviceFault) {
         throw XmlServiceFault{0x80070005u};
     }
@@ -187,7 +195,8 @@ TEST_P(FaultBranchTest, FaultIsLoggedAndTheOperationFails) {
     auto node = std::make_shared<ScriptedNode>(u"r", 3);
     node->hook = failOn(c.failingCall, c.failingUse, c.outcome);
     host.clear();
-    pellar::test::setLastSystemError(5);
+    // Left by an earlier failure (an allocation, say): the line prints the operation's own.
+    pellar::test::setLastSystemError(earlierError);
     EXPECT_FALSE(run(c.operation, node));
     expectOneLine(c.level, c.text);
 }

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <iostream>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -120,6 +121,66 @@ TEST_F(HardeningTest, NestingDeeperThanTheLimitFailsAndFailsFast) {
     std::u16string value;
     EXPECT_TRUE(parser.stringValueForXQuery(u"/e", value));  // the first document stays
     EXPECT_EQ(value, u"x");
+}
+
+// One start tag with count attributes, the first namespaces of them namespace
+// declarations.
+std::u16string tagWith(std::size_t count, std::size_t namespaces = 0) {
+    std::u16string tag = u"<e";
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::u16string number = kit::toUtf16(std::to_string(i));
+        tag += i < namespaces ? u" xmlns:n" + number + u"='urn:" + number + u"'" : u" a" + number + u"=''";
+    }
+    return tag + u"/>";
+}
+
+// A parser's check for repeated attributes grows with the square of their number: a
+// start tag beyond the limit is refused before it is parsed, as a payload and in a file.
+TEST_F(HardeningTest, StartTagsBeyondTheAttributeLimitDoNotParse) {
+    const struct {
+        const char *why;
+        std::u16string text;
+        bool parses;
+    } cases[] = {
+        {"64 attributes", u"<r>" + tagWith(PELLARAPPBL_MAX_ATTRIBUTES) + u"</r>", true},
+        {"64 with namespace declarations", u"<r>" + tagWith(PELLARAPPBL_MAX_ATTRIBUTES, 30) + u"</r>", true},
+        {"65 attributes", u"<r>" + tagWith(PELLARAPPBL_MAX_ATTRIBUTES + 1) + u"</r>", false},
+        {"65 with namespace declarations", u"<r>" + tagWith(PELLARAPPBL_MAX_ATTRIBUTES + 1, 1) + u"</r>", false},
+        {"65 on the root, text beyond ASCII", tagWith(PELLARAPPBL_MAX_ATTRIBUTES + 1) + u"<!-- \u00E9 -->", false},
+        {"a megabyte of attributes", u"<r>" + tagWith(100000) + u"</r>", false},
+        {"a megabyte of namespace declarations", u"<r>" + tagWith(50000, 50000) + u"</r>", false},
+        {"many on many tags", u"<r>" + repeat(tagWith(PELLARAPPBL_MAX_ATTRIBUTES), 100) + u"</r>", true},
+    };
+    for (const auto &c : cases) {
+        XMLParser parser;
+        EXPECT_EQ(parser.initWithXMLString(c.text), c.parses) << c.why;
+        const TempFile file(kit::toUtf8(c.text));
+        XMLParser fromFile;
+        EXPECT_EQ(fromFile.initWithXMLPath(kit::toUtf16(file.path())), c.parses) << c.why << " (file)";
+    }
+    // Attributes a document type declaration gives defaults join every tag of their
+    // element: no more may be declared. (The Windows build refuses every declaration.)
+    const auto declaring = [](std::size_t count) {
+        std::u16string text = u"<!DOCTYPE r [<!ATTLIST e";
+        for (std::size_t i = 0; i < count; ++i) {
+            text += u" a" + kit::toUtf16(std::to_string(i)) + u" CDATA 'v'";
+        }
+        return text + u">]><r><e/></r>";
+    };
+    XMLParser parser;
+#ifndef _WIN32
+    EXPECT_TRUE(parser.initWithXMLString(declaring(PELLARAPPBL_MAX_ATTRIBUTES)));
+#endif
+    EXPECT_FALSE(parser.initWithXMLString(declaring(PELLARAPPBL_MAX_ATTRIBUTES + 1)));
+    EXPECT_FALSE(parser.initWithXMLString(declaring(70000)));
+}
+
+TEST_F(HardeningTest, AnEmptyElementIsALevel) {
+    XMLParser parser;
+    EXPECT_TRUE(parser.initWithXMLString(repeat(u"<e>", 255) + u"<b/>" + repeat(u"</e>", 255)));
+    EXPECT_FALSE(parser.initWithXMLString(repeat(u"<e>", 256) + u"<b/>" + repeat(u"</e>", 256)));
+    const TempFile deep(kit::toUtf8(repeat(u"<e>", 256) + u"<b a='/'/>" + repeat(u"</e>", 256)));
+    EXPECT_FALSE(parser.initWithXMLPath(kit::toUtf16(deep.path())));
 }
 
 TEST_F(HardeningTest, LargePayloadsParseOrFailCleanly) {

@@ -353,9 +353,11 @@ TEST_F(QueryTest, AttributeMapOfANodeThatIsNotAnElementIsAMissingHandleFault) {
     ASSERT_EQ(count, 1);
     // Only an XmlNode can name the text node: take it through the child list's own item.
     const XmlNode text(children.get()->item(0));
-    pellar::test::setLastSystemError(42);  // the line carries the thread's last system error code
+    // A code left from before the operation is not the operation's: the missing handle
+    // set none.
+    pellar::test::setLastSystemError(42);
     EXPECT_TRUE(parser.getAttrsMapOfNode(text).empty());
-    expectOneLine(40, u"Caught exception in ... getAttrsMapOfNode. com error:80004003  system error:42");
+    expectOneLine(40, u"Caught exception in ... getAttrsMapOfNode. com error:80004003  system error:0");
 }
 
 TEST_F(QueryTest, RootNodeIsTheDocumentElement) {

@@ -10,13 +10,17 @@
 #include <gtest/gtest.h>
 
 #include "XmlTestSupport.h"
+#include "xml/posix/OutOfMemoryWatch.h"
+#include "xml/posix/QuietErrors.h"
 
 namespace pellar::test {
 namespace {
 
 int hostGenericCalls = 0;
 int hostStructuredCalls = 0;
-int hostContext = 0;
+// Two contexts, so that a handler put back with the other's context shows.
+int hostGenericContext = 0;
+int hostStructuredContext = 0;
 
 void hostGeneric(void *, const char *, ...) { ++hostGenericCalls; }
 void hostStructured(void *, xmlError *) { ++hostStructuredCalls; }
@@ -28,8 +32,8 @@ protected:
         savedGenericContext = xmlGenericErrorContext;
         savedStructured = xmlStructuredError;
         savedStructuredContext = xmlStructuredErrorContext;
-        xmlSetGenericErrorFunc(&hostContext, hostGeneric);
-        xmlSetStructuredErrorFunc(&hostContext, hostStructured);
+        xmlSetGenericErrorFunc(&hostGenericContext, hostGeneric);
+        xmlSetStructuredErrorFunc(&hostStructuredContext, hostStructured);
         hostGenericCalls = 0;
         hostStructuredCalls = 0;
         // Every line the layer logs is written while the host's handlers are in place.
@@ -43,8 +47,8 @@ protected:
     }
 
     static bool hostHandlersInPlace() {
-        return xmlGenericError == hostGeneric && xmlGenericErrorContext == &hostContext &&
-               xmlStructuredError == hostStructured && xmlStructuredErrorContext == &hostContext;
+        return xmlGenericError == hostGeneric && xmlGenericErrorContext == &hostGenericContext &&
+               xmlStructuredError == hostStructured && xmlStructuredErrorContext == &hostStructuredContext;
     }
 
     xmlGenericErrorFunc savedGeneric = nullptr;
@@ -88,6 +92,42 @@ TEST_F(XmlErrorHandlersTest, TheHostsHandlersStayItsOwnAndHearNothingFromTheLaye
     EXPECT_EQ(hostGenericCalls, 0);
     EXPECT_EQ(hostStructuredCalls, 0);
     EXPECT_FALSE(lines().empty()) << "the rejected query and the missing file are logged";
+}
+
+// What libxml2 does with a report when no parser context takes it: the thread's
+// structured handler, with the thread's structured context.
+void reportThroughTheThreadsHandler(xmlParserErrors code) {
+    xmlError error{};
+    error.domain = XML_FROM_MEMORY;
+    error.code = code;
+    error.level = XML_ERR_FATAL;
+    xmlStructuredError(xmlStructuredErrorContext, &error);
+}
+
+TEST_F(XmlErrorHandlersTest, AScopeTellsItsWatchOfRunningOutOfMemoryAndTheHostNothing) {
+    using xmlservice::OutOfMemoryWatch;
+    using xmlservice::QuietErrors;
+    OutOfMemoryWatch untouched;
+    OutOfMemoryWatch watch;
+    {
+        const QuietErrors outer(untouched);
+        {
+            const QuietErrors quiet(watch);
+            reportThroughTheThreadsHandler(XML_ERR_INTERNAL_ERROR);
+            EXPECT_FALSE(watch.ranOut()) << "another error is not running out of memory";
+            reportThroughTheThreadsHandler(XML_ERR_NO_MEMORY);
+            EXPECT_TRUE(watch.ranOut());
+            xmlGenericError(xmlGenericErrorContext, "dropped %d\n", 1);
+        }
+        {
+            const QuietErrors withoutWatch;
+            reportThroughTheThreadsHandler(XML_ERR_NO_MEMORY);
+        }
+        EXPECT_FALSE(untouched.ranOut()) << "each scope reports to its own watch alone";
+    }
+    EXPECT_TRUE(hostHandlersInPlace());
+    EXPECT_EQ(hostGenericCalls, 0);
+    EXPECT_EQ(hostStructuredCalls, 0);
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ Object objectOf(const TraceEvent &e) {
                 Object("session").field("session", e.text).field("library", e.detail).field("folder", e.location));
         case Kind::stepStart:
             return std::move(
-                Object("step").field("number", e.number).field("step", e.text).field("location", e.location));
+                Object("step").field("number", e.step).field("step", e.text).field("location", e.location));
         case Kind::inbound:
             return message("in", e);
         case Kind::inboundAnswer:
@@ -74,7 +74,7 @@ Object objectOf(const TraceEvent &e) {
         }
         case Kind::log:
             return std::move(Object("log")
-                                 .field("level", e.number)
+                                 .field("level", e.level)
                                  .field("module", e.sender)
                                  .field("component", e.name)
                                  .field("text", e.text));
@@ -99,7 +99,7 @@ Object objectOf(const TraceEvent &e) {
         }
         case Kind::sessionEnd: {
             Object o("outcome");
-            o.flag("passed", e.number == 0).field("outcome", e.text);
+            o.flag("passed", e.passed).field("outcome", e.text);
             for (const auto &[name, value] : e.counts) {
                 o.field(name.c_str(), value);
             }

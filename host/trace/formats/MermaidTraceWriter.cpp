@@ -119,7 +119,7 @@ void MermaidTraceWriter::write(const TraceEvent &e) {
             break;
         case Kind::stepStart:
             out << "    Note over Host," << alias("Pellview_BL") << ": "
-                << escaped(std::to_string(e.number) + ". " + e.text) << '\n';
+                << escaped(std::to_string(e.step) + ". " + e.text) << '\n';
             break;
         case Kind::inbound:
             currentTarget = e.receiver;
@@ -140,7 +140,7 @@ void MermaidTraceWriter::write(const TraceEvent &e) {
             break;
         case Kind::log:
             out << "    Note right of " << alias(currentTarget) << ": "
-                << escaped("log " + std::to_string(e.number) + " " + e.text) << '\n';
+                << escaped("log " + std::to_string(e.level) + " " + e.text) << '\n';
             break;
         case Kind::note:
             note(e.sender, e.text);

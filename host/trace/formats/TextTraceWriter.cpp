@@ -73,7 +73,7 @@ void TextTraceWriter::write(const TraceEvent &e) {
             break;
         case Kind::stepStart:
             insideCall = false;
-            out << '\n' << "== " << e.number << ". " << e.text << "    [" << e.location << "]\n";
+            out << '\n' << "== " << e.step << ". " << e.text << "    [" << e.location << "]\n";
             break;
         case Kind::inbound:
             insideCall = false;
@@ -99,7 +99,7 @@ void TextTraceWriter::write(const TraceEvent &e) {
             detail("answer: ", e.null ? "(null)" : orEmpty(e.text));
             break;
         case Kind::log:
-            labelled(("LOG " + std::to_string(e.number)).c_str(),
+            labelled(("LOG " + std::to_string(e.level)).c_str(),
                      e.sender + (e.name.empty() ? "" : "/" + e.name) + ": " + visible(e.text));
             break;
         case Kind::note:

@@ -1,5 +1,6 @@
 #include "trace/formats/TraceFormats.h"
 
+#include "trace/formats/HtmlTraceWriter.h"
 #include "trace/formats/JsonTraceWriter.h"
 #include "trace/formats/MermaidTraceWriter.h"
 #include "trace/formats/TextTraceWriter.h"
@@ -23,6 +24,8 @@ const std::vector<TraceFormat> &TraceFormats::all() {
         {"text", "every exchange with its payload (default)", true, &make<TextTraceWriter, textPayloadLimit>},
         {"mermaid", "a sequence diagram", false, &make<MermaidTraceWriter>},
         {"jsonl", "one JSON object a line, for tools", false, &make<JsonTraceWriter>},
+        {"html", "one self-contained page: the steps, their payloads, the panel after each (with -o FILE)", false,
+         &make<HtmlTraceWriter>},
     };
     return formats;
 }

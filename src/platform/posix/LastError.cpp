@@ -6,4 +6,6 @@ namespace pellar {
 
 int lastSystemError() { return errno; }
 
+void clearSystemError() { errno = 0; }
+
 }  // namespace pellar

@@ -8,6 +8,8 @@ namespace pellar {
 // The code is a DWORD; the log lines print it with %d, as the Windows binding does.
 int lastSystemError() { return static_cast<int>(GetLastError()); }
 
+void clearSystemError() { SetLastError(ERROR_SUCCESS); }
+
 }  // namespace pellar
 
 // A handler of "any other fault" reports the last system error as it stood when the

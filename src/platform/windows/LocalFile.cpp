@@ -4,6 +4,7 @@
 #include <limits>
 #include <windows.h>
 
+#include "platform/PathFunctions.h"
 #include "platform/TextCodec.h"
 
 namespace pellar {
@@ -38,6 +39,10 @@ bool fail(std::string &bytes, DWORD error) {
 
 bool readLocalFile(const std::u16string &path, std::size_t maxBytes, std::string &bytes) {
     bytes.clear();
+    // A path off the local drives is answered as a missing file, before any connection.
+    if (!namesLocalDrive(path)) {
+        return fail(bytes, ERROR_FILE_NOT_FOUND);
+    }
     const std::wstring nativePath(upToFirstNul(path).begin(), upToFirstNul(path).end());
     const FileHandle file(CreateFileW(nativePath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));

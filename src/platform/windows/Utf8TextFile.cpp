@@ -4,6 +4,8 @@
 #include <io.h>
 #include <windows.h>
 
+#include "platform/PathFunctions.h"
+
 namespace pellar {
 
 namespace {
@@ -25,6 +27,11 @@ bool namesDiskFile(const wchar_t *path) {
 }
 
 std::FILE *openUtf8Text(const std::u16string &path) {
+    // A path off the local drives is answered as a missing file, before any connection.
+    if (!namesLocalDrive(path)) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return nullptr;
+    }
     const auto *nativePath = reinterpret_cast<const wchar_t *>(path.c_str());
     return namesDiskFile(nativePath) ? _wfopen(nativePath, L"r, ccs=UTF-8") : nullptr;
 }

@@ -6,6 +6,7 @@
 #include <libxml/parserInternals.h>
 #include <new>
 
+#include "xml/posix/OutOfMemoryWatch.h"
 #include "xml/posix/QuietErrors.h"
 
 namespace pellar::xmlservice {
@@ -20,6 +21,7 @@ struct ParseGuard {
     // Some character data came in a piece of white space only; without one no text node
     // can be white space only, and the tree needs no walk to remove such nodes.
     bool blankText = false;
+    std::size_t declaredAttributes = 0;
 };
 
 xmlParserCtxt *contextOf(void *userData) { return static_cast<xmlParserCtxt *>(userData); }
@@ -53,6 +55,13 @@ void onParserError(void *, xmlError *error) {
     if (error != nullptr && error->code == XML_ERR_NO_MEMORY) {
         parseRanOutOfMemory = true;
     }
+    // libxml2 reads on after an error that does not end the input (to report more of
+    // them), resuming wherever the faulty construct stopped: inside a comment, a value,
+    // an instruction. No document is read past its first error.
+    if (error != nullptr && error->level == XML_ERR_FATAL && error->domain == XML_FROM_PARSER &&
+        error->ctxt != nullptr) {
+        xmlStopParser(static_cast<xmlParserCtxt *>(error->ctxt));
+    }
 }
 void ignoreMessage(void *, const char *, ...) {}
 
@@ -74,6 +83,19 @@ void onUnparsedEntityDeclaration(void *userData, const xmlChar *, const xmlChar 
     refuse(userData);
 }
 
+// The attributes that a document type declaration gives a default are added to every
+// start tag of their element, each checked against the tag's others: no more may be
+// declared than a start tag may hold.
+void onAttributeDeclaration(void *userData, const xmlChar *element, const xmlChar *name, int type, int def,
+                            const xmlChar *defaultValue, xmlEnumeration *tree) {
+    if (++guardOf(userData).declaredAttributes > maxAttributes) {
+        xmlFreeEnumeration(tree);
+        refuse(userData);
+        return;
+    }
+    xmlSAX2AttributeDecl(userData, element, name, type, def, defaultValue, tree);
+}
+
 // Predefined entities never get here; any other name cannot be declared, so it is
 // undefined.
 xmlEntity *onGetEntity(void *userData, const xmlChar *) {
@@ -92,7 +114,7 @@ void onStartElement(void *userData, const xmlChar *localName, const xmlChar *pre
                     int namespaceCount, const xmlChar **namespaces, int attributeCount, int defaulted,
                     const xmlChar **attributes) {
     // The element stack holds the ancestors of this element.
-    if (contextOf(userData)->nameNr >= maxElementDepth) {
+    if (static_cast<std::size_t>(contextOf(userData)->nameNr) >= maxElementDepth) {
         refuse(userData);
         return;
     }
@@ -151,6 +173,7 @@ void installHooks(xmlParserCtxt &context, ParseGuard &guard) {
     sax.externalSubset = onExternalSubset;
     sax.entityDecl = onEntityDeclaration;
     sax.unparsedEntityDecl = onUnparsedEntityDeclaration;
+    sax.attributeDecl = onAttributeDeclaration;
     sax.getEntity = onGetEntity;
     sax.getParameterEntity = onGetEntity;
     sax.resolveEntity = onResolveEntity;
@@ -304,7 +327,8 @@ XmlDocPointer parseText(std::string_view text, std::string *owner) {
     if (text.empty() || text.size() > static_cast<std::size_t>(INT_MAX)) {
         return nullptr;
     }
-    const QuietErrors quiet;
+    OutOfMemoryWatch memory;
+    const QuietErrors quiet(memory);
     parseRanOutOfMemory = false;
     xmlParserCtxt *context = &contextFor(text);
     if (owner != nullptr) {
@@ -317,7 +341,7 @@ XmlDocPointer parseText(std::string_view text, std::string *owner) {
     XmlDocPointer document(context->myDoc);
     context->myDoc = nullptr;
     // A text that could not be read for lack of memory is no fault of the text.
-    const bool outOfMemory = parseRanOutOfMemory || quiet.memoryRanOut() || context->errNo == XML_ERR_NO_MEMORY;
+    const bool outOfMemory = parseRanOutOfMemory || memory.ranOut() || context->errNo == XML_ERR_NO_MEMORY;
     // A prefix without a declaration is refused too, as by a namespace-aware DOM.
     const bool accepted = !guard.refused && context->wellFormed != 0 && context->nsWellFormed != 0;
     // The context lets go of the text, the input and any error it holds until the next

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "xml/DocumentLimits.h"
+
 namespace pellar::xmlservice {
 
 struct XmlDocDeleter {
@@ -13,17 +15,15 @@ struct XmlDocDeleter {
 };
 using XmlDocPointer = std::unique_ptr<xmlDoc, XmlDocDeleter>;
 
-// Limits that keep any input from exhausting the host's memory or stack.
-inline constexpr int maxElementDepth = 256;               // the library's default depth limit
-inline constexpr std::size_t maxDocumentNodes = 1000000;  // elements, attributes, texts, ...
-
 // Parses text, which must be well-formed UTF-8 (the caller validated it), as a complete
 // XML 1.0 document. Null when it is not well-formed (undeclared namespace prefixes
 // included) or is refused: it declares an entity, names an external DTD subset,
 // references a parameter entity or an entity that is not predefined, nests elements
 // deeper than maxElementDepth, or holds more than maxDocumentNodes nodes. Nothing
 // outside text is read and nothing is reported anywhere. White-space-only text nodes
-// are removed from the result. Raises std::bad_alloc when memory ran out, libxml2's
+// are removed from the result. The parse stops at the text's first error, so that
+// the parser reads no markup past it (the attribute limit, checked on the text before,
+// holds for every start tag the parser reads). Raises std::bad_alloc when memory ran out, libxml2's
 // own running out included: a text is never refused for that.
 XmlDocPointer parseDocument(std::string_view text);
 // The same for a text known to hold no NUL character (converted from UTF-16 up to its

@@ -1,5 +1,7 @@
 #include "xml/posix/DocumentState.h"
 
+#include <algorithm>
+#include <functional>
 #include <utility>
 
 #include "xml/posix/ElementPath.h"
@@ -14,16 +16,16 @@ DocumentState::DocumentState(XmlDocPointer document) : doc(document.release()) {
 
 DocumentState::~DocumentState() {
     // Only the roots of detached subtrees are freed; their descendants go with them.
-    // The roots are found first, as freeing one frees nodes that later entries name.
-    std::vector<xmlNode *> roots;
-    for (xmlNode *node : detached) {
-        if (node->parent == nullptr) {
-            roots.push_back(node);
-        }
-    }
-    for (xmlNode *root : roots) {
-        xmlFreeNode(root);
-    }
+    // Every root is known before the first is freed, as freeing one frees nodes that
+    // later entries name. The list is sorted and thinned in place, so that nothing here
+    // allocates (a destructor that ran out of memory could only end the process): a
+    // node detached twice stays once, and one that is back in a tree or below a root
+    // is no entry of its own.
+    std::sort(detached.begin(), detached.end(), std::less<>());
+    const auto unique = std::unique(detached.begin(), detached.end());
+    const auto roots =
+        std::remove_if(detached.begin(), unique, [](const xmlNode *node) { return node->parent != nullptr; });
+    std::for_each(detached.begin(), roots, xmlFreeNode);
     xmlFreeDoc(doc);
 }
 

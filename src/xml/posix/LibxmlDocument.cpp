@@ -14,6 +14,7 @@
 #include "xml/posix/LibxmlNodeList.h"
 #include "xml/posix/LibxmlText.h"
 #include "xml/posix/MarkupWriter.h"
+#include "xml/posix/ParserText.h"
 #include "xml/posix/QuietErrors.h"
 
 namespace pellar::xmlservice {
@@ -34,7 +35,8 @@ bool LibxmlDocument::keep(XmlDocPointer parsed) {
 bool LibxmlDocument::load(const std::u16string &path) {
     std::string bytes;
     std::string utf8;
-    if (!readLocalFile(path, maxTextFileBytes, bytes) || !decodeDocumentFile(bytes, utf8)) {
+    if (!readLocalFile(path, maxTextFileBytes, bytes) || !decodeDocumentFile(bytes, utf8) ||
+        !attributesWithinLimit(utf8)) {
         state.reset();
         return false;
     }
@@ -43,9 +45,10 @@ bool LibxmlDocument::load(const std::u16string &path) {
 
 bool LibxmlDocument::loadXML(std::u16string_view text) {
     std::string utf8;
-    // Text with an unpaired surrogate is not XML: it does not parse. The service reads
-    // the text up to its first NUL, so the UTF-8 holds none.
-    if (!utf16ToUtf8UpToFirstNul(text, utf8)) {
+    // Text with an unpaired surrogate is not XML: it does not parse; nor does a start
+    // tag beyond the attribute limit. The service reads the text up to its first NUL,
+    // so the UTF-8 holds none.
+    if (!toParserText(text, utf8)) {
         state.reset();
         return false;
     }

@@ -7,6 +7,7 @@
 #include "xml/DocumentService.h"
 #include "xml/MarkupReferences.h"
 #include "xml/posix/LibxmlText.h"
+#include "xml/posix/OutOfMemoryWatch.h"
 #include "xml/posix/QuietErrors.h"
 
 namespace pellar::xmlservice {
@@ -103,7 +104,8 @@ struct XmlBufferDeleter {
 // The document type declaration with its internal subset, as libxml2 writes it (no
 // escaping setting of the library plays a part in it).
 void appendDocumentType(const xmlNode *node, std::u16string &output) {
-    const QuietErrors quiet;
+    OutOfMemoryWatch memory;
+    const QuietErrors quiet(memory);
     const std::unique_ptr<xmlBuffer, XmlBufferDeleter> buffer(xmlBufferCreate());
     if (buffer == nullptr) {
         throw std::bad_alloc();
@@ -112,7 +114,7 @@ void appendDocumentType(const xmlNode *node, std::u16string &output) {
     // NOLINTNEXTLINE(cppcoreguidelines-pro-type-const-cast)
     const int written = xmlNodeDump(buffer.get(), node->doc, const_cast<xmlNode *>(node), 0, 0);
     // A buffer that could not grow leaves the declaration cut short.
-    if (written < 0 || quiet.memoryRanOut()) {
+    if (written < 0 || memory.ranOut()) {
         throw std::bad_alloc();
     }
     appendServiceText(xmlBufferContent(buffer.get()), output);

@@ -2,6 +2,8 @@
 
 #include <libxml/globals.h>
 
+#include "xml/posix/OutOfMemoryWatch.h"
+
 namespace pellar::xmlservice {
 
 namespace {
@@ -10,24 +12,28 @@ void ignoreMessage(void *, const char *, ...) {}
 
 }  // namespace
 
-void QuietErrors::recordError(void *scope, xmlError *error) {
-    if (scope != nullptr && error != nullptr && error->code == XML_ERR_NO_MEMORY) {
-        static_cast<QuietErrors *>(scope)->ranOut = true;
+void QuietErrors::dropError(void *watch, xmlError *error) {
+    if (watch != nullptr && error != nullptr) {
+        static_cast<OutOfMemoryWatch *>(watch)->notice(*error);
     }
 }
+
+QuietErrors::QuietErrors() : QuietErrors(nullptr) {}
+
+QuietErrors::QuietErrors(OutOfMemoryWatch &watch) : QuietErrors(&watch) {}
 
 // The handlers are set and read as the thread's own variables, not through
 // xmlSetGenericErrorFunc, which would put libxml2's default handler in place of a
 // null one.
-QuietErrors::QuietErrors()
+QuietErrors::QuietErrors(OutOfMemoryWatch *watch)
     : genericHandler(xmlGenericError),
       genericContext(xmlGenericErrorContext),
       structuredHandler(xmlStructuredError),
       structuredContext(xmlStructuredErrorContext) {
     xmlGenericError = ignoreMessage;
     xmlGenericErrorContext = nullptr;
-    xmlStructuredError = recordError;
-    xmlStructuredErrorContext = this;
+    xmlStructuredError = dropError;
+    xmlStructuredErrorContext = watch;
 }
 
 QuietErrors::~QuietErrors() {

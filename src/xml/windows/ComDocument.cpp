@@ -4,12 +4,13 @@
 #include <utility>
 
 #include "platform/LocalFile.h"
+#include "platform/PathFunctions.h"
+#include "xml/DocumentLimits.h"
 #include "xml/TextFileBytes.h"
 #include "xml/windows/Bstr.h"
 #include "xml/windows/ComNode.h"
 #include "xml/windows/ComNodeList.h"
 #include "xml/windows/ComStatus.h"
-#include "xml/windows/DocumentLimits.h"
 #include "xml/windows/Variant.h"
 #include "xml/windows/XmlTextRules.h"
 
@@ -48,6 +49,11 @@ bool ComDocument::load(const std::u16string &path) {
     // The service takes any URL it knows (file:, http:, res: ...) and would fetch it;
     // the path that a peer reports names a local file, so a URL is not handed on.
     if (namesUrl(path)) {
+        return false;
+    }
+    // Nor is a path off the local drives (a file share, a device): as a missing file.
+    if (!namesLocalDrive(path)) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
         return false;
     }
     if (!limits.all()) {

@@ -14,7 +14,7 @@
 #include "xml/windows/ComIdentifiers.h"
 #include "xml/windows/ComPtr.h"
 #include "xml/windows/ComStatus.h"
-#include "xml/windows/DocumentLimits.h"
+#include "xml/DocumentLimits.h"
 #include "xml/windows/Variant.h"
 
 namespace pellar::xmlservice {

@@ -42,7 +42,7 @@ std::string readAll(int fd) {
 }  // namespace
 
 // The fork needs no files of its own.
-void setChildFiles(const std::string &, const std::string &) {}
+void setChildFiles(const std::string &, const std::string &, const std::string &) {}
 
 ChildResult runChild(const PointJob &job) {
     int report[2];

@@ -1,6 +1,7 @@
 // libxml2 takes its allocator from the program: its allocations inside the applet's
 // calls are numbered and failed with the applet's own.
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <execinfo.h>
@@ -30,6 +31,8 @@ char *libraryStrdup(const char *text) {
 }  // namespace
 
 void installLibraryHooks() { xmlMemSetup(libraryFree, libraryMalloc, libraryRealloc, libraryStrdup); }
+
+void leaveAllocationFailure() { errno = ENOMEM; }
 
 void traceFailingAllocation() {
     void *frames[48];

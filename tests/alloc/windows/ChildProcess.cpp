@@ -16,6 +16,7 @@ namespace {
 
 std::string childFolder = ".";
 std::string childConfig;
+std::string childSession;
 
 std::wstring widened(const std::string &text) {
     const int units = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
@@ -75,9 +76,10 @@ std::string waitFor(HANDLE process) {
 
 }  // namespace
 
-void setChildFiles(const std::string &folder, const std::string &config) {
+void setChildFiles(const std::string &folder, const std::string &config, const std::string &session) {
     childFolder = folder;
     childConfig = config;
+    childSession = session;
 }
 
 ChildResult runChild(const PointJob &job) {
@@ -92,8 +94,9 @@ ChildResult runChild(const PointJob &job) {
         return result;
     }
     std::wstring command = quoted(ownPath()) + L" " + quoted(widened(childFolder)) + L" --point " +
-                           std::to_wstring(job.step) + L" " + std::to_wstring(job.failAt) + L" " +
-                           quoted(widened(childConfig)) + L" " + quoted(widened(reportPath));
+                           widened(childSession) + L" " + std::to_wstring(job.step) + L" " +
+                           std::to_wstring(job.failAt) + L" " + quoted(widened(childConfig)) + L" " +
+                           quoted(widened(reportPath));
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;

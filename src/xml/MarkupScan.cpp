@@ -1,0 +1,252 @@
+#include "xml/MarkupScan.h"
+
+namespace pellar::xmlservice {
+
+namespace {
+
+bool inRange(char32_t c, char32_t low, char32_t high) { return c >= low && c <= high; }
+
+// A character that XML cannot carry ends a comment, CDATA section or instruction for
+// the parser, which may then read on from there.
+bool isXmlUnit(char32_t unit) {
+    return unit >= 0x20 ? unit != 0xFFFE && unit != 0xFFFF : unit == '\t' || unit == '\n' || unit == '\r';
+}
+
+bool isAsciiNameStart(char32_t c) { return c == ':' || c == '_' || inRange(c, 'A', 'Z') || inRange(c, 'a', 'z'); }
+
+// A name start character of XML 1.0 above ASCII; a high surrogate stands for the
+// characters of its pair (name starts up to U+EFFFF).
+bool isNameStartAboveAscii(char32_t c) {
+    return inRange(c, 0xC0, 0xD6) || inRange(c, 0xD8, 0xF6) || inRange(c, 0xF8, 0x2FF) || inRange(c, 0x370, 0x37D) ||
+           inRange(c, 0x37F, 0x1FFF) || inRange(c, 0x200C, 0x200D) || inRange(c, 0x2070, 0x218F) ||
+           inRange(c, 0x2C00, 0x2FEF) || inRange(c, 0x3001, 0xD7FF) || inRange(c, 0xD800, 0xDB7F) ||
+           inRange(c, 0xF900, 0xFDCF) || inRange(c, 0xFDF0, 0xFFFD);
+}
+
+constexpr char cdataToken[] = "[CDATA[";
+constexpr std::size_t cdataTokenLength = sizeof cdataToken - 1;
+
+}  // namespace
+
+void MarkupScan::stepMarkup(char32_t unit) {
+    switch (state) {
+        case State::content:
+            step(unit);
+            break;
+        case State::open:
+            stepOpen(unit);
+            break;
+        case State::bang:
+        case State::bangDash:
+        case State::cdataOpen:
+            stepBang(unit);
+            break;
+        case State::comment:
+        case State::cdata:
+        case State::targetStart:
+        case State::instruction:
+            stepSection(unit);
+            break;
+        case State::tag:
+        case State::quoted:
+            stepTag(unit);
+            break;
+        case State::doctype:
+        case State::doctypeQuoted:
+            stepDoctype(unit);
+            break;
+        default:
+            stepSubset(unit);
+            break;
+    }
+}
+
+void MarkupScan::stepOpen(char32_t unit) {
+    if (unit == '!') {
+        state = State::bang;
+    } else if (unit == '?') {
+        state = State::targetStart;
+        resume = State::content;
+    } else if (unit == '/') {
+        depth -= depth > 0 ? 1 : 0;
+        state = State::content;
+    } else if (unit == '<') {
+        malformedSeen = true;
+    } else {
+        openElement();
+        stepTag(unit);
+    }
+}
+
+void MarkupScan::openElement() {
+    state = State::tag;
+    attributes = 0;
+    slashLast = false;
+    if (++depth > PELLARAPPBL_MAX_ELEMENT_DEPTH) {
+        depthExceeded = true;
+    }
+}
+
+void MarkupScan::stepBang(char32_t unit) {
+    if (state == State::bang && unit == '-') {
+        state = State::bangDash;
+    } else if (state == State::bang && unit == '[') {
+        state = State::cdataOpen;
+        matched = 1;
+    } else if (state == State::bangDash && unit == '-') {
+        state = State::comment;
+        resume = State::content;
+        matched = 0;
+        sectionUnits = 0;
+    } else if (state == State::cdataOpen && unit == static_cast<char32_t>(cdataToken[matched])) {
+        if (++matched == cdataTokenLength) {
+            state = State::cdata;
+            matched = 0;
+            sectionUnits = 0;
+        }
+    } else if (state == State::bang) {
+        // A document type declaration, read through so that what follows it is read as
+        // markup again.
+        declarationSeen = true;
+        state = State::doctype;
+        stepDoctype(unit);
+    } else {
+        declarationSeen = true;
+        malformedSeen = true;
+        state = State::content;
+    }
+}
+
+void MarkupScan::stepSection(char32_t unit) {
+    if (state == State::targetStart) {
+        const bool nameStart = isAsciiNameStart(unit) || (unit >= 0x80 && namesAreExact && isNameStartAboveAscii(unit));
+        if (!nameStart) {
+            // No target: a parser that goes on reads what follows "<?" as markup.
+            malformedSeen = true;
+            state = resume;
+            stepMarkup(unit);
+            return;
+        }
+        state = State::instruction;
+        matched = 0;
+        sectionUnits = 0;
+        return;
+    }
+    if (!isXmlUnit(unit) || ++sectionUnits > maxSectionUnits) {
+        cutSection(unit);
+        return;
+    }
+    if (state == State::comment) {
+        matched = unit == '-' ? matched + 1 : (unit == '>' && matched >= 2 ? endSection() : 0);
+    } else if (state == State::cdata) {
+        matched = unit == ']' ? matched + 1 : (unit == '>' && matched >= 2 ? endSection() : 0);
+    } else {
+        matched = unit == '?' ? 1 : (unit == '>' && matched == 1 ? endSection() : 0);
+    }
+}
+
+std::size_t MarkupScan::endSection() {
+    state = resume;
+    return 0;
+}
+
+void MarkupScan::cutSection(char32_t unit) {
+    malformedSeen = true;
+    state = resume;
+    stepMarkup(unit);
+}
+
+void MarkupScan::stepTag(char32_t unit) {
+    if (state == State::quoted) {
+        if (unit == quote) {
+            state = State::tag;
+            slashLast = false;
+        } else if (unit == '<') {
+            // A parser ends the value here, and the tag with it.
+            malformedSeen = true;
+            state = State::open;
+        } else if (!isXmlUnit(unit)) {
+            malformedSeen = true;
+            state = State::content;
+        }
+        return;
+    }
+    const bool emptyElement = slashLast;
+    slashLast = false;
+    if (unit == '=') {
+        if (++attributes > PELLARAPPBL_MAX_ATTRIBUTES) {
+            attributesExceeded = true;
+        }
+    } else if (unit == '"' || unit == '\'') {
+        quote = unit;
+        state = State::quoted;
+    } else if (unit == '/') {
+        slashLast = true;
+    } else if (unit == '>') {
+        // An empty-element tag is a level of its own, and ends it at once.
+        depth -= emptyElement ? 1 : 0;
+        state = State::content;
+    } else if (unit == '<') {
+        malformedSeen = true;
+        state = State::open;
+    }
+}
+
+void MarkupScan::stepDoctype(char32_t unit) {
+    if (state == State::doctypeQuoted) {
+        state = unit == quote ? State::doctype : state;
+    } else if (unit == '"' || unit == '\'') {
+        quote = unit;
+        state = State::doctypeQuoted;
+    } else if (unit == '[') {
+        state = State::subset;
+    } else if (unit == '>') {
+        state = State::content;
+    }
+}
+
+void MarkupScan::stepSubset(char32_t unit) {
+    switch (state) {
+        case State::subset:
+            state = unit == '<' ? State::subsetOpen : (unit == ']' ? State::doctype : state);
+            break;
+        case State::subsetOpen:
+            if (unit == '!') {
+                state = State::subsetBang;
+            } else if (unit == '?') {
+                state = State::targetStart;
+                resume = State::subset;
+            } else {
+                malformedSeen = true;
+                state = State::subset;
+            }
+            break;
+        case State::subsetBang:
+            state = unit == '-' ? State::subsetBangDash : State::subsetDeclaration;
+            break;
+        case State::subsetBangDash:
+            if (unit == '-') {
+                state = State::comment;
+                resume = State::subset;
+                matched = 0;
+                sectionUnits = 0;
+            } else {
+                malformedSeen = true;
+                state = State::subsetDeclaration;
+            }
+            break;
+        case State::subsetDeclaration:
+            if (unit == '"' || unit == '\'') {
+                quote = unit;
+                state = State::subsetQuoted;
+            } else if (unit == '>') {
+                state = State::subset;
+            }
+            break;
+        default:  // subsetQuoted
+            state = unit == quote ? State::subsetDeclaration : state;
+            break;
+    }
+}
+
+}  // namespace pellar::xmlservice
