@@ -16,12 +16,12 @@
 #include "KnownDeviations.h"
 #include "XmlTestSupport.h"
 #include "kit/Utf.h"
+#include "xml/DocumentLimits.h"
 #include "xml/DocumentService.h"
 #include "xml/windows/Bstr.h"
 #include "xml/windows/ComDocument.h"
 #include "xml/windows/ComIdentifiers.h"
 #include "xml/windows/ComPtr.h"
-#include "xml/DocumentLimits.h"
 #include "xml/windows/DocumentService.h"
 #include "xml/windows/Variant.h"
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <windows.h>
 
+#include "xml/DocumentLimits.h"
 #include "xml/DocumentService.h"
 #include "xml/windows/Bstr.h"
 #include "xml/windows/ComDocument.h"
 #include "xml/windows/ComIdentifiers.h"
 #include "xml/windows/ComPtr.h"
 #include "xml/windows/ComStatus.h"
-#include "xml/DocumentLimits.h"
 #include "xml/windows/Variant.h"
 
 namespace pellar::xmlservice {
