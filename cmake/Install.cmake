@@ -23,6 +23,8 @@ install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE ${PR
 # (which the README and the message reference link to as ../include from docs/).
 install(FILES ${PROJECT_SOURCE_DIR}/docs/messages.md DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/schemas DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
+# The picture of the host's page that host/README.md shows.
+install(FILES ${PROJECT_SOURCE_DIR}/docs/images/default-session-page.png DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs/images)
 install(FILES ${PROJECT_SOURCE_DIR}/host/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR}/host)
 install(FILES ${PROJECT_SOURCE_DIR}/fuzz/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR}/fuzz)
 install(FILES ${PROJECT_SOURCE_DIR}/bench/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR}/bench)

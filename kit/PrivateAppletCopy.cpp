@@ -1,7 +1,5 @@
 #include "kit/PrivateAppletCopy.h"
 
-#include <cstdint>
-#include <random>
 #include <system_error>
 
 #include "kit/DynamicLibrary.h"
@@ -10,37 +8,30 @@ namespace pellar::kit {
 
 namespace {
 
-// A new file in the temporary folder with the library's own extension (the platform
-// loaders look at it), named so that parallel programs never collide.
-std::filesystem::path makePrivateCopy(const std::filesystem::path &library, std::string &error) {
-    std::error_code status;
-    const std::filesystem::path folder = std::filesystem::temp_directory_path(status);
-    if (status) {
-        error = "no temporary folder: " + status.message();
+// The copy in a folder of its own, named as the folder is, with the library's own
+// extension (the platform loaders look at it): no two copies of parallel programs share
+// a name, which a loader might take for a module it has loaded already.
+std::filesystem::path makePrivateCopy(const std::filesystem::path &library, const TemporaryFolder &folder,
+                                      std::string &error) {
+    if (!folder.made()) {
+        error = "cannot make a temporary folder in " + folder.path().string();
         return {};
     }
-    std::random_device entropy;
-    std::mt19937_64 generator((static_cast<std::uint64_t>(entropy()) << 32) ^ entropy());
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        std::filesystem::path candidate =
-            folder / ("pellar-test-" + std::to_string(generator()) + library.extension().string());
-        // Fails when the name exists already, so two copies never share a file.
-        if (std::filesystem::copy_file(library, candidate, std::filesystem::copy_options::none, status)) {
-            return candidate;
-        }
-        if (!std::filesystem::exists(library)) {
-            error = "library not found: " + library.string();
-            return {};
-        }
+    std::filesystem::path copy = folder.file(folder.name() + library.extension().string());
+    std::error_code status;
+    if (!std::filesystem::copy_file(library, copy, std::filesystem::copy_options::none, status)) {
+        error = std::filesystem::exists(library) ? "cannot copy " + library.string() + ": " + status.message()
+                                                 : "library not found: " + library.string();
+        return {};
     }
-    error = "cannot copy " + library.string() + ": " + status.message();
-    return {};
+    return copy;
 }
 
 }  // namespace
 
-PrivateAppletCopy::PrivateAppletCopy(const std::filesystem::path &library) {
-    copy = makePrivateCopy(library, failure);
+PrivateAppletCopy::PrivateAppletCopy(const std::filesystem::path &library)
+    : folder(std::make_unique<TemporaryFolder>("copy")) {
+    copy = makePrivateCopy(library, *folder, failure);
     if (copy.empty()) {
         return;
     }
@@ -63,11 +54,8 @@ bool PrivateAppletCopy::unload() {
     initialize = nullptr;
     processMessage = nullptr;
     finalize = nullptr;
-    if (!copy.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove(copy, ignored);
-        copy.clear();
-    }
+    folder.reset();  // the copy with it
+    copy.clear();
     return gone;
 }
 

@@ -1,8 +1,8 @@
 // The applet loaded from a private copy of its file, so that every load starts from
 // fresh module-wide state, as a host that has just loaded the applet sees it: a second
 // load of the same path would only return the module already mapped. The copy goes to
-// a new file in the temporary folder; it is unloaded and deleted when the object goes
-// (or at unload()), which runs the library's real destruction at unload. The end-to-end
+// a temporary folder of its own; it is unloaded and deleted with its folder when the
+// object goes (or at unload()), which runs the library's real destruction at unload. The end-to-end
 // tests and the benchmarks load the applet this way.
 #pragma once
 
@@ -12,6 +12,7 @@
 
 #include "PellarAppBL/PellarAppBL.h"
 #include "kit/AppletLibrary.h"
+#include "kit/TemporaryFolder.h"
 
 namespace pellar::kit {
 
@@ -39,6 +40,7 @@ public:
     FinalizeFunction finalize = nullptr;
 
 private:
+    std::unique_ptr<TemporaryFolder> folder;
     std::unique_ptr<AppletLibrary> applet;
     std::filesystem::path copy;
     std::string failure;

@@ -12,7 +12,8 @@ namespace {
 std::string esc(const std::string &text) { return HtmlText::escape(text); }
 
 std::string diffHtml(const std::vector<std::string> &lines) {
-    std::string out = "<details data-diff=\"\" open=\"\"><summary>the differing lines</summary><pre class=\"diff\">";
+    std::string out =
+        R"(<details data-diff=""><summary>the differing lines, as a line diff</summary><pre class="diff">)";
     for (const std::string &line : lines) {
         const char *kind = line.rfind("- ", 0) == 0 ? "minus" : (line.rfind("+ ", 0) == 0 ? "plus" : "same");
         out += "<span class=\"" + std::string(kind) + "\">" + esc(line) + "</span>\n";
@@ -56,11 +57,11 @@ bool ComparePage::write(const std::string &session, const Run &first, const Run 
     out << "<header><h1 data-session=\"\">" << esc(session)
         << " on two libraries</h1><div class=\"meta\">left: " << esc(first.library)
         << "<br/>right: " << esc(second.library) << "</div><div><span class=\"outcome "
-        << (equal && !bothFailed ? "passed" : "failed") << "\" data-outcome=\"\">"
+        << (equal && !bothFailed ? "passed" : "failed") << R"(" data-outcome="">)"
         << (equal ? "the traces are equal" : "the traces differ")
         << (bothFailed ? ", and both runs failed the session" : "") << "</span></div></header>\n";
     if (!equal) {
-        out << "<div class=\"problems\" data-problems=\"\"><b>Steps whose traces differ</b><ul>" << differing
+        out << R"(<div class="problems" data-problems=""><b>Steps whose traces differ</b><ul>)" << differing
             << "</ul></div>\n";
     }
     out << body;

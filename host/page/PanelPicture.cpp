@@ -61,11 +61,12 @@ void PanelPicture::seeContainer(const TraceEvent &event) {
             opened = textOf(*jump, u"redirectURI");
         }
     } else if (event.name == "ShowProxyDialog") {
+        // The request carries no texts ("<container/>"): the container draws its own.
         dialog = Dialog{"proxy",
-                        "Proxy credentials",
-                        "The container asks for the proxy's user name and password.",
-                        {"OK", "Cancel"},
-                        "the container's own dialog"};
+                        "proxy credentials",
+                        "(the request carries no texts)",
+                        {},
+                        "the container's own dialog, with its own texts and buttons"};
     } else if (event.name == "ShowAlert") {
         auto alert = parsed(event.payload);
         if (!alert) {
@@ -93,11 +94,11 @@ std::string PanelPicture::text(const std::string &id) const {
             const bool plain = locale == kit::toUtf8(PseudoLocale::name) && !value.empty() &&
                                !PseudoLocale::looksPseudo(kit::toUtf16(value));
             return "<span data-text=\"" + HtmlText::escape(id) + "\"" +
-                   (plain ? " class=\"plain\" title=\"not from the localization peer\"" : "") + ">" +
+                   (plain ? R"( class="plain" title="not from the localization peer")" : "") + ">" +
                    HtmlText::escape(value) + "</span>";
         }
     }
-    return "<span data-text=\"" + HtmlText::escape(id) + "\" class=\"plain\" title=\"not in the INIT payload\">(" +
+    return "<span data-text=\"" + HtmlText::escape(id) + R"(" class="plain" title="not in the INIT payload">()" +
            HtmlText::escape(id) + " missing)</span>";
 }
 
@@ -105,7 +106,7 @@ std::string PanelPicture::dialogHtml() const {
     if (!dialog) {
         return {};
     }
-    std::string out = "<div class=\"dialog\" data-dialog=\"" + dialog->kind + "\"><div class=\"dialog-title\">" +
+    std::string out = R"(<div class="dialog" data-dialog=")" + dialog->kind + R"("><div class="dialog-title">)" +
                       (dialog->kind == "alert" ? "Alert: " : "Dialog: ") +
                       HtmlText::escape(dialog->title.empty() ? "(no title)" : dialog->title) + "</div><div>" +
                       HtmlText::escape(dialog->text.empty() ? "(no text)" : dialog->text) +
@@ -126,9 +127,9 @@ std::string PanelPicture::body() const {
     if (!initialized) {
         return "<div class=\"panel-empty\">loaded; no INIT yet: nothing to draw</div>";
     }
-    return "<div class=\"panel-body\"><div class=\"panel-heading\">" + text("heading") + "</div><div>" +
+    return R"(<div class="panel-body"><div class="panel-heading">)" + text("heading") + "</div><div>" +
            text("subHeading") + "</div><div class=\"meta\">" + text("additionalString") +
-           "</div><div class=\"panel-search\"><span class=\"panel-input\">" + text("searchString") +
+           R"(</div><div class="panel-search"><span class="panel-input">)" + text("searchString") +
            "</span><span class=\"panel-button\">" + text("goString") + "</span></div><div class=\"panel-link\">" +
            text("learnMore") + "</div></div>";
 }
@@ -139,10 +140,10 @@ std::string PanelPicture::html() const {
     std::string out =
         "<div class=\"panel-box\"><div class=\"panel-caption\">The host's picture of what the UI "
         "applet was told, not the UI applet's own rendering.</div><div class=\"panel" +
-        std::string(state == "shown" ? "" : " hidden") + "\" data-panel=\"" + state + "\"><div class=\"panel-tab\">" +
+        std::string(state == "shown" ? "" : " hidden") + "\" data-panel=\"" + state + R"("><div class="panel-tab">)" +
         tab + "<span class=\"panel-state\">" + state + "</span></div>" + body() + dialogHtml() + "</div>";
     if (!opened.empty()) {
-        out += "<div class=\"opened\">last address asked to open: <span data-opened=\"\">" + HtmlText::escape(opened) +
+        out += R"(<div class="opened">last address asked to open: <span data-opened="">)" + HtmlText::escape(opened) +
                "</span></div>";
     }
     return out + "</div>";

@@ -20,7 +20,7 @@ std::string payloadHtml(const std::string &payload) {
 }
 
 std::string arrow(const std::string &from, const std::string &to, const std::string &what) {
-    return "<div class=\"arrow\"><span class=\"who\">" + esc(from) + "</span> \u2192 <span class=\"who\">" + esc(to) +
+    return R"(<div class="arrow"><span class="who">)" + esc(from) + "</span> \u2192 <span class=\"who\">" + esc(to) +
            "</span>: " + what + "</div>";
 }
 
@@ -42,14 +42,14 @@ std::string problemLine(const char *kind, const std::string &text) {
 std::string eventHtml(const TraceEvent &e, std::vector<std::string> &problems) {
     switch (e.kind) {
         case Kind::inbound:
-            return "<div class=\"exchange in\" data-exchange=\"in\">" +
+            return R"(<div class="exchange in" data-exchange="in">)" +
                    arrow(e.sender.empty() ? "Host" : e.sender, e.receiver, "<b>" + esc(e.name) + "</b>") +
                    payloadHtml(e.payload) + "</div>";
         case Kind::inboundAnswer:
             return "<div class=\"exchange answer\">" + arrow("applet", "Host", "answers " + answerText(e.text)) +
                    "</div>";
         case Kind::outbound:
-            return "<div class=\"exchange\" data-exchange=\"out\">" +
+            return R"(<div class="exchange" data-exchange="out">)" +
                    arrow(e.sender, e.receiver, "<b>" + esc(e.name) + "</b>") +
                    (e.detail.empty() ? "" : "<div class=\"meta\">" + esc(e.detail) + "</div>") +
                    payloadHtml(e.payload) + "</div>";
@@ -58,18 +58,17 @@ std::string eventHtml(const TraceEvent &e, std::vector<std::string> &problems) {
                    " (" + esc(e.detail) + ", " + esc(e.location) + "); the peer would have said " + answerText(e.text) +
                    "</div>";
         case Kind::outboundAnswer:
-            return "<div class=\"exchange answer\" data-exchange=\"answer\">" +
+            return R"(<div class="exchange answer" data-exchange="answer">)" +
                    arrow(e.sender, e.receiver,
                          "answers " + (e.null ? std::string("<i>a null pointer</i>") : answerText(e.text)) +
                              (e.scripted ? " <i>(scripted)</i>" : "")) +
                    "</div>";
         case Kind::log:
-            return "<div class=\"line\" data-log=\"" + std::to_string(e.level) + "\"><span class=\"level l" +
+            return R"(<div class="line" data-log=")" + std::to_string(e.level) + "\"><span class=\"level l" +
                    std::to_string(e.level) + "\">" + std::to_string(e.level) + "</span> " + esc(e.sender) +
                    (e.name.empty() ? "" : " " + esc(e.name)) + ": " + esc(e.text) + "</div>";
         case Kind::note:
-            return "<div class=\"line note\"><span class=\"who\">" + esc(e.sender) + "</span> " + esc(e.text) +
-                   "</div>";
+            return R"(<div class="line note"><span class="who">)" + esc(e.sender) + "</span> " + esc(e.text) + "</div>";
         case Kind::setting:
             return "<div class=\"line\">set " + esc(e.name) + " " + esc(e.text) + "</div>";
         case Kind::warning:
@@ -94,7 +93,7 @@ std::string eventHtml(const TraceEvent &e, std::vector<std::string> &problems) {
             for (const auto &[name, count] : e.counts) {
                 counts += (counts.empty() ? "" : ", ") + std::to_string(count) + " " + esc(name);
             }
-            return "<div class=\"line\"><span class=\"outcome " + std::string(e.passed ? "passed" : "failed") + "\">" +
+            return R"(<div class="line"><span class="outcome )" + std::string(e.passed ? "passed" : "failed") + "\">" +
                    esc(e.text) + "</span> " + counts + "</div>";
         }
         case Kind::sessionStart:
@@ -120,7 +119,7 @@ struct Builder {
         current.html = "<section class=\"step" + std::string(troubled ? " troubled" : "") + "\" id=\"" + current.id +
                        "\" data-step=\"" + esc(id) + "\"><h2>" + esc(current.title) + "</h2>" +
                        (location.empty() ? "" : "<div class=\"meta\">" + esc(location) + "</div>") +
-                       "<div class=\"columns\"><div class=\"sequence\">" +
+                       R"(<div class="columns"><div class="sequence">)" +
                        (sequence.empty() ? "<div class=\"meta\">(nothing happened)</div>" : sequence) + "</div>" +
                        panel.html() + "</div></section>\n";
         done.push_back(std::move(current));
@@ -174,9 +173,8 @@ std::string SessionPage::header(const std::vector<TraceEvent> &events) {
     std::string out = "<header>";
     for (const TraceEvent &e : events) {
         if (e.kind == Kind::sessionStart) {
-            out += "<h1 data-session=\"\">" + esc(e.text) +
-                   "</h1><div class=\"meta\">library <span data-library=\"\">" + esc(e.detail) +
-                   "</span><br/>applet folder " + esc(e.location) + "</div>";
+            out += "<h1 data-session=\"\">" + esc(e.text) + R"(</h1><div class="meta">library <span data-library="">)" +
+                   esc(e.detail) + "</span><br/>applet folder " + esc(e.location) + "</div>";
         }
     }
     std::string outcome = "the session did not end";
@@ -185,7 +183,7 @@ std::string SessionPage::header(const std::vector<TraceEvent> &events) {
             outcome = e.text;
         }
     }
-    return out + "<div><span class=\"outcome " + (passed(events) ? "passed" : "failed") + "\" data-outcome=\"\">" +
+    return out + "<div><span class=\"outcome " + (passed(events) ? "passed" : "failed") + R"(" data-outcome="">)" +
            esc(outcome) + "</span></div></header>\n";
 }
 
@@ -206,7 +204,7 @@ void SessionPage::write(const std::vector<TraceEvent> &events, std::ostream &out
         }
     }
     if (!problems.empty()) {
-        out << "<div class=\"problems\" data-problems=\"\"><b>Warnings, faults and unmet expectations</b><ul>"
+        out << R"(<div class="problems" data-problems=""><b>Warnings, faults and unmet expectations</b><ul>)"
             << problems << "</ul></div>\n";
     }
     for (const Block &b : parts) {

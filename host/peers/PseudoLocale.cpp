@@ -1,5 +1,7 @@
 #include "peers/PseudoLocale.h"
 
+#include <algorithm>
+
 namespace pellar::host {
 
 namespace {
@@ -32,12 +34,8 @@ bool PseudoLocale::looksPseudo(std::u16string_view text) {
     if (text.size() < 4 || text.front() != u'[' || text.back() != u']' || text[text.size() - 2] != padding) {
         return false;
     }
-    for (char16_t c : text) {
-        if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')) {
-            return false;
-        }
-    }
-    return true;
+    return std::none_of(text.begin(), text.end(),
+                        [](char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); });
 }
 
 }  // namespace pellar::host

@@ -2,6 +2,7 @@
 
 #include "BoundaryChecks.h"
 #include "ExchangeChecks.h"
+#include "LocalizationChecks.h"
 #include "OutOfMemoryCheck.h"
 #include "RobustnessChecks.h"
 #include "kit/Utf.h"
@@ -63,6 +64,10 @@ std::vector<Check> CheckTable::all(const document::MessageDocument &document) {
                        "ends as a clean run does or with its out-of-memory line and fallback answer, and the next "
                        "call is answered as in a clean run; nothing printed, leaked or crashed",
                        &OutOfMemoryCheck::run},
+                      {"localization.display-texts",
+                       "under the pseudo-locale qps-ploc, every display text the UI applet receives in INIT is one "
+                       "the localization peer served",
+                       &LocalizationChecks::displayTexts},
                       {"repeat.load-cycles",
                        std::to_string(RobustnessChecks::rounds) +
                            " rounds of load, initialize, a message, finalize and unload leave memory and "

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 
 #include "AllocationSession.h"
@@ -87,57 +89,37 @@ Played play(Subject &subject, const SessionCall &call, long failAt) {
     return played;
 }
 
-// The clean child's findings, as they cross back in a passing result's detail.
+// The clean child's findings. They cross back in a file of the check's own temporary
+// folder (a transcript holds any text the library sends, of any length): a line of
+// figures, then the three texts one after the other.
 struct Reference {
     long allocations = 0;
     CallRun run;
 };
 
-std::string escaped(const std::string &text) {
-    std::string out;
-    for (const char c : text) {
-        out += c == '%' ? "%25" : c == '\n' ? "%0A" : c == '\r' ? "%0D" : c == '|' ? "%7C" : std::string(1, c);
-    }
-    return out;
+void writeReference(const std::filesystem::path &file, const Reference &clean) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << clean.allocations << ' ' << clean.run.liveBlocks << ' ' << clean.run.unfreedAnswers << ' '
+        << clean.run.failing.size() << ' ' << clean.run.next.size() << ' ' << clean.run.printed.size() << '\n'
+        << clean.run.failing << clean.run.next << clean.run.printed;
 }
 
-std::string unescaped(const std::string &text) {
-    std::string out;
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        if (text[at] == '%' && at + 2 < text.size()) {
-            out += static_cast<char>(std::stoi(text.substr(at + 1, 2), nullptr, 16));
-            at += 2;
-        } else {
-            out += text[at];
-        }
-    }
-    return out;
+bool readText(std::ifstream &in, std::size_t size, std::string &text) {
+    text.resize(size);
+    return static_cast<bool>(in.read(text.data(), static_cast<std::streamsize>(size)));
 }
 
-std::string encoded(const Reference &clean) {
-    return std::to_string(clean.allocations) + "|" + std::to_string(clean.run.liveBlocks) + "|" +
-           std::to_string(clean.run.unfreedAnswers) + "|" + escaped(clean.run.failing) + "|" + escaped(clean.run.next) +
-           "|" + escaped(clean.run.printed);
-}
-
-std::optional<Reference> decoded(const std::string &text) {
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    for (std::size_t bar = text.find('|'); bar != std::string::npos; bar = text.find('|', start)) {
-        fields.push_back(text.substr(start, bar - start));
-        start = bar + 1;
-    }
-    fields.push_back(text.substr(start));
-    if (fields.size() != 6) {
+std::optional<Reference> readReference(const std::filesystem::path &file) {
+    std::ifstream in(file, std::ios::binary);
+    Reference clean;
+    std::size_t failing = 0;
+    std::size_t next = 0;
+    std::size_t printed = 0;
+    if (!(in >> clean.allocations >> clean.run.liveBlocks >> clean.run.unfreedAnswers >> failing >> next >> printed) ||
+        in.get() != '\n' || !readText(in, failing, clean.run.failing) || !readText(in, next, clean.run.next) ||
+        !readText(in, printed, clean.run.printed)) {
         return std::nullopt;
     }
-    Reference clean;
-    clean.allocations = std::stol(fields[0]);
-    clean.run.liveBlocks = std::stol(fields[1]);
-    clean.run.unfreedAnswers = std::stoul(fields[2]);
-    clean.run.failing = unescaped(fields[3]);
-    clean.run.next = unescaped(fields[4]);
-    clean.run.printed = unescaped(fields[5]);
     return clean;
 }
 
@@ -161,22 +143,29 @@ CallRun runPoint(Subject &subject, const AllocationSession &session, const Sessi
     return run;
 }
 
-// One point as a check of its own, run in a child: the clean one (failAt 0) passes with
-// its findings encoded; another passes, fails or is skipped when the call makes fewer
-// allocations.
+// The clean run of a call as a check of its own, in a child: its findings go to the file.
+Check cleanCheck(Subject &subject, const AllocationSession &session, const SessionCall &call,
+                 const std::filesystem::path &file) {
+    return {call.label(), "", [&subject, &session, &call, file](const CheckContext &) {
+                Played played;
+                const CallRun run = runPoint(subject, session, call, 0, played);
+                writeReference(file, {played.allocations, run});
+                return CheckResult::pass("clean");
+            }};
+}
+
+// One point as a check of its own, in a child: it passes, fails, or is skipped when the
+// call makes fewer allocations.
 Check pointCheck(Subject &subject, const AllocationSession &session, const SessionCall &call, long failAt,
-                 const Reference *clean) {
-    return {call.label(), "", [&subject, &session, &call, failAt, clean](const CheckContext &) {
+                 const Reference &clean) {
+    return {call.label(), "", [&subject, &session, &call, failAt, &clean](const CheckContext &) {
                 Played failing;
                 const CallRun run = runPoint(subject, session, call, failAt, failing);
-                if (clean == nullptr) {
-                    return CheckResult::pass(encoded({failing.allocations, run}));
-                }
                 if (!failing.failed) {
                     return CheckResult::skip("the call made fewer allocations");
                 }
                 bool absorbed = false;
-                const std::string broken = OutOfMemoryRule::broken(call.entryName(), run, clean->run, absorbed);
+                const std::string broken = OutOfMemoryRule::broken(call.entryName(), run, clean.run, absorbed);
                 return broken.empty() ? CheckResult::pass(absorbed ? "absorbed" : "out of memory")
                                       : CheckResult::fail(broken);
             }};
@@ -210,9 +199,11 @@ public:
     // The call's points from the session's state before it, then the call played
     // cleanly to go on; false when the session cannot go on.
     bool call(const SessionCall &call) {
-        const CheckResult cleanRun = CheckProcess::run(pointCheck(subject, session, call, 0, nullptr), pointContext);
-        const std::optional<Reference> clean =
-            cleanRun.verdict == Verdict::passed ? decoded(cleanRun.detail) : std::nullopt;
+        const std::filesystem::path file = std::filesystem::temp_directory_path() / "clean-run.txt";
+        const CheckResult cleanRun = CheckProcess::run(cleanCheck(subject, session, call, file), pointContext);
+        const std::optional<Reference> clean = cleanRun.verdict == Verdict::passed ? readReference(file) : std::nullopt;
+        std::error_code ignored;
+        std::filesystem::remove(file, ignored);
         if (!clean) {
             findings.fail(call.label(), "a clean run of the call did not end: " + cleanRun.detail);
             return false;
@@ -257,7 +248,7 @@ public:
 private:
     bool point(const SessionCall &call, long failAt, const Reference &clean) {
         const auto start = std::chrono::steady_clock::now();
-        const CheckResult outcome = CheckProcess::run(pointCheck(subject, session, call, failAt, &clean), pointContext);
+        const CheckResult outcome = CheckProcess::run(pointCheck(subject, session, call, failAt, clean), pointContext);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const std::string where = call.label() + ", allocation " + std::to_string(failAt) + " of " +
                                   std::to_string(clean.allocations) + " failing";

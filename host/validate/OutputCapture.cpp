@@ -2,7 +2,6 @@
 
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <system_error>
 
 #ifdef _WIN32
@@ -23,9 +22,6 @@
 namespace pellar::validate {
 
 OutputCapture::OutputCapture() {
-    std::error_code status;
-    path = std::filesystem::temp_directory_path(status) /
-           ("pellar-validate-" + std::to_string(std::random_device{}()) + ".out");
     file = std::fopen(path.string().c_str(), "w+b");
     if (file == nullptr) {
         failure = "cannot make the file " + path.string();
@@ -50,8 +46,6 @@ OutputCapture::~OutputCapture() {
     restore();
     if (file != nullptr) {
         std::fclose(file);
-        std::error_code ignored;
-        std::filesystem::remove(path, ignored);
     }
 }
 

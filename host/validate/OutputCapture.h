@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <string>
 
+#include "kit/TemporaryFolder.h"
+
 namespace pellar::validate {
 
 class OutputCapture {
@@ -26,7 +28,8 @@ public:
 private:
     void restore();
 
-    std::filesystem::path path;
+    const kit::TemporaryFolder folder{"validate-output"};  // the file goes with it
+    const std::filesystem::path path = folder.file("output.txt");
     std::FILE *file = nullptr;
     int savedOutput = -1;
     int savedError = -1;

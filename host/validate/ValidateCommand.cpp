@@ -7,6 +7,7 @@
 #include "CheckProcess.h"
 #include "CheckTable.h"
 #include "EmbeddedDocuments.h"
+#include "HtmlReport.h"
 #include "PayloadSchemas.h"
 #include "Report.h"
 #include "ValidateOptions.h"
@@ -73,6 +74,9 @@ void write(const Report &report, ValidateOptions::Format format, std::ostream &o
             break;
         case ValidateOptions::Format::text:
             TextReport::write(report, out);
+            break;
+        case ValidateOptions::Format::html:
+            HtmlReport::write(report, out);
             break;
     }
 }

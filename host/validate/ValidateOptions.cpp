@@ -29,7 +29,8 @@ const char *ValidateOptions::usage() {
            "  --only PATTERN    only the checks whose name matches (* and ?; without them, contains);\n"
            "                    may be given again\n"
            "  --skip PATTERN    leave out the checks whose name matches; may be given again\n"
-           "  --format FORMAT   text (default), jsonl (one object per check) or junit (JUnit XML)\n"
+           "  --format FORMAT   text (default), jsonl (one object per check), junit (JUnit XML) or\n"
+           "                    html (one page, the failures first)\n"
            "  -o FILE           the report to FILE instead of the standard output\n"
            "  --time-limit S    the seconds one check may take before it fails (default 120)\n"
            "Exit status: 0 every check passed, 1 a check failed, 2 usage error, 3 the library\n"
@@ -69,11 +70,14 @@ std::optional<ValidateOptions> ValidateOptions::parse(const std::vector<std::str
                 }
                 options.timeLimitSeconds = std::stoi(*given);
             } else if (argument == "--format") {
-                if (*given != "text" && *given != "jsonl" && *given != "junit") {
-                    error = "--format takes text, jsonl or junit, not " + *given;
+                if (*given != "text" && *given != "jsonl" && *given != "junit" && *given != "html") {
+                    error = "--format takes text, jsonl, junit or html, not " + *given;
                     return std::nullopt;
                 }
-                options.format = *given == "jsonl" ? Format::jsonl : *given == "junit" ? Format::junit : Format::text;
+                options.format = *given == "jsonl"   ? Format::jsonl
+                                 : *given == "junit" ? Format::junit
+                                 : *given == "html"  ? Format::html
+                                                     : Format::text;
             } else {
                 options.output = kit::pathFromUtf8(*given);
             }

@@ -10,7 +10,7 @@
 namespace pellar::validate {
 
 struct ValidateOptions {
-    enum class Format { text, jsonl, junit };
+    enum class Format { text, jsonl, junit, html };
 
     std::optional<std::filesystem::path> library;
     bool list = false;

@@ -1,7 +1,6 @@
 #include "kit/document/ExchangeRunner.h"
 
 #include <fstream>
-#include <random>
 #include <set>
 #include <utility>
 
@@ -71,13 +70,7 @@ OutboundStep outboundOf(const SentMessage &sent, const std::optional<std::u16str
 ExchangeRunner::ExchangeRunner(kit::RecordingHost &recordingHost, EntryPoints entryPoints)
     : host(recordingHost), entry(std::move(entryPoints)) {}
 
-ExchangeRunner::~ExchangeRunner() {
-    host.onLog = nullptr;
-    if (!configFile.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove(configFile, ignored);
-    }
-}
+ExchangeRunner::~ExchangeRunner() { host.onLog = nullptr; }
 
 std::u16string ExchangeRunner::expand(const std::u16string &text) const {
     return expandText(text, kit::toUtf16(configFile.string()));
@@ -114,8 +107,8 @@ Outcome ExchangeRunner::run(const Exchange &setup, const Exchange &exchange) {
 
 void ExchangeRunner::setUp(const Exchange &setup, const Exchange &exchange) {
     if (exchange.config) {
-        configFile = std::filesystem::temp_directory_path() /
-                     ("pellar-exchange-" + std::to_string(std::random_device{}()) + ".xml");
+        configFolder = std::make_unique<kit::TemporaryFolder>("exchange");
+        configFile = configFolder->file("config.xml");
         std::ofstream(configFile, std::ios::binary) << kit::toUtf8(expand(*exchange.config));
     }
     for (const Exchange *source : {&setup, &exchange}) {

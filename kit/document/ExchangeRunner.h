@@ -8,10 +8,12 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "kit/RecordingHost.h"
+#include "kit/TemporaryFolder.h"
 #include "kit/document/Exchange.h"
 
 namespace pellar::document {
@@ -52,6 +54,7 @@ private:
 
     kit::RecordingHost &host;
     EntryPoints entry;
+    std::unique_ptr<kit::TemporaryFolder> configFolder;  // with the file, when there is one
     std::filesystem::path configFile;
     std::vector<std::size_t> logPositions;               // how many sends came before each log line
     std::vector<std::optional<std::u16string>> replies;  // what each send was answered

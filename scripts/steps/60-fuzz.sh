@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The libFuzzer targets (clang 14, ASan + UBSan): builds the fuzz preset and runs each
 # target from its seed corpus and dictionary for a bounded time (PELLAR_FUZZ_SECONDS,
-# default 60; both at once when PELLAR_JOBS allows). Any finding fails the step: a
+# default 60; all at once when PELLAR_JOBS allows). Any finding fails the step: a
 # crash, a sanitizer report, a leak, an input slower than 10 s or one that needs more
 # than 2 GB, a broken check of a target, and any output of the applet on stdout.
 # Inputs that found something are kept in build/fuzz/findings/; fuzz/README.md says how
@@ -43,19 +43,30 @@ report() {
     grep -E '^stat::(number_of_executed_units|new_units_added|peak_rss_mb)' "$work/$1.log" || true
 }
 
+# The targets and the longest input each takes.
+targets=(boundary xml prescan)
+declare -A maxLength=([boundary]=8192 [xml]=4096 [prescan]=4096)
+declare -A targetStatus=()
+
 status=0
-say "fuzz boundary and xml for ${seconds}s each"
+say "fuzz ${targets[*]} for ${seconds}s each"
 if [ "$PELLAR_JOBS" -ge 2 ]; then
-    fuzz boundary 8192 & boundary=$!
-    fuzz xml 4096 & xml=$!
-    boundaryStatus=0 xmlStatus=0
-    wait "$boundary" || boundaryStatus=$?
-    wait "$xml" || xmlStatus=$?
+    declare -A pids=()
+    for target in "${targets[@]}"; do
+        fuzz "$target" "${maxLength[$target]}" &
+        pids[$target]=$!
+    done
+    for target in "${targets[@]}"; do
+        targetStatus[$target]=0
+        wait "${pids[$target]}" || targetStatus[$target]=$?
+    done
 else
-    boundaryStatus=0 xmlStatus=0
-    fuzz boundary 8192 || boundaryStatus=$?
-    fuzz xml 4096 || xmlStatus=$?
+    for target in "${targets[@]}"; do
+        targetStatus[$target]=0
+        fuzz "$target" "${maxLength[$target]}" || targetStatus[$target]=$?
+    done
 fi
-report boundary "$boundaryStatus" || status=1
-report xml "$xmlStatus" || status=1
+for target in "${targets[@]}"; do
+    report "$target" "${targetStatus[$target]}" || status=1
+done
 exit "$status"

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/TextCodec.h"
 #include "xml/DeclaredEncoding.h"
 #include "xml/MarkupScan.h"
 #include "xml/TextFileBytes.h"
@@ -43,8 +44,15 @@ bool byteFileWithinLimits(std::string_view text) {
     if (encoding == DeclaredEncoding::utf16 || encoding == DeclaredEncoding::other) {
         return false;
     }
-    // Only ISO-8859-1 bytes are the characters' numbers; in the others a byte above
-    // ASCII tells nothing of the name it may begin.
+    // UTF-8 is read as its characters, ISO-8859-1 bytes are the characters' numbers; in
+    // the other code pages (and in bytes that are no UTF-8) a byte above ASCII tells
+    // nothing of the name it may begin.
+    std::u16string characters;
+    if ((encoding == DeclaredEncoding::none || encoding == DeclaredEncoding::utf8) && utf8ToUtf16(text, characters)) {
+        MarkupScan scan;
+        scan.scan(characters.data(), characters.data() + characters.size());
+        return scan.passes();
+    }
     MarkupScan scan(encoding == DeclaredEncoding::latin1);
     scan.scan(text.data(), text.data() + text.size());
     return scan.passes();

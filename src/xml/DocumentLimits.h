@@ -1,8 +1,9 @@
 #pragma once
 
-#include <PellarAppBL/PellarAppBL.h>
 #include <cstddef>
 #include <string_view>
+
+#include "PellarAppBL/PellarAppBL.h"
 
 namespace pellar::xmlservice {
 

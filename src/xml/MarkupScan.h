@@ -1,9 +1,10 @@
 #pragma once
 
-#include <PellarAppBL/PellarAppBL.h>
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
+
+#include "PellarAppBL/PellarAppBL.h"
 
 namespace pellar::xmlservice {
 

@@ -4,11 +4,14 @@
 #include <string>
 #include <string_view>
 
+#include "PellarAppBL/PellarAppBL.h"
+
 namespace pellar {
 
 // A text or document file is read whole into memory; anything larger is not one of the
-// applet's files, and reading it could exhaust the host's memory.
-constexpr std::size_t maxTextFileBytes = std::size_t{64} * 1024 * 1024;
+// applet's files, and reading it could exhaust the host's memory. The public header
+// promises the limit.
+constexpr std::size_t maxTextFileBytes = PELLARAPPBL_MAX_TEXT_UNITS;
 
 // How the bytes of a text file are encoded, as far as its first bytes tell.
 enum class TextFileEncoding { utf8, utf16LittleEndian, utf16BigEndian };

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -30,6 +31,7 @@
 #include "PellarAppBL/PellarAppBL.h"
 #include "SweepHost.h"
 #include "boundary/HostLog.h"
+#include "kit/TemporaryFolder.h"
 
 namespace pellar::alloc {
 namespace {
@@ -588,8 +590,11 @@ int main(int argc, char **argv) {
             return 2;
         }
     }
-    const std::string folder = !arguments.empty() ? arguments[0] : std::string("/tmp");
-    const std::string config = folder + "/pellar-sweep-config-" + std::to_string(getpid()) + ".xml";
+    // The sweep's files in a folder of its own in FOLDER, gone when the sweep ends.
+    const pellar::kit::TemporaryFolder temporary(
+        "sweep", !arguments.empty() ? std::filesystem::path(arguments[0]) : std::filesystem::temp_directory_path());
+    const std::string folder = temporary.path().string();
+    const std::string config = temporary.file("config.xml").string();
     std::ofstream(config, std::ios::binary)
         << "<HXConfig><config><namespace name=\"com.zorvex.zhdc.pellar\">"
            "<string name=\"SearchUrl\">https://pellar.zorvex.example/search</string></namespace></config></HXConfig>";
@@ -598,7 +603,5 @@ int main(int argc, char **argv) {
     setChildFiles(folder, config, session->name);
     std::printf("session: %s\n", session->name);
     std::fflush(nullptr);
-    const int result = sweep(coverage);
-    std::remove(config.c_str());
-    return result;
+    return sweep(coverage);
 }

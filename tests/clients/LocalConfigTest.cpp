@@ -1,6 +1,5 @@
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -8,6 +7,7 @@
 #include "FakeHost.h"
 #include "RecordTexts.h"
 #include "clients/LocalConfig.h"
+#include "kit/TemporaryFolder.h"
 #include "kit/Utf.h"
 #include "xml/XMLParser.h"
 
@@ -28,10 +28,8 @@ protected:
         config.peerAppletVersion = u"1.0";
         config.extra = u"com.zorvex.zhdc.pellar";
         const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
-        file = std::filesystem::temp_directory_path() / (std::string("pellar-localconfig-") + info->name() + "-" +
-                                                         std::to_string(std::random_device{}()) + ".xml");
+        file = temporary.file(std::string(info->name()) + ".xml");
     }
-    ~LocalConfigTest() override { std::filesystem::remove(file); }
 
     // Writes the configuration file and has the preferences extension name it.
     void configure(const std::string &xml) {
@@ -45,6 +43,7 @@ protected:
     FakeHost host;
     HostChannel channel;
     ServiceClientConfig config;
+    const kit::TemporaryFolder temporary{"localconfig"};
     std::filesystem::path file;
 };
 

@@ -3,13 +3,13 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <set>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "SourceNames.h"
+#include "kit/TemporaryFolder.h"
 
 namespace pellar::document {
 namespace {
@@ -18,22 +18,15 @@ using Names = std::set<std::u16string>;
 
 class SourceNamesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder =
-            std::filesystem::temp_directory_path() / ("pellar-source-names-" + std::to_string(std::random_device{}()));
-        std::filesystem::create_directories(folder / "panel");
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
+    void SetUp() override { std::filesystem::create_directories(folder / "panel"); }
 
     SourceNames scan(const std::string &code, const std::string &file = "panel/Handlers.cpp") {
         std::ofstream(folder / file, std::ios::binary) << code;
         return scanSources(folder);
     }
 
-    std::filesystem::path folder;
+    const kit::TemporaryFolder temporary{"source-names"};
+    const std::filesystem::path folder = temporary.path();
 };
 
 TEST_F(SourceNamesTest, FindsTheNameArgumentOfEveryForm) {

@@ -28,6 +28,7 @@
 #endif
 
 #include "kit/ResourceUsage.h"
+#include "kit/TemporaryFolder.h"
 #include "kit/Utf.h"
 
 // Under AddressSanitizer freed memory waits in quarantine: the resident size then says
@@ -93,16 +94,10 @@ inline std::string randomToken() {
 // A local file with a unique content: the content must never appear in anything the
 // applet sends or logs, whatever an input points at.
 class SecretFile {
+    const kit::TemporaryFolder folder{"secret"};
+
 public:
-    SecretFile()
-        : content("pellar-secret-" + randomToken()),
-          path(std::filesystem::temp_directory_path() / ("pellar-secret-" + randomToken() + ".txt")) {
-        std::ofstream(path, std::ios::binary) << content;
-    }
-    ~SecretFile() {
-        std::error_code ignored;
-        std::filesystem::remove(path, ignored);
-    }
+    SecretFile() { std::ofstream(path, std::ios::binary) << content; }
     SecretFile(const SecretFile &) = delete;
     SecretFile &operator=(const SecretFile &) = delete;
 
@@ -116,8 +111,8 @@ public:
     }
     std::u16string nativePath() const { return kit::toUtf16(path.generic_string()); }
 
-    const std::string content;
-    const std::filesystem::path path;
+    const std::string content = "pellar-secret-" + randomToken();
+    const std::filesystem::path path = folder.file("secret.txt");
 };
 
 // A listening TCP port on the loopback interface; tells whether anyone connected. On

@@ -30,6 +30,7 @@
 #include "HostileInputSupport.h"
 #include "LibraryTest.h"
 #include "UiActionTestSupport.h"
+#include "kit/TemporaryFolder.h"
 #include "kit/TextFields.h"
 #include "kit/Utf.h"
 
@@ -233,13 +234,7 @@ bool unwrittenSlot(const char16_t * /*text*/) {
 
 class HostileInputTest : public LibraryTest {
 protected:
-    void TearDown() override {
-        expectNothingLeaked();
-        if (!configFile.empty()) {
-            std::error_code ignored;
-            std::filesystem::remove(configFile, ignored);
-        }
-    }
+    void TearDown() override { expectNothingLeaked(); }
 
     void expectNothingLeaked() const {
         const std::u16string content = kit::toUtf16(secret.content);
@@ -272,7 +267,7 @@ protected:
 
     // The local configuration file holds these bytes; the preferences extension names it.
     void configure(const std::string &bytes) {
-        configFile = std::filesystem::temp_directory_path() / ("pellar-hostile-config-" + randomToken() + ".xml");
+        configFile = temporary.file("config-" + std::to_string(++configured) + ".xml");
         std::ofstream(configFile, std::ios::binary) << bytes;
         host.answer(u"HXPrefs_CoreExt", u"GetLocalConfigXmlPath",
                     Answer::of(u"<prefs><output>" + kit::toUtf16(configFile.generic_string()) + u"</output></prefs>"));
@@ -289,6 +284,8 @@ protected:
 
     SecretFile secret;
     ConnectionWatch watch;
+    const kit::TemporaryFolder temporary{"hostile-config"};
+    int configured = 0;
     std::filesystem::path configFile;
     HostXmlErrorHandlers xmlHandlers;  // after the library was loaded
 };

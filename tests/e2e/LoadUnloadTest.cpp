@@ -16,6 +16,7 @@
 #include "HostileInputSupport.h"
 #include "LibraryTest.h"
 #include "kit/ResourceUsage.h"
+#include "kit/TemporaryFolder.h"
 
 namespace pellar::test {
 namespace {
@@ -25,23 +26,17 @@ constexpr int measuredCycles = 900;
 
 // Points the process's temporary folder at a folder of its own while it lives.
 class PrivateTemporaryFolder {
+    const kit::TemporaryFolder temporary{"load-cycles"};
+
 public:
-    PrivateTemporaryFolder()
-        : folder(std::filesystem::temp_directory_path() / ("pellar-load-cycles-" + randomToken())) {
-        std::filesystem::create_directory(folder);
-        setVariable(folder.string().c_str());
-    }
-    ~PrivateTemporaryFolder() {
-        setVariable(nullptr);
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
+    PrivateTemporaryFolder() { setVariable(folder.string().c_str()); }
+    ~PrivateTemporaryFolder() { setVariable(nullptr); }
     PrivateTemporaryFolder(const PrivateTemporaryFolder &) = delete;
     PrivateTemporaryFolder &operator=(const PrivateTemporaryFolder &) = delete;
 
     bool empty() const { return std::filesystem::is_empty(folder); }
 
-    const std::filesystem::path folder;
+    const std::filesystem::path folder = temporary.path();
 
 private:
 #ifdef _WIN32

@@ -8,12 +8,12 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "LibraryTest.h"
+#include "kit/TemporaryFolder.h"
 #include "kit/Utf.h"
 
 namespace pellar::test {
@@ -117,17 +117,10 @@ protected:
         // No dictionary text and no local configuration unless a test supplies them.
     }
 
-    void TearDown() override {
-        if (!configFile.empty()) {
-            std::filesystem::remove(configFile);
-        }
-    }
-
     // Writes a local configuration whose panel namespace holds the given entries (UTF-8
     // markup) and has the preferences extension name it.
     void configureLocal(const std::string &entries) {
-        configFile = std::filesystem::temp_directory_path() /
-                     ("pellar-ui-config-" + std::to_string(std::random_device{}()) + ".xml");
+        configFile = temporary.file("config-" + std::to_string(++configured) + ".xml");
         std::ofstream(configFile, std::ios::binary) << "<HXConfig><config><namespace name=\"com.zorvex.zhdc.pellar\">"
                                                     << entries << "</namespace></config></HXConfig>";
         host.answer(u"HXPrefs_CoreExt", u"GetLocalConfigXmlPath",
@@ -140,6 +133,8 @@ protected:
         host.clear();
     }
 
+    const kit::TemporaryFolder temporary{"ui-config"};
+    int configured = 0;
     std::filesystem::path configFile;
 
     Reply fromUI(const std::u16string &payload) { return process(u"HandleMessageFromUI", payload); }

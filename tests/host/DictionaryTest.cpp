@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "kit/TemporaryFolder.h"
 #include "peers/Dictionary.h"
 
 namespace pellar::host {
@@ -41,7 +42,8 @@ TEST(Dictionary, ReportsMistakesWithTheirLine) {
 }
 
 TEST(Dictionary, LoadsAFileAndNamesAMissingOne) {
-    auto file = std::filesystem::temp_directory_path() / "pellview-dictionary-test.dict";
+    const kit::TemporaryFolder temporary("dictionary-test");
+    const auto file = temporary.file("test.dict");
     std::ofstream(file, std::ios::binary) << "k=v\n";
     std::string error;
     auto d = Dictionary::load(file, error);

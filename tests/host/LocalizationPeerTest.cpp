@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "RecordingTraceWriter.h"
+#include "kit/TemporaryFolder.h"
 #include "peers/LocalizationPeer.h"
 #include "peers/PseudoLocale.h"
 #include "peers/XmlReader.h"
@@ -14,9 +15,8 @@ namespace {
 class LocalizationPeerTest : public ::testing::Test {
 protected:
     // One folder per test: ctest runs the tests of this fixture in parallel processes.
-    std::filesystem::path root =
-        std::filesystem::temp_directory_path() /
-        (std::string("pellview-localization-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    const kit::TemporaryFolder temporary{"localization"};
+    std::filesystem::path root = temporary.path();
     std::filesystem::path dictionaries = root / "Pellview" / "resource" / "Dictionary";
     PeerSettings settings;
     AppletFolder folder{u"C:\\Apps\\Pellview", root / "Pellview"};
@@ -27,12 +27,10 @@ protected:
     LocalizationPeer peer;
 
     void SetUp() override {
-        std::filesystem::remove_all(root);
         std::filesystem::create_directories(dictionaries);
         write("en_US.dict", "$$$/ZHDC/Pellview/TabName=Pellar\n$$$/ZHDC/Pellview/Heading=Fish & <Chips>\n");
         write("de_DE.dict", "$$$/ZHDC/Pellview/TabName=Pellar DE\n");
     }
-    void TearDown() override { std::filesystem::remove_all(root); }
 
     void write(const char *name, const char *text) { std::ofstream(dictionaries / name, std::ios::binary) << text; }
 

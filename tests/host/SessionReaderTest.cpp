@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "kit/TemporaryFolder.h"
 #include "session/DefaultSession.h"
 #include "session/SessionReader.h"
 
@@ -141,8 +142,8 @@ TEST(SessionReader, CollectsTheMistakesOfEveryLine) {
 }
 
 TEST(SessionReader, ReadsAFileAndKeepsItsDirectoryForRelativePaths) {
-    auto dir = std::filesystem::temp_directory_path() / "pellview-session-test";
-    std::filesystem::create_directories(dir);
+    const kit::TemporaryFolder temporary("session-test");
+    const std::filesystem::path dir = temporary.path();
     std::ofstream(dir / "a.session", std::ios::binary) << "initialize\n";
     std::vector<std::string> errors;
     auto s = SessionReader::readFile(dir / "a.session", errors);
@@ -153,7 +154,6 @@ TEST(SessionReader, ReadsAFileAndKeepsItsDirectoryForRelativePaths) {
     EXPECT_NE(errors.back().find("missing.session: cannot be read: no such file"), std::string::npos);
     EXPECT_FALSE(SessionReader::readFile(dir, errors));
     EXPECT_NE(errors.back().find("cannot be read: it is a directory"), std::string::npos);
-    std::filesystem::remove_all(dir);
 }
 
 TEST(SessionReader, OneQuotingRuleForEveryCommand) {

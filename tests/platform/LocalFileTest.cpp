@@ -4,15 +4,13 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
-#include <unistd.h>
 #ifdef _WIN32
 #include <windows.h>
-#else
-#include <sys/stat.h>
 #endif
 
 #include <gtest/gtest.h>
 
+#include "kit/TemporaryFolder.h"
 #include "kit/Utf.h"
 #include "platform/LastError.h"
 #include "platform/LocalFile.h"
@@ -29,21 +27,14 @@ constexpr int fileTooLarge = EFBIG;
 
 class LocalFileTest : public ::testing::Test {
 protected:
-    ~LocalFileTest() override {
-        for (const std::string &path : created) {
-            std::remove(path.c_str());
-        }
-    }
-
     std::string write(const std::string &bytes, const std::string &name = "file") {
-        const std::string path = ::testing::TempDir() + "pellar_local_" + std::to_string(::getpid()) + "_" +
-                                 std::to_string(created.size()) + "_" + name;
+        const std::string path = temporary.file(std::to_string(++written) + "_" + name).string();
         std::ofstream(path, std::ios::binary) << bytes;
-        created.push_back(path);
         return path;
     }
 
-    std::vector<std::string> created;
+    const kit::TemporaryFolder temporary{"local-file"};
+    int written = 0;
 };
 
 TEST_F(LocalFileTest, ReadsTheWholeFileUpToTheLimit) {
@@ -63,8 +54,7 @@ TEST_F(LocalFileTest, ReadsTheWholeFileUpToTheLimit) {
 // UTF-16 units themselves on Windows.
 TEST_F(LocalFileTest, NonAsciiPathsReachTheFile) {
 #ifdef _WIN32
-    const std::u16string path = kit::toUtf16(::testing::TempDir()) + u"pellar_local_" +
-                                kit::toUtf16(std::to_string(::getpid())) + u"_\u00E9\u4E2D\U0001F600.txt";
+    const std::u16string path = kit::toUtf16(temporary.path().string()) + u"\\\u00E9\u4E2D\U0001F600.txt";
     const auto *widePath = reinterpret_cast<const wchar_t *>(path.c_str());
     std::FILE *file = _wfopen(widePath, L"wb");
     ASSERT_NE(file, nullptr);
@@ -93,7 +83,7 @@ TEST_F(LocalFileTest, FailuresLeaveTheirSystemError) {
         std::u16string path;
         int error;
     };
-    const std::string missing = ::testing::TempDir() + "pellar_local_missing_" + std::to_string(::getpid());
+    const std::string missing = temporary.file("missing").string();
 #ifdef _WIN32
     const Case cases[] = {Case{kit::toUtf16(missing), ERROR_FILE_NOT_FOUND}, Case{u"", ERROR_PATH_NOT_FOUND},
                           Case{kit::toUtf16(::testing::TempDir()), ERROR_ACCESS_DENIED},
@@ -111,38 +101,5 @@ TEST_F(LocalFileTest, FailuresLeaveTheirSystemError) {
         EXPECT_EQ(bytes, "");
     }
 }
-
-#ifdef _WIN32
-TEST_F(LocalFileTest, PipeIsRefusedWithoutBlocking) {
-    const std::wstring name = L"\\\\.\\pipe\\pellar_local_" + std::to_wstring(::getpid());
-    const HANDLE pipe = CreateNamedPipeW(name.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE, 1, 0, 0, 0, nullptr);
-    ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
-    const auto start = std::chrono::steady_clock::now();
-    std::string bytes;
-    EXPECT_FALSE(readLocalFile(std::u16string(name.begin(), name.end()), 1024, bytes));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
-    CloseHandle(pipe);
-}
-#else
-TEST_F(LocalFileTest, PipeIsRefusedWithoutBlocking) {
-    const std::string path = ::testing::TempDir() + "pellar_local_fifo_" + std::to_string(::getpid());
-    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
-    created.push_back(path);
-    const auto start = std::chrono::steady_clock::now();
-    std::string bytes;
-    EXPECT_FALSE(readLocalFile(kit::toUtf16(path), 1024, bytes));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
-}
-
-TEST_F(LocalFileTest, FileThatClaimsNoSizeIsReadToItsEnd) {
-    // Files of /proc report a size of 0 and still have content.
-    std::string bytes;
-    ASSERT_TRUE(readLocalFile(u"/proc/self/status", 1 << 20, bytes));
-    EXPECT_NE(bytes.find("Name:"), std::string::npos);
-    EXPECT_FALSE(readLocalFile(u"/proc/self/status", 10, bytes));
-    EXPECT_EQ(lastSystemError(), EFBIG);
-}
-#endif
-
 }  // namespace
 }  // namespace pellar::test

@@ -4,6 +4,8 @@
 //
 //   payload-byte     one character of every OpenIDVJumpURL payload it sends is changed
 //   payload-element  the scope element of every OpenIDVJumpURL payload is renamed
+//   own-text         the heading of every INIT is an English text of its own, not the
+//                    one localization gave
 //   missed-free      the host's answers are never freed (the slot is cleared on the way back)
 //   stderr-write     every processMessage writes a line to standard error
 //   crash            the message SigningOut crashes the process
@@ -23,11 +25,11 @@
 #include <cstdlib>
 #include <dlfcn.h>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <unistd.h>
 
 #include "PellarAppBL/PellarAppBL.h"
+#include "kit/TemporaryFolder.h"
 
 namespace {
 
@@ -41,11 +43,11 @@ std::string plantedFault() {
 class RealLibrary {
 public:
     RealLibrary() {
-        const std::filesystem::path copy = std::filesystem::temp_directory_path() /
-                                           ("pellar-planted-" + std::to_string(std::random_device{}()) + ".so");
+        // The copy goes with its folder once it is loaded.
+        const pellar::kit::TemporaryFolder folder("planted");
+        const std::filesystem::path copy = folder.file(folder.name() + ".so");
         std::filesystem::copy_file(PELLAR_WRAPPED_LIBRARY, copy);
         handle = dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL);
-        std::filesystem::remove(copy);
         if (handle != nullptr) {
             initialize = reinterpret_cast<InitializeFunction>(dlsym(handle, "initialize"));
             processMessage = reinterpret_cast<ProcessMessageFunction>(dlsym(handle, "processMessage"));
@@ -140,6 +142,16 @@ const char16_t *plantedSend(MessageRecord *record, FreeStringCallback *freeSlot)
             if (at != std::u16string::npos) {
                 payload.insert(at + tag.size() - 1, u"s");
             }
+        }
+        return sendWith(record, payload, freeSlot);
+    }
+    if (fault == "own-text" && record != nullptr && equals(record->messageName, u"INIT")) {
+        std::u16string payload = record->payload;
+        const std::u16string open = u"<loc id=\"heading\">";
+        const auto at = payload.find(open);
+        const auto end = at == std::u16string::npos ? at : payload.find(u"</loc>", at);
+        if (end != std::u16string::npos) {
+            payload.replace(at + open.size(), end - at - open.size(), u"Pellar: photos for every project");
         }
         return sendWith(record, payload, freeSlot);
     }

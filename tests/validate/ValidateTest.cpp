@@ -11,7 +11,6 @@
 #include <libxml/parser.h>
 #include <map>
 #include <ostream>
-#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -19,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include "kit/TemporaryFolder.h"
 #include "kit/Utf.h"
 #include "kit/document/MessageDocument.h"
 
@@ -94,8 +94,8 @@ std::string readFile(const std::filesystem::path &file) {
 
 // pellview-host validate ARGUMENTS, its report written to a file of its own.
 ValidateRun validate(const std::string &arguments, const std::string &fault = "") {
-    const auto report = std::filesystem::temp_directory_path() /
-                        ("pellar-validate-test-" + std::to_string(std::random_device{}()) + ".out");
+    const pellar::kit::TemporaryFolder temporary("validate-test");
+    const auto report = temporary.file("report.out");
     const std::string command = (fault.empty() ? "" : "PELLAR_PLANTED_FAULT=" + fault + " ") +
                                 "'" PELLVIEW_HOST "' validate " + arguments + " -o '" + report.string() +
                                 "' > /dev/null";
@@ -103,7 +103,6 @@ ValidateRun validate(const std::string &arguments, const std::string &fault = ""
     ValidateRun run;
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.report = readFile(report);
-    std::filesystem::remove(report);
     return run;
 }
 
@@ -167,6 +166,12 @@ const PlantedFault plantedFaults[] = {
     {"payload-element",
      [] {
          return united(exchangesSending(u"OpenIDVJumpURL"), {"boundary.record-versions", "schemas.payloads"});
+     }},
+    // A display text that skipped localization: the exchanges that show the INIT payload,
+    // and the localization check.
+    {"own-text",
+     [] {
+         return united(exchangesSending(u"INIT"), {"boundary.record-versions", "localization.display-texts"});
      }},
     // Whoever checks the host's answers for their one free.
     {"missed-free",
@@ -255,15 +260,14 @@ TEST(Validate, ACrashOrAHangFailsItsCheckAndLeavesNothingBehind) {
         {"hang", "--time-limit 2 --only " + hung, "no result within the time limit of 2 s"},
     };
     for (const auto &planted : cases) {
-        const auto temporary =
-            std::filesystem::temp_directory_path() / ("pellar-validate-temp-" + std::to_string(std::random_device{}()));
-        std::filesystem::create_directory(temporary);
-        const ValidateRun run = validate(planted.arguments + " '" PELLAR_PLANTED_FAULT_LIBRARY "'",
-                                         "TMPDIR='" + temporary.string() + "' PELLAR_PLANTED_FAULT=" + planted.fault);
+        const pellar::kit::TemporaryFolder temporary("validate-temp");
+        const ValidateRun run =
+            validate(planted.arguments + " '" PELLAR_PLANTED_FAULT_LIBRARY "'",
+                     "TMPDIR='" + temporary.path().string() + "' PELLAR_PLANTED_FAULT=" + planted.fault);
         EXPECT_EQ(run.status, 1) << planted.fault;
         EXPECT_NE(run.report.find(planted.failure), std::string::npos) << run.report;
-        EXPECT_TRUE(std::filesystem::is_empty(temporary)) << planted.fault << " left files in " << temporary;
-        std::filesystem::remove_all(temporary);
+        EXPECT_TRUE(std::filesystem::is_empty(temporary.path()))
+            << planted.fault << " left files in " << temporary.path();
     }
 }
 
@@ -302,8 +306,8 @@ TEST(Validate, JunitReportIsWellFormedAndNamesEveryCheck) {
 // A strict session of pellview-host checks every payload the applet sends against its
 // schema: the default session's searches send OpenIDVJumpURL.
 TEST(StrictSession, APayloadOutsideItsSchemaFailsTheSession) {
-    const auto output = std::filesystem::temp_directory_path() /
-                        ("pellar-strict-session-" + std::to_string(std::random_device{}()) + ".out");
+    const pellar::kit::TemporaryFolder temporary("strict-session");
+    const auto output = temporary.file("session.out");
     const auto session = [&](const std::string &fault) {
         const std::string command = "PELLAR_PLANTED_FAULT=" + fault +
                                     " '" PELLVIEW_HOST "' --strict --quiet --library '" PELLAR_PLANTED_FAULT_LIBRARY
@@ -316,11 +320,11 @@ TEST(StrictSession, APayloadOutsideItsSchemaFailsTheSession) {
     EXPECT_EQ(session("payload-element"), 1);
     EXPECT_NE(readFile(output).find("does not conform to its schema: sent/OpenIDVJumpURL.xsd"), std::string::npos)
         << readFile(output);
-    std::filesystem::remove(output);
 }
 
 TEST(Validate, ExitStatusTellsWhatWentWrong) {
-    const auto missing = std::filesystem::temp_directory_path() / "pellar-no-such-library.so";
+    const pellar::kit::TemporaryFolder temporary("validate-test");
+    const auto missing = temporary.file("no-such-library.so");
     EXPECT_EQ(validate("'" + missing.string() + "'").status, 3);
     EXPECT_EQ(validate("'" PELLAR_SOURCE_DIR "/README.md'").status, 3);  // not a library
     EXPECT_EQ(validate("--format yaml").status, 2);

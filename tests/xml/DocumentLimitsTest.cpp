@@ -1,7 +1,6 @@
 // The XML layer's own reading of markup, before a service sees it: the limits a text or
 // a file's bytes is checked against (portable, built on every platform; the Windows
-// build applies them), and on Windows an attribute read from serialised markup and which
-// failure statuses of the service are allocation failures.
+// build applies them).
 
 #include <string>
 
@@ -140,6 +139,11 @@ TEST(DocumentLimitsTest, FilesAreReadInTheirEncodingOrRefused) {
         {"UCS-4 little-endian", std::string("<\0\0\0a\0\0\0/\0\0\0>\0\0\0", 16), false},
         {"UCS-4 big-endian", std::string("\0\0\0<\0\0\0a\0\0\0/\0\0\0>", 16), false},
         {"UCS-4 in the unusual orders", std::string("\0<\0\0\0a\0\0", 8), false},
+        {"an instruction target beyond ASCII in UTF-8", "<r><?\xC3\xA9t <a><a>?></r>", true},
+        {"an instruction target no name begins with, in UTF-8", "<r><?\xC3\x97 " + kit::toUtf8(tagWith(100)) + "?></r>",
+         false},
+        {"an instruction target beyond ASCII in a code page",
+         "<?xml version='1.0' encoding='windows-1250'?><r><?\xE9t?></r>", false},
         {"65 attributes", "<r>" + kit::toUtf8(tagWith(maxAttributes + 1)) + "</r>", false},
         {"256 levels and an empty element", kit::toUtf8(repeat(u"<e>", 256) + u"<b/>" + repeat(u"</e>", 256)), false},
         {"NUL bytes that are not UTF-16", std::string("<a>\0\0\0</a>", 10), false},
@@ -152,59 +156,3 @@ TEST(DocumentLimitsTest, FilesAreReadInTheirEncodingOrRefused) {
 
 }  // namespace
 }  // namespace pellar::xmlservice
-
-#ifdef _WIN32
-
-#include <new>
-#include <windows.h>
-
-#include "xml/windows/ComStatus.h"
-#include "xml/windows/StartTagAttribute.h"
-
-namespace pellar::xmlservice {
-namespace {
-
-TEST(StartTagAttributeTest, ReadsTheNamedAttributeWithItsReferencesDecoded) {
-    const struct {
-        std::u16string markup;
-        bool found;
-        std::u16string value;
-    } cases[] = {
-        {u"<r xmlns=\"urn:d\"/>", true, u"urn:d"},
-        {u"<p:r a='1' xmlns:x=\"urn:x\" xmlns = 'urn:d' b=\"2\"><c/></p:r>", true, u"urn:d"},
-        {u"<r xmlns=\"a&amp;b&lt;&gt;&quot;&apos;&#38;&#x41;&#x1F600;\">", true, u"a&b<>\"'&A\U0001F600"},
-        {u"<r xmlns=\"\"/>", true, u""},
-        {u"<r xmlns:p=\"urn:p\" a='xmlns=\"no\"'/>", false, u""},
-        {u"<r>xmlns=\"text\"</r>", false, u""},
-        {u"<r xmlns=\"&unknown;\"/>", false, u""},
-        {u"<r xmlns=\"cut", false, u""},
-        {u"not markup", false, u""},
-    };
-    for (const auto &c : cases) {
-        std::u16string value = u"untouched";
-        EXPECT_EQ(startTagAttribute(c.markup, u"xmlns", value), c.found) << kit::toUtf8(c.markup);
-        EXPECT_EQ(value, c.found ? c.value : u"untouched") << kit::toUtf8(c.markup);
-    }
-}
-
-TEST(ComStatusTest, OutOfMemoryIsAnAllocationFailureAndOtherFailuresAreServiceFaults) {
-    EXPECT_THROW(raiseIfFailed(E_OUTOFMEMORY), std::bad_alloc);
-    EXPECT_THROW(static_cast<void>(failed(E_OUTOFMEMORY)), std::bad_alloc);
-    for (const HRESULT status : {E_FAIL, E_INVALIDARG, E_POINTER}) {
-        try {
-            raiseIfFailed(status);
-            ADD_FAILURE() << "no fault for " << std::hex << status;
-        } catch (const XmlServiceFault &fault) {
-            EXPECT_EQ(fault.status, static_cast<std::uint32_t>(status));
-        }
-        EXPECT_TRUE(failed(status));
-    }
-    // S_FALSE is a success status: the service's "not loaded", "no such node".
-    EXPECT_NO_THROW(raiseIfFailed(S_FALSE));
-    EXPECT_FALSE(failed(S_FALSE));
-}
-
-}  // namespace
-}  // namespace pellar::xmlservice
-
-#endif

@@ -2,14 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <ostream>
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 #include <gtest/gtest.h>
 
@@ -80,29 +73,6 @@ TEST(ReadTextFileFailureTest, FileThatCannotBeReadGivesFalseAndEmptyText) {
         EXPECT_EQ(text, u"") << path;
     }
 }
-
-#ifdef _WIN32
-TEST(ReadTextFileFailureTest, PipeIsRefusedWithoutWaitingForAWriter) {
-    const std::wstring name = L"\\\\.\\pipe\\pellar_xml_" + std::to_wstring(GetCurrentProcessId());
-    const HANDLE pipe = CreateNamedPipeW(name.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE, 1, 0, 0, 0, nullptr);
-    ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
-    const auto start = std::chrono::steady_clock::now();
-    std::u16string text;
-    EXPECT_FALSE(readTextFile(std::u16string(name.begin(), name.end()), text));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
-    CloseHandle(pipe);
-}
-#else
-TEST(ReadTextFileFailureTest, PipeIsRefusedWithoutWaitingForAWriter) {
-    const std::string path = missingPath();
-    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
-    const auto start = std::chrono::steady_clock::now();
-    std::u16string text;
-    EXPECT_FALSE(readTextFile(kit::toUtf16(path), text));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
-    ::unlink(path.c_str());
-}
-#endif
 
 using PathTest = XmlLogTest;
 

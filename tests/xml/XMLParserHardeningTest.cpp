@@ -1,6 +1,6 @@
 // Hostile input: entities, document types, depth, size, broken UTF-16, namespace nodes,
 // handles that outlive their parser. That the layer prints nothing and depends on no
-// process-wide setting of libxml2 is in XmlQuietnessTestPosix.
+// process-wide setting of libxml2 is in posix/XmlQuietnessTest.
 
 #include <algorithm>
 #include <chrono>

@@ -4,15 +4,18 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
-#include <unistd.h>
+
+#include "kit/TemporaryFolder.h"
 
 namespace pellar::test {
 
 namespace {
 
+// A name in the test program's own temporary folder, which goes when the program ends.
 std::string uniquePath(const std::string &suffix) {
+    static const kit::TemporaryFolder folder("xml-test");
     static std::atomic<int> counter{0};
-    return ::testing::TempDir() + "pellar_xml_" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + suffix;
+    return folder.file(std::to_string(counter++) + suffix).string();
 }
 
 }  // namespace

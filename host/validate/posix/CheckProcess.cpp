@@ -12,7 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "TemporaryFolder.h"
+#include "kit/TemporaryFolder.h"
 
 namespace pellar::validate {
 
@@ -79,7 +79,7 @@ CheckResult endedWithout(int status) {
 }  // namespace
 
 CheckResult CheckProcess::run(const Check &check, const CheckContext &context) {
-    const TemporaryFolder temporary;
+    const kit::TemporaryFolder temporary("validate");
     std::array<int, 2> pipes{};
     if (pipe(pipes.data()) != 0) {
         return CheckResult::fail(std::string("cannot make a pipe: ") + std::strerror(errno));

@@ -7,8 +7,8 @@
 #include <string>
 #include <windows.h>
 
-#include "TemporaryFolder.h"
 #include "kit/DynamicLibrary.h"
+#include "kit/TemporaryFolder.h"
 
 namespace pellar::validate {
 
@@ -71,7 +71,7 @@ CheckResult endedWithout(DWORD status) {
 }  // namespace
 
 CheckResult CheckProcess::run(const Check &check, const CheckContext &context) {
-    const TemporaryFolder temporary;
+    const kit::TemporaryFolder temporary("validate");
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     Handle readEnd;
     Handle writeEnd;

@@ -3,8 +3,6 @@
 // its parent's content replaced, the element appended again) included. Freed twice, a
 // node is memory corruption (AddressSanitizer names it; the C library may abort).
 
-#ifndef _WIN32
-
 #include <memory>
 #include <string>
 
@@ -43,5 +41,3 @@ TEST(DocumentState, NodesDetachedAgainAndAgainAreFreedOnce) {
 
 }  // namespace
 }  // namespace pellar::test
-
-#endif  // _WIN32

@@ -2,8 +2,6 @@
 // and the layer's own serialisation gives it back. libxml2 keeps each "&" of such a URI
 // as the text "&#38;"; taken as it was, that once made markup which no longer parsed.
 
-#ifndef _WIN32
-
 #include <string>
 #include <vector>
 
@@ -68,5 +66,3 @@ TEST(NamespaceUri, ReadsAndWritesBackAsTheDocumentGaveIt) {
 
 }  // namespace
 }  // namespace pellar::test
-
-#endif  // _WIN32

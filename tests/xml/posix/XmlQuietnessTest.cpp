@@ -2,8 +2,6 @@
 // of libxml2, the document service of POSIX builds; the hostile inputs themselves are
 // in XMLParserHardeningTest.
 
-#ifndef _WIN32
-
 #include <cstdio>
 #include <libxml/globals.h>
 #include <libxml/parser.h>
@@ -196,5 +194,3 @@ TEST(XmlQuietnessTest, NothingIsPrintedAndNoHostDefaultChangesAResult) {
 
 }  // namespace
 }  // namespace pellar::test
-
-#endif  // _WIN32

@@ -2,8 +2,6 @@
 // entry points under their plain names, needs nothing but system DLLs beside it and
 // carries the header's version in its version resource.
 
-#ifdef _WIN32
-
 #include <algorithm>
 #include <cctype>
 #include <set>
@@ -162,5 +160,3 @@ TEST(DllImage, VersionReaderTellsAModuleWithoutTheResource) {
 
 }  // namespace
 }  // namespace pellar::test
-
-#endif

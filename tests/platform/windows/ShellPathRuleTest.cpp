@@ -2,8 +2,6 @@
 // PathFindFileNameW, over one table of cases: where the rule layer stands in for the
 // shell (on every platform without it), it must give what the shell gives.
 
-#ifdef _WIN32
-
 #include <shlwapi.h>
 #include <string>
 #include <vector>
@@ -123,5 +121,3 @@ TEST(ShellPathRule, FileNameIsWhereTheShellFindsIt) {
 
 }  // namespace
 }  // namespace pellar
-
-#endif

@@ -2,8 +2,6 @@
 // the thread's handlers only while it works inside libxml2 and puts back exactly the
 // ones it found, before it logs and whatever the work's outcome.
 
-#ifndef _WIN32
-
 #include <libxml/globals.h>
 #include <libxml/xmlerror.h>
 
@@ -132,5 +130,3 @@ TEST_F(XmlErrorHandlersTest, AScopeTellsItsWatchOfRunningOutOfMemoryAndTheHostNo
 
 }  // namespace
 }  // namespace pellar::test
-
-#endif  // _WIN32

@@ -2,8 +2,6 @@
 // libxml2's XPath engine selects wherever no namespace is in play, in the same order;
 // anything that is not such a path is left to the engine.
 
-#ifndef _WIN32
-
 #include <libxml/parser.h>
 #include <libxml/xpath.h>
 #include <string>
@@ -89,5 +87,3 @@ TEST(ElementPath, LeavesEveryOtherQueryToTheEngine) {
 
 }  // namespace
 }  // namespace pellar::test
-
-#endif  // _WIN32

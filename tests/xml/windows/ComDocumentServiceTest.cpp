@@ -3,8 +3,6 @@
 // the limits the service takes as document properties and the layer's own where it
 // does not, and what the service itself does where wine's service does otherwise.
 
-#ifdef _WIN32
-
 #include <map>
 #include <msxml2.h>
 #include <new>
@@ -259,5 +257,3 @@ TEST_F(ComDocumentServiceTest, SerialisedDocumentsAreOneLineWithCrLfAfterTheRoot
 
 }  // namespace
 }  // namespace pellar::xmlservice
-
-#endif
