@@ -10,6 +10,9 @@ namespace pellar::bench {
 void registerMemoryBenchmarks();
 void registerMessageBenchmarks();
 void registerScalingBenchmarks();
+void registerShapeBenchmarks();
+// The table of the Shapes/ rows that ran (nothing when none did).
+void printShapeGrowth();
 
 // The work of one row, run runs times for callgrind to count (main's --count, count.sh):
 // "Message/<name>", "Floor/<name>" or "LooseFloor/<name>" of the message family, and

@@ -1,5 +1,6 @@
 // The applet's benchmarks: cost per message against its libxml2 floor, growth with the
-// size of a message, and memory over a long session. See README.md.
+// size of a message and with each shape of payload, and memory over a long session.
+// See README.md.
 
 #include <benchmark/benchmark.h>
 #include <cstdint>
@@ -79,7 +80,9 @@ int main(int argc, char **argv) {
     pellar::bench::registerMemoryBenchmarks();
     pellar::bench::registerMessageBenchmarks();
     pellar::bench::registerScalingBenchmarks();
+    pellar::bench::registerShapeBenchmarks();
     benchmark::RunSpecifiedBenchmarks();
+    pellar::bench::printShapeGrowth();
     benchmark::Shutdown();
     return 0;
 }

@@ -13,6 +13,7 @@
 #include "files/FileProblem.h"
 #include "kit/AppletLibrary.h"
 #include "kit/DynamicLibrary.h"
+#include "kit/ExitStatus.h"
 #include "kit/PrivateAppletCopy.h"
 #include "kit/Utf.h"
 #include "record/SessionRecorder.h"
@@ -28,10 +29,10 @@
 
 using namespace pellar::host;
 namespace kit = pellar::kit;
+using pellar::kit::ExitStatus;
+using enum pellar::kit::ExitStatus;
 
 namespace {
-
-enum ExitStatus { passed = 0, failed = 1, usageError = 2, libraryError = 3 };
 
 // The first of the places, relative to the program's own folder, that exists. The
 // program holds no path of the machine it was built on: installed, the library and

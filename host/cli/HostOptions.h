@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/OptionTable.h"
 #include "trace/formats/TraceFormats.h"
 
 namespace pellar::host {
@@ -32,6 +33,8 @@ struct HostOptions {
     static std::string usage();
 
 private:
+    // The options, each writing into options.
+    static kit::OptionTable table(HostOptions &options);
     // Refuses options that cannot go together.
     static std::optional<HostOptions> checked(HostOptions options, std::string &error);
 };

@@ -57,6 +57,7 @@ pre { background: #f7f7f9; border: 1px solid #e0e0e0; padding: 6px; margin: 2px 
 .side { flex: 1 1 50%; min-width: 0; } .side .panel-box { flex-basis: 220px; }
 .diff { font-family: monospace; font-size: 12px; white-space: pre-wrap; word-break: break-all; margin: 0; }
 .diff .minus { background: #ffebee; } .diff .plus { background: #e8f5e9; }
+.changed { background: #fff3e0; outline: 2px solid #e65100; margin: 2px 0; }
 table { border-collapse: collapse; width: 100%; } td, th { border: 1px solid #ddd; padding: 4px 6px; text-align: left;
   vertical-align: top; }
 tr.fail td { background: #fff4f4; } .verdict { font-weight: bold; }

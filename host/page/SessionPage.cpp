@@ -105,6 +105,8 @@ std::string eventHtml(const TraceEvent &e, std::vector<std::string> &problems) {
 
 struct Builder {
     std::string anchor;
+    const std::vector<bool> *changed = nullptr;
+    std::size_t index = 0;  // of the event seen next
     PanelPicture panel;
     std::vector<SessionPage::Block> done;
     SessionPage::Block current{"before the first step", {}, {}, {}, true};
@@ -133,6 +135,8 @@ struct Builder {
         location = std::move(where);
     }
     void see(const TraceEvent &e) {
+        const bool marked = changed != nullptr && index < changed->size() && (*changed)[index];
+        ++index;
         if (e.kind == Kind::sessionStart) {
             return;
         }
@@ -144,15 +148,18 @@ struct Builder {
             start("the outcome", "outcome", {});
         }
         panel.see(e);
-        sequence += eventHtml(e, current.problems);
+        const std::string html = eventHtml(e, current.problems);
+        sequence += marked && !html.empty() ? R"(<div class="changed" data-changed="">)" + html + "</div>" : html;
     }
 };
 
 }  // namespace
 
-std::vector<SessionPage::Block> SessionPage::blocks(const std::vector<TraceEvent> &events, const std::string &anchor) {
+std::vector<SessionPage::Block> SessionPage::blocks(const std::vector<TraceEvent> &events, const std::string &anchor,
+                                                    const std::vector<bool> *changed) {
     Builder builder;
     builder.anchor = anchor;
+    builder.changed = changed;
     for (const TraceEvent &e : events) {
         builder.see(e);
     }

@@ -24,7 +24,10 @@ public:
     };
 
     // The blocks of a run; anchor prefixes the blocks' ids ("a" gives "a-step-2").
-    static std::vector<Block> blocks(const std::vector<TraceEvent> &events, const std::string &anchor);
+    // changed, when given, holds a flag per event: the events flagged are marked as
+    // differing from another run.
+    static std::vector<Block> blocks(const std::vector<TraceEvent> &events, const std::string &anchor,
+                                     const std::vector<bool> *changed = nullptr);
     // The header: the session, the library, the applet folder and the outcome.
     static std::string header(const std::vector<TraceEvent> &events);
     // Whether the run passed, as its end says; false when it never ended.

@@ -1,13 +1,13 @@
-#include "AllocationSession.h"
+#include "validate/AllocationSession.h"
 
 #include <algorithm>
 #include <fstream>
 #include <random>
 #include <system_error>
 
-#include "DocumentExchanges.h"
 #include "kit/Utf.h"
 #include "kit/document/ExchangeText.h"
+#include "validate/DocumentExchanges.h"
 
 namespace pellar::validate {
 

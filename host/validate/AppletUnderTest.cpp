@@ -1,13 +1,14 @@
-#include "AppletUnderTest.h"
+#include "validate/AppletUnderTest.h"
 
 #include <array>
 #include <chrono>
 #include <cstdio>
 #include <utility>
 
-#include "DocumentExchanges.h"
-#include "ModuleImage.h"
 #include "kit/Utf.h"
+#include "validate/CallTrail.h"
+#include "validate/DocumentExchanges.h"
+#include "validate/ModuleImage.h"
 
 namespace pellar::validate {
 
@@ -26,9 +27,15 @@ std::string shown(const std::u16string &text) {
     return utf8.size() > 60 ? utf8.substr(0, 60) + "..." : utf8;
 }
 
+// The library's copy is loaded (its constructors run) as the object is made.
+const std::filesystem::path &announced(const std::filesystem::path &library) {
+    CallTrail::entering("the load of a private copy of " + kit::pathToUtf8(library));
+    return library;
+}
+
 }  // namespace
 
-AppletUnderTest::AppletUnderTest(const std::filesystem::path &library) : copy(library) {}
+AppletUnderTest::AppletUnderTest(const std::filesystem::path &library) : copy(announced(library)) { CallTrail::left(); }
 
 void AppletUnderTest::problem(const std::string &what) {
     // The first few tell the story; a broken contract repeats itself at every message.
@@ -50,15 +57,21 @@ int AppletUnderTest::initialize(const std::u16string &launchText) {
 }
 
 int AppletUnderTest::initialize(const char16_t *launchText, const HostCallbacks *callbacks) {
+    CallTrail::entering(std::string("initialize with ") +
+                        (launchText == nullptr ? "a null launch text" : "a launch text") +
+                        (callbacks == nullptr ? " and null callbacks" : ""));
     const Stopwatch watch;
     const int result = copy.initialize(launchText, callbacks);
+    CallTrail::left();
     timed("initialize", watch.seconds());
     return result;
 }
 
 int AppletUnderTest::finalize(const char16_t *text) {
+    CallTrail::entering(text == nullptr ? "finalize with a null text" : "finalize");
     const Stopwatch watch;
     const int result = copy.finalize(text);
+    CallTrail::left();
     timed("finalize", watch.seconds());
     return result;
 }
@@ -92,8 +105,11 @@ std::u16string AppletUnderTest::processRaw(const MessageRecord *record) {
     const std::string name = record == nullptr                ? std::string("(a null record)")
                              : record->messageName == nullptr ? std::string("(a null name)")
                                                               : shown(record->messageName);
+    // The call and the free function of its answer, which the checked call runs too.
+    CallTrail::entering(CallTrail::describe(record));
     const Stopwatch watch;
     kit::CheckedAnswer answer = kit::CheckedCall::processMessage(copy.processMessage, record);
+    CallTrail::left();
     timed("processMessage " + name, watch.seconds());
     checkAnswer(name, answer);
     return std::move(answer.text);
@@ -133,7 +149,10 @@ std::string AppletUnderTest::playAndCompare(const document::Exchange &setup, con
 }
 
 bool AppletUnderTest::unload() {
-    if (!copy.unload()) {
+    CallTrail::entering("the unload of the private copy");
+    const bool unloaded = copy.unload();
+    CallTrail::left();
+    if (!unloaded) {
         problem("the library stayed mapped after its unload");
         return false;
     }

@@ -1,15 +1,15 @@
-#include "BoundaryChecks.h"
+#include "validate/BoundaryChecks.h"
 
 #include <set>
 #include <stdexcept>
 
-#include "AppletUnderTest.h"
-#include "DocumentExchanges.h"
-#include "Findings.h"
-#include "OutputCapture.h"
 #include "kit/LibraryExports.h"
 #include "kit/TextFields.h"
 #include "kit/Utf.h"
+#include "validate/AppletUnderTest.h"
+#include "validate/DocumentExchanges.h"
+#include "validate/Findings.h"
+#include "validate/OutputCapture.h"
 
 namespace pellar::validate {
 

@@ -4,7 +4,7 @@
 // return, how it takes malformed and old records, how it hands its answers over and
 // frees the host's, and that it writes nothing to standard output or error.
 
-#include "Check.h"
+#include "validate/Check.h"
 
 namespace pellar::validate {
 

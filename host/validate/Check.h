@@ -8,19 +8,23 @@
 #include <functional>
 #include <string>
 
-#include "CheckResult.h"
 #include "kit/document/MessageDocument.h"
+#include "validate/CheckResult.h"
 
 namespace pellar::validate {
 
 class PayloadSchemas;
+
+// What one check may take in its child process unless --time-limit says otherwise: the
+// slowest check (the load cycles under wine) takes a tenth of it.
+inline constexpr int defaultCheckSeconds = 120;
 
 // What every check is given.
 struct CheckContext {
     std::filesystem::path library;
     const document::MessageDocument &document;
     const PayloadSchemas &schemas;
-    int timeLimitSeconds = 120;  // what one check may take in its child process
+    int timeLimitSeconds = defaultCheckSeconds;
 };
 
 struct Check {

@@ -1,18 +1,48 @@
-#include "CheckResult.h"
+#include "validate/CheckResult.h"
 
+#include <array>
 #include <sstream>
 
 namespace pellar::validate {
 
 namespace {
 
-std::string oneLine(std::string text) {
-    for (char &c : text) {
-        if (c == '\n' || c == '\r') {
-            c = ' ';
+constexpr std::array<Verdict, 5> verdicts{Verdict::passed, Verdict::failed, Verdict::skipped, Verdict::crashed,
+                                          Verdict::hung};
+
+std::string escaped(const std::string &text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            default:
+                out += c;
         }
     }
-    return text;
+    return out;
+}
+
+std::string unescaped(const std::string &text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\' || i + 1 == text.size()) {
+            out += text[i];
+            continue;
+        }
+        const char next = text[++i];
+        out += next == 'n' ? '\n' : next == 'r' ? '\r' : next;
+    }
+    return out;
 }
 
 }  // namespace
@@ -25,14 +55,21 @@ const char *verdictName(Verdict verdict) {
             return "failed";
         case Verdict::skipped:
             return "skipped";
+        case Verdict::crashed:
+            return "crashed";
+        case Verdict::hung:
+            return "hung";
     }
     return "failed";
 }
 
 std::string CheckResult::encode() const {
-    std::string text = std::string("verdict ") + verdictName(verdict) + "\ndetail " + oneLine(detail) + "\n";
+    std::string text = std::string("verdict ") + verdictName(verdict) + "\ndetail " + escaped(detail) + "\n";
+    for (const std::string &finding : findings) {
+        text += "finding " + escaped(finding) + "\n";
+    }
     for (const std::string &warning : warnings) {
-        text += "warning " + oneLine(warning) + "\n";
+        text += "warning " + escaped(warning) + "\n";
     }
     return text;
 }
@@ -42,19 +79,19 @@ std::optional<CheckResult> CheckResult::decode(const std::string &text) {
     std::string line;
     std::optional<CheckResult> result;
     while (std::getline(lines, line)) {
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
         const auto blank = line.find(' ');
         const std::string key = line.substr(0, blank);
-        const std::string value = blank == std::string::npos ? std::string() : line.substr(blank + 1);
+        const std::string value = blank == std::string::npos ? std::string() : unescaped(line.substr(blank + 1));
         if (key == "verdict") {
             result = CheckResult{};
-            result->verdict = value == "passed"    ? Verdict::passed
-                              : value == "skipped" ? Verdict::skipped
-                                                   : Verdict::failed;
+            result->verdict = Verdict::failed;
+            for (const Verdict verdict : verdicts) {
+                result->verdict = value == verdictName(verdict) ? verdict : result->verdict;
+            }
         } else if (result && key == "detail") {
             result->detail = value;
+        } else if (result && key == "finding") {
+            result->findings.push_back(value);
         } else if (result && key == "warning") {
             result->warnings.push_back(value);
         }

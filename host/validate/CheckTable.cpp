@@ -1,11 +1,11 @@
-#include "CheckTable.h"
+#include "validate/CheckTable.h"
 
-#include "BoundaryChecks.h"
-#include "ExchangeChecks.h"
-#include "LocalizationChecks.h"
-#include "OutOfMemoryCheck.h"
-#include "RobustnessChecks.h"
 #include "kit/Utf.h"
+#include "validate/BoundaryChecks.h"
+#include "validate/ExchangeChecks.h"
+#include "validate/LocalizationChecks.h"
+#include "validate/OutOfMemoryCheck.h"
+#include "validate/RobustnessChecks.h"
 
 namespace pellar::validate {
 

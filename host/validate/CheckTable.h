@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "Check.h"
 #include "kit/document/MessageDocument.h"
+#include "validate/Check.h"
 
 namespace pellar::validate {
 

@@ -1,4 +1,4 @@
-#include "DocumentExchanges.h"
+#include "validate/DocumentExchanges.h"
 
 #include <sstream>
 
@@ -6,12 +6,6 @@
 #include "kit/document/ExchangeText.h"
 
 namespace pellar::validate {
-
-namespace {
-
-std::string clipped(const std::string &line) { return line.size() > 100 ? line.substr(0, 100) + "..." : line; }
-
-}  // namespace
 
 std::vector<const document::Exchange *> DocumentExchanges::ofThisPlatform(const document::MessageDocument &document) {
     std::vector<const document::Exchange *> exchanges;
@@ -57,8 +51,7 @@ std::string DocumentExchanges::difference(const std::string &expected, const std
         }
         if (!more || !moreGot || left != right) {
             return "at line " + std::to_string(line) + " of the steps the document says \"" +
-                   (more ? clipped(left) : "(nothing)") + "\", the library did \"" +
-                   (moreGot ? clipped(right) : "(nothing)") + "\"";
+                   (more ? left : "(nothing)") + "\", the library did \"" + (moreGot ? right : "(nothing)") + "\"";
         }
     }
 }

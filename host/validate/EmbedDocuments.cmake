@@ -17,7 +17,7 @@ foreach(file IN LISTS FILES)
   math(EXPR index "${index} + 1")
 endforeach()
 file(WRITE "${OUTPUT}.new" "// Generated from the documents of the source tree; do not edit.
-#include \"EmbeddedDocuments.h\"
+#include \"validate/EmbeddedDocuments.h\"
 
 namespace pellar::validate {
 

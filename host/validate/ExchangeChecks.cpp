@@ -1,10 +1,10 @@
-#include "ExchangeChecks.h"
+#include "validate/ExchangeChecks.h"
 
-#include "AppletUnderTest.h"
-#include "DocumentExchanges.h"
-#include "Findings.h"
-#include "PayloadSchemas.h"
 #include "kit/Utf.h"
+#include "validate/AppletUnderTest.h"
+#include "validate/DocumentExchanges.h"
+#include "validate/Findings.h"
+#include "validate/PayloadSchemas.h"
 
 namespace pellar::validate {
 
@@ -29,7 +29,7 @@ void conform(const PayloadSchemas &schemas, Findings &findings, Tally &tally, co
     } else if (kind != Kind::sent) {
         ++tally.readOutside;
     } else {
-        findings.fail(where + ": " + kit::toUtf8(name) + " sent " + problem);
+        findings.fail(where + ": the payload of " + kit::toUtf8(name) + " it sent: " + problem);
     }
 }
 

@@ -3,8 +3,8 @@
 // The checks that play the reference's example exchanges: one exchange byte for byte,
 // and every payload of every exchange against the payload schemas.
 
-#include "Check.h"
 #include "kit/document/Exchange.h"
+#include "validate/Check.h"
 
 namespace pellar::validate {
 

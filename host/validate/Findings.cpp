@@ -1,22 +1,21 @@
-#include "Findings.h"
+#include "validate/Findings.h"
 
 #include <algorithm>
 
-#include "AppletUnderTest.h"
+#include "validate/AppletUnderTest.h"
 
 namespace pellar::validate {
 
 void Findings::fail(const std::string &what) {
-    if (failures++ == 0) {
-        first = what;
+    if (failures++ < kept) {
+        found.push_back(what);
     }
 }
 
 void Findings::fail(const std::string &where, const std::string &what) {
-    // Only the first failure is told: the rest are counted without building their text.
-    if (failures++ == 0) {
-        first.reserve(where.size() + 2 + what.size());
-        first.append(where).append(": ").append(what);
+    // Past the kept ones, failures are counted without building their text.
+    if (failures++ < kept) {
+        found.push_back(where + ": " + what);
     }
 }
 
@@ -38,7 +37,12 @@ void Findings::take(const AppletUnderTest &applet) {
 CheckResult Findings::result(const std::string &passDetail) const {
     CheckResult result;
     if (failures != 0) {
-        result = CheckResult::fail(first + (failures > 1 ? " (and " + std::to_string(failures - 1) + " more)" : ""));
+        result =
+            CheckResult::fail(found.front() + (failures > 1 ? " (and " + std::to_string(failures - 1) + " more)" : ""));
+        result.findings = found;
+        if (failures > kept) {
+            result.findings.push_back(std::to_string(failures - kept) + " more, not kept");
+        }
     } else {
         result = CheckResult::pass(passDetail);
     }

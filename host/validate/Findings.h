@@ -1,12 +1,13 @@
 #pragma once
 
 // What a check has found so far, made into its result: the first failure as the detail
-// (with how many more there were), warnings carried over, the pass detail otherwise.
+// (with how many more there were) and every failure whole beside it, warnings carried
+// over, the pass detail otherwise.
 
 #include <string>
 #include <vector>
 
-#include "CheckResult.h"
+#include "validate/CheckResult.h"
 
 namespace pellar::validate {
 
@@ -24,9 +25,13 @@ public:
 
     CheckResult result(const std::string &passDetail) const;
 
+    // The failures kept whole; past that they are counted only (a broken contract
+    // repeats itself at every message, and a 1 MiB answer at every send).
+    static constexpr std::size_t kept = 1000;
+
 private:
-    std::string first;
-    int failures = 0;
+    std::vector<std::string> found;
+    std::size_t failures = 0;
     std::vector<std::string> warnings;
 };
 

@@ -1,4 +1,4 @@
-#include "HtmlReport.h"
+#include "validate/HtmlReport.h"
 
 #include <algorithm>
 #include <array>
@@ -22,6 +22,8 @@ std::string areaOf(const std::string &name) { return name.substr(0, name.find('.
 int rank(Verdict verdict) {
     switch (verdict) {
         case Verdict::failed:
+        case Verdict::crashed:
+        case Verdict::hung:
             return 0;
         case Verdict::skipped:
             return 2;
@@ -59,7 +61,7 @@ std::string rowHtml(const ReportRow &row) {
     for (const std::string &w : row.result.warnings) {
         warnings += "<div class=\"line warning\">warning: " + esc(w) + "</div>";
     }
-    const bool failed = row.result.verdict == Verdict::failed;
+    const bool failed = row.result.failing();
     return "<tr data-verdict=\"" + verdict + "\" data-check=\"" + esc(row.name) + "\"" +
            (failed ? " class=\"fail\"" : "") + "><td><b>" + esc(row.name) + "</b><div class=\"meta\">" +
            esc(row.proves) + "</div></td><td class=\"verdict " + (failed ? "unmet" : "met") + "\">" + verdict +
@@ -88,15 +90,15 @@ void HtmlReport::write(const Report &report, std::ostream &out) {
         return rank(byArea[a].front()->result.verdict) < rank(byArea[b].front()->result.verdict);
     });
 
-    const bool passed = report.count(Verdict::failed) == 0;
+    const bool passed = report.failing() == 0;
     host::PageDocument::begin(out, "validate " + report.library + " - pellview-host");
     out << R"(<header><h1>pellview-host validate</h1><div class="meta">library <span data-library="">)"
         << esc(report.library) << "</span></div><div><span class=\"outcome " << (passed ? "passed" : "failed")
         << R"(" data-outcome="">)" << esc(report.summary()) << "</span></div></header>\n";
     for (const std::string &area : areas) {
         const auto &rows = byArea[area];
-        const auto failures = std::count_if(rows.begin(), rows.end(),
-                                            [](const ReportRow *r) { return r->result.verdict == Verdict::failed; });
+        const auto failures =
+            std::count_if(rows.begin(), rows.end(), [](const ReportRow *r) { return r->result.failing(); });
         out << "<section class=\"step" << (failures > 0 ? " troubled" : "") << "\" data-area=\"" << esc(area)
             << "\"><h2>" << esc(area) << " <span class=\"meta\">" << rows.size() << " checks, " << failures
             << " failed</span></h2><table><tr><th>check</th><th>result</th><th>time</th><th>detail</th></tr>\n";

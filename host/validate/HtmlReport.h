@@ -7,7 +7,7 @@
 
 #include <ostream>
 
-#include "Report.h"
+#include "validate/Report.h"
 
 namespace pellar::validate {
 

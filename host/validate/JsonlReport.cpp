@@ -1,7 +1,7 @@
+#include "validate/JsonlReport.h"
+
 #include <array>
 #include <cstdio>
-
-#include "Report.h"
 
 namespace pellar::validate {
 
@@ -24,6 +24,14 @@ std::string quoted(const std::string &text) {
     return out + "\"";
 }
 
+std::string list(const std::vector<std::string> &texts) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        out += (i == 0 ? "" : ",") + quoted(texts[i]);
+    }
+    return out + "]";
+}
+
 }  // namespace
 
 void JsonlReport::write(const Report &report, std::ostream &out) {
@@ -31,15 +39,20 @@ void JsonlReport::write(const Report &report, std::ostream &out) {
         std::array<char, 32> time{};
         std::snprintf(time.data(), time.size(), "%.3f", row.result.seconds);
         out << "{\"check\":" << quoted(row.name) << ",\"result\":" << quoted(verdictName(row.result.verdict))
-            << ",\"seconds\":" << time.data() << ",\"detail\":" << quoted(row.result.detail) << ",\"warnings\":[";
-        for (std::size_t i = 0; i < row.result.warnings.size(); ++i) {
-            out << (i == 0 ? "" : ",") << quoted(row.result.warnings[i]);
-        }
-        out << "],\"proves\":" << quoted(row.proves) << "}\n";
+            << ",\"seconds\":" << time.data() << ",\"detail\":" << quoted(row.result.detail)
+            << ",\"findings\":" << list(row.result.findings) << ",\"warnings\":" << list(row.result.warnings)
+            << ",\"proves\":" << quoted(row.proves) << "}\n";
     }
-    out << "{\"summary\":" << quoted(report.summary()) << ",\"library\":" << quoted(report.library)
-        << ",\"passed\":" << report.count(Verdict::passed) << ",\"failed\":" << report.count(Verdict::failed)
-        << ",\"skipped\":" << report.count(Verdict::skipped) << "}\n";
+    out << "{\"summary\":" << quoted(report.summary()) << ",\"library\":" << quoted(report.library);
+    for (const Verdict verdict :
+         {Verdict::passed, Verdict::failed, Verdict::crashed, Verdict::hung, Verdict::skipped}) {
+        out << ",\"" << verdictName(verdict) << "\":" << report.count(verdict);
+    }
+    out << ",\"properties\":{";
+    for (std::size_t i = 0; i < report.properties.size(); ++i) {
+        out << (i == 0 ? "" : ",") << quoted(report.properties[i].first) << ':' << quoted(report.properties[i].second);
+    }
+    out << "}}\n";
 }
 
 }  // namespace pellar::validate

@@ -1,36 +1,13 @@
+#include "validate/JunitReport.h"
+
 #include <array>
 #include <cstdio>
 
-#include "Report.h"
+#include "validate/XmlWriter.h"
 
 namespace pellar::validate {
 
 namespace {
-
-// Text for an attribute or element of XML 1.0: markup characters escaped, and the
-// control characters that XML cannot carry at all written as "?".
-std::string escaped(const std::string &text) {
-    std::string out;
-    for (const unsigned char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c < 0x20 && c != '\t' && c != '\n' && c != '\r' ? '?' : static_cast<char>(c);
-        }
-    }
-    return out;
-}
 
 std::string seconds(double value) {
     std::array<char, 32> text{};
@@ -38,43 +15,67 @@ std::string seconds(double value) {
     return text.data();
 }
 
+// What a reader of the case wants beside its verdict: the detail, every failure whole,
+// the warnings.
+std::string output(const CheckResult &result) {
+    std::string text = result.detail + "\n";
+    for (const std::string &finding : result.findings) {
+        text += "- " + finding + "\n";
+    }
+    for (const std::string &warning : result.warnings) {
+        text += "warning: " + warning + "\n";
+    }
+    return text;
+}
+
+void testcase(const ReportRow &row, XmlWriter &xml) {
+    xml.start("testcase").attribute("name", row.name).attribute("classname", "validate");
+    xml.attribute("time", seconds(row.result.seconds));
+    switch (row.result.verdict) {
+        case Verdict::failed:
+            xml.start("failure").attribute("message", row.result.detail).attribute("type", "failed");
+            xml.text(row.proves).end();
+            break;
+        case Verdict::crashed:
+        case Verdict::hung:
+            xml.start("error").attribute("message", row.result.detail);
+            xml.attribute("type", verdictName(row.result.verdict)).text(row.proves).end();
+            break;
+        case Verdict::skipped:
+            xml.start("skipped").attribute("message", row.result.detail).end();
+            break;
+        case Verdict::passed:
+            break;
+    }
+    xml.start("system-out").text(output(row.result)).end();
+    xml.end();
+}
+
 }  // namespace
 
 void JunitReport::write(const Report &report, std::ostream &out) {
-    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        << R"(<testsuites name="pellview-host validate" tests=")" << report.rows.size() << "\" failures=\""
-        << report.count(Verdict::failed) << "\" skipped=\"" << report.count(Verdict::skipped) << "\" time=\""
-        << seconds(report.seconds()) << "\">\n"
-        << R"(  <testsuite name="validate" tests=")" << report.rows.size() << "\" failures=\""
-        << report.count(Verdict::failed) << R"(" errors="0" skipped=")" << report.count(Verdict::skipped)
-        << "\" time=\"" << seconds(report.seconds()) << "\">\n"
-        << "    <properties>\n      <property name=\"library\" value=\"" << escaped(report.library) << "\"/>\n"
-        << R"(      <property name="summary" value=")" << escaped(report.summary()) << "\"/>\n    </properties>\n";
-    for (const ReportRow &row : report.rows) {
-        out << R"(    <testcase classname="validate" name=")" << escaped(row.name) << "\" time=\""
-            << seconds(row.result.seconds) << "\"";
-        const bool body = row.result.verdict != Verdict::passed || !row.result.warnings.empty();
-        if (!body) {
-            out << "/>\n";
-            continue;
-        }
-        out << ">\n";
-        if (row.result.verdict == Verdict::failed) {
-            out << "      <failure message=\"" << escaped(row.result.detail) << "\">" << escaped(row.proves)
-                << "</failure>\n";
-        } else if (row.result.verdict == Verdict::skipped) {
-            out << "      <skipped message=\"" << escaped(row.result.detail) << "\"/>\n";
-        }
-        if (!row.result.warnings.empty()) {
-            out << "      <system-out>";
-            for (const std::string &warning : row.result.warnings) {
-                out << "warning: " << escaped(warning) << '\n';
-            }
-            out << "</system-out>\n";
-        }
-        out << "    </testcase>\n";
+    XmlWriter xml(out);
+    const std::string tests = std::to_string(report.rows.size());
+    const std::string failures = std::to_string(report.count(Verdict::failed));
+    const std::string errors = std::to_string(report.count(Verdict::crashed) + report.count(Verdict::hung));
+    const std::string time = seconds(report.seconds());
+    // The suites element counts no skipped checks: the common schema gives it no such
+    // attribute; the suite does.
+    xml.start("testsuites").attribute("name", "pellview-host validate").attribute("tests", tests);
+    xml.attribute("failures", failures).attribute("errors", errors).attribute("time", time);
+    xml.start("testsuite").attribute("name", "validate").attribute("tests", tests).attribute("failures", failures);
+    xml.attribute("errors", errors).attribute("skipped", std::to_string(report.count(Verdict::skipped)));
+    xml.attribute("time", time);
+    xml.start("properties");
+    xml.start("property").attribute("name", "library").attribute("value", report.library).end();
+    for (const auto &[name, value] : report.properties) {
+        xml.start("property").attribute("name", name).attribute("value", value).end();
     }
-    out << "  </testsuite>\n</testsuites>\n";
+    xml.start("property").attribute("name", "summary").attribute("value", report.summary()).end();
+    xml.end();
+    for (const ReportRow &row : report.rows) {
+        testcase(row, xml);
+    }
 }
 
 }  // namespace pellar::validate

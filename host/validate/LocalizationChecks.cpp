@@ -1,13 +1,13 @@
-#include "LocalizationChecks.h"
+#include "validate/LocalizationChecks.h"
 
 #include <set>
 #include <string>
 
-#include "AppletUnderTest.h"
-#include "Findings.h"
 #include "kit/Utf.h"
 #include "peers/PseudoLocale.h"
 #include "peers/XmlReader.h"
+#include "validate/AppletUnderTest.h"
+#include "validate/Findings.h"
 
 namespace pellar::validate {
 namespace {

@@ -4,7 +4,7 @@
 // puts a text of its own into what the UI applet shows would show it in one language
 // whatever the user's.
 
-#include "Check.h"
+#include "validate/Check.h"
 
 namespace pellar::validate {
 

@@ -1,21 +1,21 @@
-#include "OutOfMemoryCheck.h"
+#include "validate/OutOfMemoryCheck.h"
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 
-#include "AllocationSession.h"
-#include "CheckProcess.h"
-#include "Findings.h"
-#include "HeapFailure.h"
-#include "OutOfMemoryRule.h"
-#include "OutputCapture.h"
-#include "TranscriptHost.h"
 #include "kit/CheckedCall.h"
 #include "kit/OwnedRecord.h"
 #include "kit/PrivateAppletCopy.h"
+#include "validate/AllocationSession.h"
+#include "validate/CallTrail.h"
+#include "validate/CheckProcess.h"
+#include "validate/Findings.h"
+#include "validate/HeapFailure.h"
+#include "validate/OutOfMemoryRule.h"
+#include "validate/OutputCapture.h"
+#include "validate/TranscriptHost.h"
 
 namespace pellar::validate {
 
@@ -38,13 +38,16 @@ struct Played {
 };
 
 // Armed over the entry point alone: the host's work before and after is its own, and
-// inside the call its callbacks pause the numbering.
+// inside the call its callbacks pause the numbering. The call is told to the check's
+// trail, so that a crash or a hang names it.
 template <typename Entry>
-auto armed(Played &played, long failAt, Entry entry) {
+auto armed(Played &played, long failAt, const std::string &call, Entry entry) {
+    CallTrail::entering(failAt == 0 ? call : call + " with allocation " + std::to_string(failAt) + " failing");
     HeapFailure::arm(failAt);
     const auto result = entry();
     played.allocations = HeapFailure::disarm();
     played.failed = HeapFailure::failedOne();
+    CallTrail::left();
     return result;
 }
 
@@ -58,17 +61,20 @@ struct PendingCall {
 PendingCall pending;
 
 const char16_t *PELLARAPPBL_CALL armedProcessMessage(const MessageRecord *record, FreeStringCallback *freeSlot) {
-    return armed(*pending.played, pending.failAt, [&] { return pending.processMessage(record, freeSlot); });
+    return armed(*pending.played, pending.failAt, CallTrail::describe(record),
+                 [&] { return pending.processMessage(record, freeSlot); });
 }
 
 std::string callEntry(Subject &subject, const SessionCall &call, long failAt, Played &played) {
     kit::PrivateAppletCopy &copy = subject.copy;
     switch (call.entry) {
         case SessionCall::Entry::initialize:
-            return OutOfMemoryRule::answerLine(
-                armed(played, failAt, [&] { return copy.initialize(call.text.c_str(), subject.host.callbacks()); }));
+            return OutOfMemoryRule::answerLine(armed(played, failAt, "initialize", [&] {
+                return copy.initialize(call.text.c_str(), subject.host.callbacks());
+            }));
         case SessionCall::Entry::finalize:
-            return OutOfMemoryRule::answerLine(armed(played, failAt, [&] { return copy.finalize(call.text.c_str()); }));
+            return OutOfMemoryRule::answerLine(
+                armed(played, failAt, "finalize", [&] { return copy.finalize(call.text.c_str()); }));
         case SessionCall::Entry::processMessage:
             break;
     }
@@ -136,7 +142,9 @@ CallRun runPoint(Subject &subject, const AllocationSession &session, const Sessi
     if (call.entry != SessionCall::Entry::finalize) {
         play(subject, session.calls().back(), 0);
     }
+    CallTrail::entering("the unload of the private copy");
     subject.copy.unload();
+    CallTrail::left();
     run.liveBlocks = HeapFailure::stopTracking();
     run.printed = capture.text();
     run.unfreedAnswers = subject.host.peers().unfreedAnswers();
@@ -205,7 +213,11 @@ public:
         std::error_code ignored;
         std::filesystem::remove(file, ignored);
         if (!clean) {
-            findings.fail(call.label(), "a clean run of the call did not end: " + cleanRun.detail);
+            // A clean call that crashes or hangs ends the check as it would end any other.
+            stop = CheckResult::fail(call.label() + ", a clean run: " + cleanRun.detail);
+            if (cleanRun.verdict == Verdict::crashed || cleanRun.verdict == Verdict::hung) {
+                stop->verdict = cleanRun.verdict;
+            }
             return false;
         }
         tally.allocations += clean->allocations;
@@ -226,13 +238,15 @@ public:
     }
 
     CheckResult result(const std::vector<SessionCall> &calls) const {
+        if (stop) {
+            return *stop;
+        }
         if (!findings.failed() && tally.points == 0) {
             return CheckResult::skip("the library allocated nothing in the session's calls: nothing to try");
         }
         const std::string played = std::to_string(calls.size()) + " calls of a short session (initialize, " +
                                    std::to_string(calls.size() - 2) +
-                                   " messages of the reference's exchanges, "
-                                   "finalize; " +
+                                   " messages of the reference's exchanges, finalize; " +
                                    std::to_string(tally.allocations) + " allocations of the library)";
         const std::string sampled = "allocations 1 to " + std::to_string(OutOfMemoryCheck::densePoints) +
                                     " of each call failed in turn, then one in " +
@@ -247,9 +261,7 @@ public:
 
 private:
     bool point(const SessionCall &call, long failAt, const Reference &clean) {
-        const auto start = std::chrono::steady_clock::now();
         const CheckResult outcome = CheckProcess::run(pointCheck(subject, session, call, failAt, clean), pointContext);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const std::string where = call.label() + ", allocation " + std::to_string(failAt) + " of " +
                                   std::to_string(clean.allocations) + " failing";
         if (outcome.verdict == Verdict::skipped) {
@@ -258,13 +270,14 @@ private:
         ++tally.points;
         if (outcome.verdict == Verdict::passed) {
             ++(outcome.detail == "absorbed" ? tally.absorbed : tally.outOfMemory);
-        } else {
-            findings.fail(where, outcome.detail);
+            return true;
         }
-        if (seconds >= pointContext.timeLimitSeconds) {
-            findings.fail(where, "the check stopped here: a point that hangs takes its whole time limit");
+        if (outcome.verdict == Verdict::hung) {
+            // Every further point could take as long.
+            findings.fail(where, outcome.detail + "; the check stopped there");
             return false;
         }
+        findings.fail(where, outcome.detail);
         return true;
     }
 
@@ -273,6 +286,7 @@ private:
     Subject &subject;
     Findings findings;
     Tally tally;
+    std::optional<CheckResult> stop;  // what ended the session early
 };
 
 }  // namespace

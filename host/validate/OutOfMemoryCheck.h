@@ -10,7 +10,7 @@
 // so that the check takes seconds; where the build cannot fail allocations (Windows, a
 // sanitizer) it is skipped and says why.
 
-#include "Check.h"
+#include "validate/Check.h"
 
 namespace pellar::validate {
 

@@ -1,4 +1,4 @@
-#include "OutOfMemoryRule.h"
+#include "validate/OutOfMemoryRule.h"
 
 #include <algorithm>
 #include <vector>

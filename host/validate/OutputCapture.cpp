@@ -1,4 +1,4 @@
-#include "OutputCapture.h"
+#include "validate/OutputCapture.h"
 
 #include <fstream>
 #include <iterator>

@@ -1,9 +1,9 @@
-#include "Report.h"
+#include "validate/Report.h"
 
 #include <array>
 #include <cstdio>
 
-#include "AppletUnderTest.h"
+#include "validate/AppletUnderTest.h"
 
 namespace pellar::validate {
 
@@ -11,6 +11,14 @@ int Report::count(Verdict verdict) const {
     int n = 0;
     for (const ReportRow &row : rows) {
         n += row.result.verdict == verdict ? 1 : 0;
+    }
+    return n;
+}
+
+int Report::failing() const {
+    int n = 0;
+    for (const ReportRow &row : rows) {
+        n += row.result.failing() ? 1 : 0;
     }
     return n;
 }
@@ -24,13 +32,21 @@ double Report::seconds() const {
 }
 
 std::string Report::summary() const {
-    std::array<char, 160> figures{};
-    std::snprintf(figures.data(), figures.size(), "%zu checks: %d passed, %d failed, %d skipped in %.1f s", rows.size(),
-                  count(Verdict::passed), count(Verdict::failed), count(Verdict::skipped), seconds());
+    std::array<char, 200> figures{};
+    std::snprintf(figures.data(), figures.size(), "%zu %s: %d passed, %d failed", rows.size(),
+                  rows.size() == 1 ? "check" : "checks", count(Verdict::passed), count(Verdict::failed));
+    std::string text = figures.data();
+    // Crashes and hangs are told when there are any.
+    for (const Verdict verdict : {Verdict::crashed, Verdict::hung}) {
+        if (count(verdict) != 0) {
+            text += ", " + std::to_string(count(verdict)) + " " + verdictName(verdict);
+        }
+    }
+    std::snprintf(figures.data(), figures.size(), ", %d skipped in %.1f s", count(Verdict::skipped), seconds());
     std::array<char, 160> limits{};
     std::snprintf(limits.data(), limits.size(), "(a call slower than %.1f s is warned of; a check may take %d s)",
                   AppletUnderTest::slowCallSeconds, timeLimitSeconds);
-    return std::string(figures.data()) + " " + limits.data();
+    return text + figures.data() + " " + limits.data();
 }
 
 }  // namespace pellar::validate

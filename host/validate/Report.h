@@ -1,13 +1,13 @@
 #pragma once
 
-// The validator's report: one row per check that ran, what the run was about, and the
-// three forms it is written in (TextReport, JsonlReport, JunitReport).
+// The validator's report: one row per check that ran, and what the run was about (the
+// library, the versions, the platform). ReportFormats holds the forms it is written in.
 
-#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "CheckResult.h"
+#include "validate/CheckResult.h"
 
 namespace pellar::validate {
 
@@ -20,27 +20,16 @@ struct ReportRow {
 struct Report {
     std::string library;
     std::vector<ReportRow> rows;
+    // Name and value: the program's and the library's version, the platform.
+    std::vector<std::pair<std::string, std::string>> properties;
     int timeLimitSeconds = 0;
 
     int count(Verdict verdict) const;
+    // The checks that crashed, hung or failed.
+    int failing() const;
     double seconds() const;
     // The summary line: the counts, the time, and the limits the checks held to.
     std::string summary() const;
-};
-
-class TextReport {
-public:
-    static void write(const Report &report, std::ostream &out);
-};
-
-class JsonlReport {
-public:
-    static void write(const Report &report, std::ostream &out);
-};
-
-class JunitReport {
-public:
-    static void write(const Report &report, std::ostream &out);
 };
 
 }  // namespace pellar::validate

@@ -1,16 +1,16 @@
-#include "RobustnessChecks.h"
+#include "validate/RobustnessChecks.h"
 
 #include <map>
 #include <optional>
 #include <set>
 #include <utility>
 
-#include "AppletUnderTest.h"
-#include "DocumentExchanges.h"
-#include "Findings.h"
-#include "PayloadSchemas.h"
 #include "kit/ResourceUsage.h"
 #include "kit/Utf.h"
+#include "validate/AppletUnderTest.h"
+#include "validate/DocumentExchanges.h"
+#include "validate/Findings.h"
+#include "validate/PayloadSchemas.h"
 
 namespace pellar::validate {
 
@@ -91,7 +91,7 @@ std::optional<std::string> playHostile(const CheckContext &context, const Exchan
         findings.warn(warning);
     }
     wellFormedSends(outcome, where, findings);
-    if (index < outcome.steps.size() && outcome.steps[index].out()) {
+    if (index < outcome.steps.size() && outcome.steps[index].out() != nullptr) {
         outcome.steps[index].out()->reply.reset();
     }
     std::string story = DocumentExchanges::rendered(outcome.steps, outcome.answer);
@@ -108,7 +108,8 @@ CheckResult RobustnessChecks::hostilePeers(const CheckContext &context) {
     for (const Exchange *exchange : DocumentExchanges::ofThisPlatform(context.document)) {
         for (std::size_t index = 0; index < exchange->steps.size(); ++index) {
             const document::OutboundStep *out = exchange->steps[index].out();
-            if (!out || !out->reply || !tried.insert({out->receiverAppletID + out->receiverKind, out->name}).second) {
+            if (out == nullptr || !out->reply ||
+                !tried.insert({out->receiverAppletID + out->receiverKind, out->name}).second) {
                 continue;
             }
             std::optional<std::string> nullStory;

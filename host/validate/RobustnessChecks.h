@@ -4,7 +4,7 @@
 // nonsense, texts that XML cannot carry, messages handed over from inside its own
 // sends, and being loaded and unloaded again and again.
 
-#include "Check.h"
+#include "validate/Check.h"
 
 namespace pellar::validate {
 

@@ -1,6 +1,6 @@
-#include "SentPayloadCheck.h"
+#include "validate/SentPayloadCheck.h"
 
-#include "PayloadSchemas.h"
+#include "validate/PayloadSchemas.h"
 
 namespace pellar::validate {
 

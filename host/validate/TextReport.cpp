@@ -1,10 +1,42 @@
+#include "validate/TextReport.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
 
-#include "Report.h"
-
 namespace pellar::validate {
+
+namespace {
+
+// The failures shown under a failing check, and how much of each.
+constexpr std::size_t shownFindings = 3;
+constexpr std::size_t shownWidth = 200;
+
+std::string clipped(const std::string &text) {
+    return text.size() > shownWidth ? text.substr(0, shownWidth) + "..." : text;
+}
+
+void findings(const ReportRow &row, std::size_t indent, std::ostream &out) {
+    const std::vector<std::string> &all = row.result.findings;
+    if (all.size() <= 1) {
+        // The detail is the one there is.
+        if (row.result.detail.size() > shownWidth) {
+            out << std::string(indent, ' ') << "(shortened; --format jsonl or --format junit shows it whole)\n";
+        }
+        return;
+    }
+    for (std::size_t i = 0; i < std::min(all.size(), shownFindings); ++i) {
+        out << std::string(indent, ' ') << "- " << clipped(all[i]) << '\n';
+    }
+    const bool cut = all.size() > shownFindings ||
+                     std::any_of(all.begin(), all.end(), [](const std::string &f) { return f.size() > shownWidth; });
+    if (cut) {
+        out << std::string(indent, ' ') << "(" << all.size()
+            << " in all; --format jsonl or --format junit lists every one whole)\n";
+    }
+}
+
+}  // namespace
 
 void TextReport::write(const Report &report, std::ostream &out) {
     std::size_t width = 5;
@@ -19,7 +51,8 @@ void TextReport::write(const Report &report, std::ostream &out) {
         std::string verdict = verdictName(row.result.verdict);
         verdict.resize(9, ' ');
         out << row.name << std::string(width - row.name.size() + 2, ' ') << verdict << time.data() << "  "
-            << row.result.detail << '\n';
+            << clipped(row.result.detail) << '\n';
+        findings(row, width + 2, out);
         for (const std::string &warning : row.result.warnings) {
             out << std::string(width + 2, ' ') << "warning: " << warning << '\n';
         }

@@ -1,11 +1,11 @@
-#include "TranscriptHost.h"
+#include "validate/TranscriptHost.h"
 
 #include <cstdarg>
 
-#include "HeapFailure.h"
 #include "kit/LogFormat.h"
 #include "kit/TextFields.h"
 #include "kit/Utf.h"
+#include "validate/HeapFailure.h"
 
 namespace pellar::validate {
 

@@ -1,24 +1,27 @@
-#include "ValidateCommand.h"
+#include "validate/ValidateCommand.h"
 
+#include <PellarAppBL/PellarAppBL.h>
 #include <chrono>
 #include <fstream>
 #include <iostream>
 
-#include "CheckProcess.h"
-#include "CheckTable.h"
-#include "EmbeddedDocuments.h"
-#include "HtmlReport.h"
-#include "PayloadSchemas.h"
-#include "Report.h"
-#include "ValidateOptions.h"
+#include "files/FileProblem.h"
 #include "kit/AppletLibrary.h"
+#include "kit/ExitStatus.h"
 #include "kit/Utf.h"
+#include "validate/CheckProcess.h"
+#include "validate/CheckTable.h"
+#include "validate/EmbeddedDocuments.h"
+#include "validate/PayloadSchemas.h"
+#include "validate/PlatformFacts.h"
+#include "validate/Report.h"
+#include "validate/ValidateOptions.h"
 
 namespace pellar::validate {
 
 namespace {
 
-enum ExitStatus { passed = 0, failed = 1, usageError = 2, libraryError = 3 };
+using kit::ExitStatus;
 
 document::MessageDocument compiledDocument() {
     for (const EmbeddedDocument &document : embeddedDocuments()) {
@@ -48,9 +51,28 @@ bool loads(const std::filesystem::path &library) {
     return true;
 }
 
+// What the run was about: the versions, and where it ran.
+std::vector<std::pair<std::string, std::string>> properties(const std::filesystem::path &library) {
+    const std::string header = std::to_string(PELLARAPPBL_VERSION_MAJOR) + "." +
+                               std::to_string(PELLARAPPBL_VERSION_MINOR) + "." +
+                               std::to_string(PELLARAPPBL_VERSION_PATCH);
+    const std::string recorded = PlatformFacts::fileVersion(library);
+    std::vector<std::pair<std::string, std::string>> facts{
+        {"pellview-host.version", PELLVIEW_VERSION},
+        {"library.version", recorded.empty() ? "not recorded in the file" : recorded},
+        {"header.version", header},
+        {"platform", PlatformFacts::platform()},
+    };
+    if (const std::string wine = PlatformFacts::wineVersion(); !wine.empty()) {
+        facts.emplace_back("wine.version", wine);
+    }
+    return facts;
+}
+
 Report runChecks(const std::vector<Check> &checks, const ValidateOptions &options, const CheckContext &context) {
     Report report;
     report.library = kit::pathToUtf8(context.library);
+    report.properties = properties(context.library);
     report.timeLimitSeconds = context.timeLimitSeconds;
     for (const Check &check : checks) {
         if (!options.selects(check.name)) {
@@ -64,45 +86,29 @@ Report runChecks(const std::vector<Check> &checks, const ValidateOptions &option
     return report;
 }
 
-void write(const Report &report, ValidateOptions::Format format, std::ostream &out) {
-    switch (format) {
-        case ValidateOptions::Format::jsonl:
-            JsonlReport::write(report, out);
-            break;
-        case ValidateOptions::Format::junit:
-            JunitReport::write(report, out);
-            break;
-        case ValidateOptions::Format::text:
-            TextReport::write(report, out);
-            break;
-        case ValidateOptions::Format::html:
-            HtmlReport::write(report, out);
-            break;
-    }
-}
-
 int validate(const ValidateOptions &options, const std::vector<Check> &checks, const CheckContext &context) {
     std::ofstream file;
     if (options.output) {
         file.open(*options.output, std::ios::binary);
         if (!file) {
-            std::cerr << "pellview-host: cannot write " << kit::pathToUtf8(*options.output) << '\n';
-            return usageError;
+            std::cerr << "pellview-host: cannot write " << kit::pathToUtf8(*options.output) << ": "
+                      << host::FileProblem::whyUnwritable(*options.output) << '\n';
+            return ExitStatus::usageError;
         }
     }
     if (!loads(context.library)) {
-        return libraryError;
+        return ExitStatus::libraryError;
     }
     const Report report = runChecks(checks, options, context);
     if (report.rows.empty()) {
         std::cerr << "pellview-host: no check matches; pellview-host validate --list names them\n";
-        return usageError;
+        return ExitStatus::usageError;
     }
-    write(report, options.format, options.output ? static_cast<std::ostream &>(file) : std::cout);
+    options.format->write(report, options.output ? static_cast<std::ostream &>(file) : std::cout);
     if (options.output) {
         std::cout << report.summary() << '\n';
     }
-    return report.count(Verdict::failed) == 0 ? passed : failed;
+    return report.failing() == 0 ? ExitStatus::passed : ExitStatus::failed;
 }
 
 }  // namespace
@@ -113,37 +119,38 @@ int ValidateCommand::run(const std::vector<std::string> &arguments,
     const auto options = ValidateOptions::parse(arguments, error);
     if (!options) {
         std::cerr << "pellview-host validate: " << error << "\n(pellview-host validate --help tells the options)\n";
-        return usageError;
+        return ExitStatus::usageError;
     }
     if (options->help) {
         std::cout << ValidateOptions::usage();
-        return passed;
+        return ExitStatus::passed;
     }
     const document::MessageDocument document = compiledDocument();
     if (!document.error().empty()) {
         std::cerr << "pellview-host validate: the compiled-in message reference: " << document.error() << '\n';
-        return failed;
+        return ExitStatus::failed;
     }
     const std::vector<Check> checks = CheckTable::all(document);
     if (options->list) {
         list(checks, *options);
-        return passed;
+        return ExitStatus::passed;
     }
     const auto library = options->library ? options->library : defaultLibrary;
     if (!library) {
         std::cerr << "pellview-host: no applet library found beside the program; give one: pellview-host validate "
                      "LIBRARY\n";
-        return libraryError;
+        return ExitStatus::libraryError;
     }
     const PayloadSchemas schemas;
-    const CheckContext context{std::filesystem::absolute(*library), document, schemas, options->timeLimitSeconds};
+    const CheckContext context{std::filesystem::absolute(*library).lexically_normal(), document, schemas,
+                               options->timeLimitSeconds};
     if (options->runCheck) {
         for (const Check &check : checks) {
             if (check.name == *options->runCheck) {
                 return CheckProcess::serveAsChild(check, context);
             }
         }
-        return usageError;
+        return ExitStatus::usageError;
     }
     return validate(*options, checks, context);
 }

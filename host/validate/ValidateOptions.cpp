@@ -1,4 +1,4 @@
-#include "ValidateOptions.h"
+#include "validate/ValidateOptions.h"
 
 #include <algorithm>
 
@@ -18,78 +18,99 @@ bool globMatches(const char *pattern, const char *name) {
     return *name != '\0' && (*pattern == '?' || *pattern == *name) && globMatches(pattern + 1, name + 1);
 }
 
+// One line per report format, its name in a column of its own.
+std::string formatLines() {
+    std::string out;
+    for (const ReportFormat &format : ReportFormats::all()) {
+        std::string name = format.name;
+        name.resize(std::max<std::size_t>(name.size() + 2, 8), ' ');
+        out += "\n  " + name + format.help;
+    }
+    return out;
+}
+
+std::string seconds(const std::string &value, int &target) {
+    if (value.empty() || value.size() > 6 || value.find_first_not_of("0123456789") != std::string::npos ||
+        std::stoi(value) == 0) {
+        return "--time-limit takes a number of seconds, not " + value;
+    }
+    target = std::stoi(value);
+    return {};
+}
+
 }  // namespace
 
-const char *ValidateOptions::usage() {
+kit::OptionTable ValidateOptions::table(ValidateOptions &options) {
+    using Apply = std::function<std::string(const std::string &)>;
+    const auto set = [](bool &target) -> Apply {
+        return [&target](const std::string &) {
+            target = true;
+            return std::string();
+        };
+    };
+    const auto add = [](std::vector<std::string> &target) -> Apply {
+        return [&target](const std::string &value) {
+            target.push_back(value);
+            return std::string();
+        };
+    };
+    const auto format = [&options](const std::string &value) {
+        options.format = ReportFormats::find(value);
+        return options.format == nullptr ? "--format takes " + ReportFormats::names() + ", not " + value
+                                         : std::string();
+    };
+    const auto output = [&options](const std::string &value) {
+        options.output = kit::pathFromUtf8(value);
+        return std::string();
+    };
+    const auto library = [&options](const std::string &argument) {
+        if (options.library) {
+            return "one library at a time: " + argument;
+        }
+        options.library = kit::pathFromUtf8(argument);
+        return std::string();
+    };
+    return kit::OptionTable(
+        {
+            {nullptr, "--list", nullptr, "the checks and what each proves", set(options.list)},
+            {nullptr, "--only", "PATTERN",
+             "only the checks whose name matches (* and ?; without them,\ncontains); may be given again",
+             add(options.only)},
+            {nullptr, "--skip", "PATTERN", "leave out the checks whose name matches; may be given again",
+             add(options.skip)},
+            {"-f", "--format", "FORMAT", "the report's format:" + formatLines(), format},
+            {"-o", "--output", "FILE", "the report to FILE instead of the standard output", output},
+            {nullptr, "--time-limit", "S",
+             "the seconds one check may take before it counts as hung\n(default " +
+                 std::to_string(defaultCheckSeconds) + ")",
+             [&options](const std::string &value) { return seconds(value, options.timeLimitSeconds); }},
+            {"-h", "--help", nullptr, "print this help and exit", set(options.help)},
+            {nullptr, "--run-check", "NAME", "",
+             [&options](const std::string &value) {
+                 options.runCheck = value;
+                 return std::string();
+             }},
+        },
+        library);
+}
+
+std::string ValidateOptions::usage() {
+    ValidateOptions unused;
     return "usage: pellview-host validate [OPTIONS] [LIBRARY]\n"
            "Checks a build of the applet library against its documented contract, each check in a\n"
            "process of its own on a fresh private copy of the library (default: the library beside\n"
-           "the program).\n"
-           "  --list            the checks and what each proves\n"
-           "  --only PATTERN    only the checks whose name matches (* and ?; without them, contains);\n"
-           "                    may be given again\n"
-           "  --skip PATTERN    leave out the checks whose name matches; may be given again\n"
-           "  --format FORMAT   text (default), jsonl (one object per check), junit (JUnit XML) or\n"
-           "                    html (one page, the failures first)\n"
-           "  -o FILE           the report to FILE instead of the standard output\n"
-           "  --time-limit S    the seconds one check may take before it fails (default 120)\n"
-           "Exit status: 0 every check passed, 1 a check failed, 2 usage error, 3 the library\n"
-           "cannot be loaded.\n";
+           "the program). An option's value follows it or an \"=\".\n" +
+           table(unused).help() +
+           "\n"
+           "Exit status: 0 every check passed, 1 a check failed, crashed or hung, 2 usage error,\n"
+           "3 the library cannot be loaded.\n";
 }
 
 std::optional<ValidateOptions> ValidateOptions::parse(const std::vector<std::string> &arguments, std::string &error) {
     ValidateOptions options;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string &argument = arguments[i];
-        const auto value = [&]() -> std::optional<std::string> {
-            if (i + 1 >= arguments.size()) {
-                error = argument + " needs a value";
-                return std::nullopt;
-            }
-            return arguments[++i];
-        };
-        if (argument == "--list") {
-            options.list = true;
-        } else if (argument == "--help" || argument == "-h") {
-            options.help = true;
-        } else if (argument == "--only" || argument == "--skip" || argument == "--format" || argument == "-o" ||
-                   argument == "--output" || argument == "--run-check" || argument == "--time-limit") {
-            const auto given = value();
-            if (!given) {
-                return std::nullopt;
-            }
-            if (argument == "--only" || argument == "--skip") {
-                (argument == "--only" ? options.only : options.skip).push_back(*given);
-            } else if (argument == "--run-check") {
-                options.runCheck = *given;
-            } else if (argument == "--time-limit") {
-                if (given->empty() || given->size() > 6 ||
-                    given->find_first_not_of("0123456789") != std::string::npos || std::stoi(*given) == 0) {
-                    error = "--time-limit takes a number of seconds, not " + *given;
-                    return std::nullopt;
-                }
-                options.timeLimitSeconds = std::stoi(*given);
-            } else if (argument == "--format") {
-                if (*given != "text" && *given != "jsonl" && *given != "junit" && *given != "html") {
-                    error = "--format takes text, jsonl, junit or html, not " + *given;
-                    return std::nullopt;
-                }
-                options.format = *given == "jsonl"   ? Format::jsonl
-                                 : *given == "junit" ? Format::junit
-                                 : *given == "html"  ? Format::html
-                                                     : Format::text;
-            } else {
-                options.output = kit::pathFromUtf8(*given);
-            }
-        } else if (!argument.empty() && argument[0] == '-') {
-            error = "unknown option " + argument;
-            return std::nullopt;
-        } else if (options.library) {
-            error = "one library at a time: " + argument;
-            return std::nullopt;
-        } else {
-            options.library = kit::pathFromUtf8(argument);
-        }
+    error = table(options).parse(arguments);
+    if (!error.empty()) {
+        return std::nullopt;
     }
     return options;
 }

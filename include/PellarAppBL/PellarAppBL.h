@@ -73,6 +73,14 @@
 #include <uchar.h>
 #endif
 
+/*
+ * PELLARAPPBL_API marks the three entry points. Whoever builds a library that exports
+ * them defines PELLARAPPBL_BUILDING before including this header (this library's build
+ * does, and so does the author of another plug-in of the same contract: its entry points
+ * are then exported, with default visibility on Linux and dllexport on Windows). A host
+ * that only loads the library at run time, by path, defines nothing: it never links the
+ * entry points, and on Windows the declarations read as dllimport.
+ */
 #if defined(_WIN32)
 #define PELLARAPPBL_CALL __cdecl
 #if defined(PELLARAPPBL_BUILDING)

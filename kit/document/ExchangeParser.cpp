@@ -95,7 +95,7 @@ void ExchangeParser::readKeyword(const std::string &keyword, const std::string &
     } else if (keyword == "out") {
         readOutbound(rest);
     } else if (keyword == "<<") {
-        if (exchange.steps.empty() || !exchange.steps.back().out()) {
+        if (exchange.steps.empty() || exchange.steps.back().out() == nullptr) {
             fail(R"(an answer "<<" that follows no "out")");
             return;
         }

@@ -24,6 +24,7 @@ ResourceUsage ResourceUsage::now() {
     if (usage.peakResidentBytes == 0) {
         rusage self{};
         getrusage(RUSAGE_SELF, &self);
+        // NOLINTNEXTLINE(cppcoreguidelines-pro-type-union-access): the C library declares the field so
         usage.peakResidentBytes = static_cast<std::uint64_t>(self.ru_maxrss) * 1024;
     }
     usage.memoryBytes = usage.residentBytes;

@@ -1,5 +1,7 @@
 #include "kit/DynamicLibrary.h"
 
+#include "kit/Utf.h"
+
 #define WIN32_LEAN_AND_MEAN
 #include <cstring>
 #include <string>
@@ -9,7 +11,9 @@
 namespace pellar::kit {
 namespace {
 
-std::string systemMessage(DWORD code) {
+// The system's words for code. Some messages name the file as the insert "%1", which
+// FormatMessage leaves as it is when told to ignore inserts: the file's name goes there.
+std::string systemMessage(DWORD code, const std::filesystem::path &file) {
     char *text = nullptr;
     DWORD length =
         FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -18,6 +22,11 @@ std::string systemMessage(DWORD code) {
     LocalFree(text);
     while (!out.empty() && (out.back() == '\n' || out.back() == '\r' || out.back() == ' ' || out.back() == '.')) {
         out.pop_back();
+    }
+    for (auto insert = out.find("%1"); insert != std::string::npos; insert = out.find("%1", insert)) {
+        const std::string name = pathToUtf8(file.filename());
+        out.replace(insert, 2, name);
+        insert += name.size();
     }
     return "system error " + std::to_string(code) + (out.empty() ? "" : " (" + out + ")");
 }
@@ -31,7 +40,7 @@ std::unique_ptr<DynamicLibrary> DynamicLibrary::openFull(const std::filesystem::
     const DWORD code = GetLastError();
     SetErrorMode(previousMode);
     if (opened == nullptr) {
-        error = systemMessage(code);
+        error = systemMessage(code, full);
         return nullptr;
     }
     return std::unique_ptr<DynamicLibrary>(new DynamicLibrary(opened));

@@ -1,5 +1,8 @@
 #include "messaging/ProcessMessageManager.h"
 
+#include <cstddef>
+#include <string_view>
+
 #include "boundary/HostLog.h"
 #include "messaging/Registries.h"
 #include "platform/PathFunctions.h"
@@ -25,6 +28,20 @@ AppletMessage addressedMessage(const char16_t *receiverKind, const std::u16strin
     message.payload = payload;
     message.async = async;
     return message;
+}
+
+// The host's NUL-terminated text as a view. A payload can be large and every message
+// measures it: four characters a step (each one read only once the one before it was
+// not the terminator) take fewer instructions than the library's loop of one.
+std::u16string_view hostText(const char16_t *text) {
+    const char16_t *end = text;
+    while (end[0] != 0 && end[1] != 0 && end[2] != 0 && end[3] != 0) {
+        end += 4;
+    }
+    while (*end != 0) {
+        ++end;
+    }
+    return {text, static_cast<std::size_t>(end - text)};
 }
 
 }  // namespace
@@ -66,7 +83,7 @@ bool ProcessMessageManager::dispatch(const MessageRecord &record, HandlerResult 
     const auto payloadEntry = payloadTable.find(messageName);
     if (payloadEntry != payloadTable.end() && payloadEntry->second.handler != nullptr) {
         ProcessMessageManager *target = payloadEntry->second.target != nullptr ? payloadEntry->second.target : this;
-        result = (target->*payloadEntry->second.handler)(record.payload);
+        result = (target->*payloadEntry->second.handler)(hostText(record.payload));
         return true;
     }
     // A message handler bound to another processor is not served: nothing in the

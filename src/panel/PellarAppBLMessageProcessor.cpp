@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "boundary/HostLog.h"
@@ -15,7 +17,27 @@ namespace pellar {
 
 namespace {
 
-constexpr const char16_t *panelFeatureID = u"com.zorvex.oobe.zhd.v1.pellarPanelVisible";
+// A user context is read often and large: its feature ID as a view of known length,
+// and the texts it queries and sends made once, so that no message or entry measures or
+// copies them again.
+constexpr std::u16string_view panelFeatureID = u"com.zorvex.oobe.zhd.v1.pellarPanelVisible";
+constexpr std::u16string_view hiddenState = u"false";
+
+struct UserContextTexts {
+    std::u16string entries = u"//feature-response/feature-entry";
+    std::u16string id = u"id";
+    std::u16string state = u"state";
+    std::u16string uiApplet = peers::uiApplet;
+    std::u16string version = peers::version;
+    std::u16string showPanel = u"ShowPanel";
+    std::u16string hidePanel = u"HidePanel";
+    std::u16string payload = u"<data/>";
+};
+
+const UserContextTexts &userContextTexts() {
+    static const UserContextTexts texts;
+    return texts;
+}
 
 // The command center wants the subscribed names in this exact layout, tab runs and all.
 std::u16string subscriptionPayload() {
@@ -216,17 +238,19 @@ HandlerResult PellarAppBLMessageProcessor::UserContextData(std::u16string_view p
     if (!parser.initWithXMLString(payload)) {
         return HandlerResult::of(u"Failure");
     }
+    const UserContextTexts &texts = userContextTexts();
     std::int32_t count = 0;
-    const XmlNodeList entries = parser.getNodeListForXQuery(u"//feature-response/feature-entry", &count);
+    const XmlNodeList entries = parser.getNodeListForXQuery(texts.entries, &count);
     for (std::int32_t index = 0; index < count; ++index) {
         const AttributeTexts attributes = parser.getAttributeTextsAt(entries, index);
-        if (!attributes.is(u"id", panelFeatureID)) {
+        if (!attributes.is(texts.id, panelFeatureID)) {
             continue;
         }
         // Only an explicit "false" hides the panel.
-        panelEnabled = !attributes.is(u"state", u"false");
+        panelEnabled = !attributes.is(texts.state, hiddenState);
         if (uiInitialized) {
-            sendToApplet(peers::uiApplet, peers::version, panelEnabled ? u"ShowPanel" : u"HidePanel", u"<data/>");
+            sendToApplet(texts.uiApplet, texts.version, panelEnabled ? texts.showPanel : texts.hidePanel,
+                         texts.payload);
         }
     }
     return HandlerResult::of(u"Success");

@@ -1,5 +1,6 @@
 #include "xml/DeclaredEncoding.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <initializer_list>
 #include <string>
@@ -26,12 +27,7 @@ bool startsWith(std::basic_string_view<Unit> text, std::size_t at, std::string_v
 }
 
 bool isOneOf(const std::string &name, std::initializer_list<std::string_view> names) {
-    for (const std::string_view candidate : names) {
-        if (name == candidate) {
-            return true;
-        }
-    }
-    return false;
+    return std::ranges::any_of(names, [&name](std::string_view candidate) { return name == candidate; });
 }
 
 // "prefix" followed by one of the numbers of suffixes, as text: "iso-8859-" and 2.
@@ -39,12 +35,8 @@ bool isNumbered(const std::string &name, std::string_view prefix, std::initializ
     if (name.compare(0, prefix.size(), prefix) != 0) {
         return false;
     }
-    for (const int number : numbers) {
-        if (name.substr(prefix.size()) == std::to_string(number)) {
-            return true;
-        }
-    }
-    return false;
+    const std::string suffix = name.substr(prefix.size());
+    return std::ranges::any_of(numbers, [&suffix](int number) { return suffix == std::to_string(number); });
 }
 
 DeclaredEncoding classify(const std::string &name) {

@@ -53,7 +53,8 @@ bool byteFileWithinLimits(std::string_view text) {
         scan.scan(characters.data(), characters.data() + characters.size());
         return scan.passes();
     }
-    MarkupScan scan(encoding == DeclaredEncoding::latin1);
+    MarkupScan scan(encoding == DeclaredEncoding::latin1 ? MarkupScan::NameStarts::exact
+                                                         : MarkupScan::NameStarts::refused);
     scan.scan(text.data(), text.data() + text.size());
     return scan.passes();
 }

@@ -1,5 +1,7 @@
 #include "xml/MarkupScan.h"
 
+#include <string_view>
+
 namespace pellar::xmlservice {
 
 namespace {
@@ -23,8 +25,8 @@ bool isNameStartAboveAscii(char32_t c) {
            inRange(c, 0xF900, 0xFDCF) || inRange(c, 0xFDF0, 0xFFFD);
 }
 
-constexpr char cdataToken[] = "[CDATA[";
-constexpr std::size_t cdataTokenLength = sizeof cdataToken - 1;
+constexpr std::string_view cdataToken = "[CDATA[";
+constexpr std::size_t cdataTokenLength = cdataToken.size();
 
 }  // namespace
 
@@ -119,7 +121,9 @@ void MarkupScan::stepBang(char32_t unit) {
 
 void MarkupScan::stepSection(char32_t unit) {
     if (state == State::targetStart) {
-        const bool nameStart = isAsciiNameStart(unit) || (unit >= 0x80 && namesAreExact && isNameStartAboveAscii(unit));
+        const bool nameStart = unit < 0x80 ? isAsciiNameStart(unit)
+                                           : aboveAscii == NameStarts::assumed ||
+                                                 (aboveAscii == NameStarts::exact && isNameStartAboveAscii(unit));
         if (!nameStart) {
             // No target: a parser that goes on reads what follows "<?" as markup.
             malformedSeen = true;
@@ -179,6 +183,7 @@ void MarkupScan::stepTag(char32_t unit) {
         }
     } else if (unit == '"' || unit == '\'') {
         quote = unit;
+        valueEnds = markupunits::controls | markupunits::bit('<') | markupunits::bit(unit);
         state = State::quoted;
     } else if (unit == '/') {
         slashLast = true;

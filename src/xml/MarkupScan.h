@@ -2,11 +2,21 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 #include "PellarAppBL/PellarAppBL.h"
 
 namespace pellar::xmlservice {
+
+// Every unit that MarkupScan must look at in a start tag or a quoted value, below
+// U+0040, is a bit of a mask, so that its tight loops test one bit for the many units
+// that change nothing.
+namespace markupunits {
+constexpr std::uint64_t bit(char32_t unit) { return std::uint64_t{1} << unit; }
+inline constexpr std::uint64_t tag = bit('=') | bit('"') | bit('\'') | bit('>') | bit('<') | bit('/');
+inline constexpr std::uint64_t controls = (std::uint64_t{1} << 0x20) - 1;
+}  // namespace markupunits
 
 // Reads the markup of a text one unit at a time, without parsing it, and notes what the
 // document limits forbid: a start tag with more than PELLARAPPBL_MAX_ATTRIBUTES
@@ -25,13 +35,18 @@ namespace pellar::xmlservice {
 // wherever a comment, CDATA section or instruction is cut off by a character that XML
 // cannot carry, is larger than a parser reads before it gives up on it, or has no
 // target; and wherever "<" stands in a start tag or a quoted value. A text for which
-// malformed() holds is never a well-formed document.
+// malformed() holds is never a well-formed document (but for an instruction whose
+// target begins above ASCII, with NameStarts::refused).
 class MarkupScan {
 public:
-    // exactNames: the units above ASCII are the text's characters (UTF-16 units, or
-    // bytes of ISO-8859-1), so a target name that begins with one is checked; otherwise
-    // an instruction target that begins outside ASCII counts as malformed.
-    explicit MarkupScan(bool exactNames = true) : namesAreExact(exactNames) {}
+    // What a unit above ASCII at the start of an instruction's target is.
+    enum class NameStarts {
+        exact,    // the units are characters (UTF-16 units, bytes of ISO-8859-1): checked
+        assumed,  // taken for a name start (for a parser that stops at its first error)
+        refused,  // bytes of a code page: the instruction counts as malformed
+    };
+
+    explicit MarkupScan(NameStarts nameStarts = NameStarts::exact) : aboveAscii(nameStarts) {}
 
     void step(char32_t unit) {
         if (state == State::content) {
@@ -40,18 +55,41 @@ public:
             }
             return;
         }
-        if (state == State::tag && unit != '=' && unit != '"' && unit != '\'' && unit != '>' && unit != '<' &&
-            unit != '/') {
+        if (state == State::tag && !isTagUnit(unit)) {
             slashLast = false;
             return;
         }
         stepMarkup(unit);
     }
 
+    // The same for each unit from begin to end; text and the inside of start tags, where
+    // most units change nothing, are skipped through in tight loops.
     template <typename Unit>
     void scan(const Unit *begin, const Unit *end) {
-        for (; begin != end; ++begin) {
-            step(static_cast<char32_t>(static_cast<std::make_unsigned_t<Unit>>(*begin)));
+        while (begin != end) {
+            if (state == State::content) {
+                begin = nextMarkup(begin, end);
+                if (begin == end) {
+                    return;
+                }
+            } else if (state == State::tag) {
+                const Unit *const start = begin;
+                while (begin != end && !isTagUnit(unitOf(*begin))) {
+                    ++begin;
+                }
+                slashLast = slashLast && begin == start;
+                if (begin == end) {
+                    return;
+                }
+            } else if (state == State::quoted) {
+                while (begin != end && !endsValue(unitOf(*begin))) {
+                    ++begin;
+                }
+                if (begin == end) {
+                    return;
+                }
+            }
+            stepMarkup(unitOf(*begin++));
         }
     }
 
@@ -101,15 +139,42 @@ private:
     std::size_t endSection();
     void cutSection(char32_t unit);
 
+    template <typename Unit>
+    static char32_t unitOf(Unit unit) {
+        return static_cast<char32_t>(static_cast<std::make_unsigned_t<Unit>>(unit));
+    }
+
+    static bool isTagUnit(char32_t unit) { return unit < 64 && (markupunits::tag & markupunits::bit(unit)) != 0; }
+
+    // The closing quote, "<", or a character that XML cannot carry (or a control
+    // character, which stepTag tells apart).
+    bool endsValue(char32_t unit) const {
+        return unit < 64 ? (valueEnds & markupunits::bit(unit)) != 0 : unit >= 0xFFFE;
+    }
+
+    static const char *nextMarkup(const char *begin, const char *end) {
+        const void *found = std::memchr(begin, '<', static_cast<std::size_t>(end - begin));
+        return found == nullptr ? end : static_cast<const char *>(found);
+    }
+
+    template <typename Unit>
+    static const Unit *nextMarkup(const Unit *begin, const Unit *end) {
+        while (begin != end && *begin != static_cast<Unit>('<')) {
+            ++begin;
+        }
+        return begin;
+    }
+
     State state = State::content;
     State resume = State::content;  // where a comment or instruction returns to
     char32_t quote = 0;
-    std::size_t matched = 0;  // of the token being matched, or the run of "-", "]" or "?"
+    std::uint64_t valueEnds = 0;  // the units that end the quoted value: its quote, "<", controls
+    std::size_t matched = 0;      // of the token being matched, or the run of "-", "]" or "?"
     std::size_t sectionUnits = 0;
     std::size_t depth = 0;
     std::size_t attributes = 0;
     bool slashLast = false;
-    bool namesAreExact;
+    NameStarts aboveAscii;
     bool attributesExceeded = false;
     bool depthExceeded = false;
     bool declarationSeen = false;

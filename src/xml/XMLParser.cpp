@@ -50,12 +50,13 @@ void guarded(const FaultLines &lines, Work &&work) {
 }
 
 // The service needed an object that it did not get: a fault with the missing-handle
-// status, as a call through an empty COM pointer raises.
-// Gives the object back (shared, so that it outlives a temporary it came from).
+// status, as a call through an empty COM pointer raises; no system call failed, so it
+// carries no system error. Gives the object back (shared, so that it outlives a
+// temporary it came from).
 template <typename T>
 std::shared_ptr<T> need(std::shared_ptr<T> object) {
     if (object == nullptr) {
-        throw XmlServiceFault{xmlservice::statusMissingHandle};
+        throw XmlServiceFault{xmlservice::statusMissingHandle, 0};
     }
     return object;
 }

@@ -30,7 +30,8 @@ bool holdsOnlyXmlCharacters(std::u16string_view text) {
 
 const std::u16string &carriedAsXml(const std::u16string &text) {
     if (!holdsOnlyXmlCharacters(text)) {
-        throw xmlservice::XmlServiceFault{xmlservice::statusInvalidArgument};
+        // The layer's own refusal: no system call failed, so it carries no system error.
+        throw xmlservice::XmlServiceFault{xmlservice::statusInvalidArgument, 0};
     }
     return text;
 }

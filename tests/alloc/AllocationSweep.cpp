@@ -9,9 +9,9 @@
 // state before the failing call or all from the state after it; nothing is written to
 // stdout or stderr; nothing crashes, hangs or leaks (LeakSanitizer, where built in).
 //
-// Two sessions: the plain one, and one whose client ID holds a character XML cannot
-// carry, so that the payloads that hold it are built through the XML layer's document
-// (the parser writer) rather than written straight, with the refused element's line.
+// Two sessions: the plain one, and one whose payloads are all built through the XML
+// layer's document (the parser writer) rather than written straight, with a client ID
+// that holds a character XML cannot carry.
 //
 // Prints a table of points and outcomes per call; fails when any point breaks the rule.
 
@@ -32,6 +32,7 @@
 #include "SweepHost.h"
 #include "boundary/HostLog.h"
 #include "kit/TemporaryFolder.h"
+#include "xml/DirectMarkup.h"
 
 namespace pellar::alloc {
 namespace {
@@ -149,16 +150,24 @@ const std::vector<Step> &followUps() {
     return all;
 }
 
-// The sessions: the client ID's answer is all that differs.
+// The sessions. The second builds every payload through the XML layer's document, as
+// the Windows build always does (its texts copied into the document's nodes, the
+// serialisation), and its client ID, a peer's answer, holds a character XML cannot
+// carry, which the search addresses escape.
 struct SessionKind {
     const char *name;
     std::u16string clientID;
+    bool directWriter;
 };
 const SessionKind sessionKinds[] = {
-    {"plain", u"X1"},
-    // U+0001: every payload that holds the client ID takes the parser writer.
-    {"parser-writer", u"X\u00011"},
+    {"plain", u"X1", true},
+    {"parser-writer", u"X\u00011", false},
 };
+
+void playAs(const SessionKind &kind) {
+    setClientID(kind.clientID);
+    DirectMarkup::setEnabled(kind.directWriter);
+}
 
 // One run of a step: armed (failAt > 0) or clean. The transcript of the call.
 struct Run {
@@ -405,13 +414,17 @@ ChildReport sweepPoint(int index, long failAt, const CleanRuns &cleanRuns, std::
     const bool same = failed == clean;
     const bool oom = !same && endsOutOfMemory(failed, clean, step.label);
     bool laterRight = laterCallsMatch(run, cleanRuns.before) || laterCallsMatch(run, cleanRuns.after);
+    bool printedOwn = printsOfItsOwn(child.printed, cleanRuns.printed);
     if (!laterRight && oom && knownHalfState(step, run, cleanRuns) != nullptr) {
+        // Its later calls have no clean run to compare with, nor has what the XML
+        // service prints about them (under wine).
         result.flags[knownHalf] = true;
         laterRight = true;
+        printedOwn = false;
     }
     result.flags[same ? absorbed : oom ? outOfMemory : wrongAnswer] = true;
     result.flags[laterWrong] = !laterRight;
-    result.flags[printed] = printsOfItsOwn(child.printed, cleanRuns.printed);
+    result.flags[printed] = printedOwn;
     result.flags[leaked] = run.leak;
     if (!same && !oom) {
         result.detail += "failing call:\n" + failed + "clean call:\n" + clean;
@@ -572,7 +585,7 @@ int main(int argc, char **argv) {
     installLibraryHooks();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     if (arguments.size() == 7 && arguments[1] == "--point" && sessionNamed(arguments[2]) != nullptr) {
-        setClientID(sessionNamed(arguments[2])->clientID);
+        playAs(*sessionNamed(arguments[2]));
         setConfigPath(arguments[5]);
         return runPoint({std::stoi(arguments[3]), std::stol(arguments[4])}, arguments[6]);
     }
@@ -598,7 +611,7 @@ int main(int argc, char **argv) {
     std::ofstream(config, std::ios::binary)
         << "<HXConfig><config><namespace name=\"com.zorvex.zhdc.pellar\">"
            "<string name=\"SearchUrl\">https://pellar.zorvex.example/search</string></namespace></config></HXConfig>";
-    setClientID(session->clientID);
+    playAs(*session);
     setConfigPath(config);
     setChildFiles(folder, config, session->name);
     std::printf("session: %s\n", session->name);

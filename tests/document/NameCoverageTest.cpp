@@ -38,7 +38,7 @@ std::string difference(const Names &have, const Names &lack) {
 
 bool showsTheDispatchWarning(const Exchange &exchange) {
     for (const Step &step : exchange.steps) {
-        if (step.log() && step.log()->text.rfind(u"MethodNotFound", 0) == 0) {
+        if (step.log() != nullptr && step.log()->text.rfind(u"MethodNotFound", 0) == 0) {
             return true;
         }
     }
@@ -76,7 +76,7 @@ TEST(NameCoverageTest, EveryEntryHasAnExampleAndEveryExampleAnEntry) {
             inbound.insert(name);
         }
         for (const Step &step : exchange.steps) {
-            if (step.out()) {
+            if (step.out() != nullptr) {
                 outbound.insert(step.out()->name);
             }
         }

@@ -104,12 +104,21 @@ check_page(jump-codes
   count "//section[@data-step='step-4']//div[@data-dialog='proxy']" 1
   count "//section[@data-step='step-5']//div[@data-dialog]" 0)
 
-# Two libraries side by side, the differing steps marked.
+# Two libraries side by side, the differing steps marked and in them what one run did and
+# the other did not.
 host_writes(1 --library ${LIBRARY} --compare ${OTHER} --format html -o ${WORK_DIR}/compare.html)
 check_page(compare
   least "//section[@data-compare='differs']" 1
   least "//section[@data-compare='differs']//details[@data-diff]" 1
-  least "//section[@data-compare]//div[@class='side']//div[@data-panel]" 2)
+  least "//section[@data-compare]//div[@class='side']//div[@data-panel]" 2
+  least "//section[@data-compare='differs']//div[@data-changed]" 1
+  count "//section[@data-compare='same']//div[@data-changed]" 0)
+# A library compared with itself: nothing marked.
+host_writes(0 --library ${LIBRARY} --compare ${LIBRARY} --format html -o ${WORK_DIR}/compare-same.html)
+check_page(compare-same
+  count "//section[@data-compare='differs']" 0
+  count "//div[@data-changed]" 0
+  text "//span[@data-outcome]" "the traces are equal")
 
 # validate's page of a library that fails checks: the failures first.
 host_writes(1 validate --format html -o ${WORK_DIR}/validate.html ${OTHER})

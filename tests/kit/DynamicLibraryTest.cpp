@@ -1,5 +1,9 @@
 // What a user reads when a library does not load: the file named once (by the caller),
 // and a library of the other word size said so with what loads it.
+#include <filesystem>
+#include <fstream>
+#include <random>
+
 #include <gtest/gtest.h>
 
 #include "kit/DynamicLibrary.h"
@@ -29,6 +33,21 @@ TEST(DynamicLibrary, TheLoadersReasonNamesNeitherTheFileTwiceNorLeavesTheWordSiz
         << wrongSize;
     // The program's own class in the reason is no word-size mismatch of this program.
     EXPECT_EQ(DynamicLibrary::readableReason("wrong ELF class: " + own, file), "wrong ELF class: " + own);
+}
+
+// A file that is no library of this platform (an ELF file given to the Windows program,
+// text to either): the system's reason comes whole, with no insert such as "%1" left
+// unfilled in it.
+TEST(DynamicLibrary, TheReasonForAFileThatIsNoLibraryIsWhole) {
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("pellar-no-library-" + std::to_string(std::random_device{}()) + ".dll");
+    std::ofstream(file, std::ios::binary) << "\x7f"
+                                             "ELF and then nothing a loader wants";
+    std::string error;
+    EXPECT_EQ(DynamicLibrary::open(file, error), nullptr);
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(error.find('%'), std::string::npos) << error;
+    std::filesystem::remove(file);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 //                    fails it ends as out of memory, but leaks the first
 //   oom-stderr       every processMessage allocates a scratch block first and, when it
 //                    gets none, says so on standard error (then carries on)
+//   null-payload     a record with a null payload crashes the process (a null record does not)
 //
 // Without the variable it behaves as the real library, call for call.
 
@@ -184,6 +185,10 @@ PELLARAPPBL_API const char16_t *PELLARAPPBL_CALL processMessage(const MessageRec
     }
     if (fault == "crash" && record != nullptr && equals(record->messageName, u"SigningOut")) {
         // As the platform ends a process that faults, whatever handler a sanitizer set.
+        std::signal(SIGSEGV, SIG_DFL);
+        std::raise(SIGSEGV);
+    }
+    if (fault == "null-payload" && record != nullptr && record->payload == nullptr) {
         std::signal(SIGSEGV, SIG_DFL);
         std::raise(SIGSEGV);
     }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <iterator>
 #include <libxml/parser.h>
+#include <libxml/xmlschemas.h>
 #include <map>
 #include <ostream>
 #include <set>
@@ -58,7 +59,7 @@ Names exchangesSending(const std::u16string &name) {
     Names names;
     for (const auto &exchange : messageDocument().exchanges()) {
         for (const auto &step : exchange.steps) {
-            if (step.out() && step.out()->name == name && exchange.platform != "windows") {
+            if (step.out() != nullptr && step.out()->name == name && exchange.platform != "windows") {
                 names.insert(checkOf(exchange));
             }
         }
@@ -135,16 +136,27 @@ Names withResult(const std::map<std::string, std::string> &results, const std::s
     return names;
 }
 
+// The checks a report counts as failing: failed, crashed or hung.
+Names failing(const std::map<std::string, std::string> &results) {
+    Names names;
+    for (const char *verdict : {"failed", "crashed", "hung"}) {
+        const Names some = withResult(results, verdict);
+        names.insert(some.begin(), some.end());
+    }
+    return names;
+}
+
 Names united(Names names, const Names &more) {
     names.insert(more.begin(), more.end());
     return names;
 }
 
 TEST(Validate, TheBuiltLibraryPassesEveryCheck) {
-    const ValidateRun run = validate("--format jsonl '" PELLAR_LIBRARY_PATH "'");
+    // An option's value after "=", as the host's own command line takes it.
+    const ValidateRun run = validate("--format=jsonl '" PELLAR_LIBRARY_PATH "'");
     EXPECT_EQ(run.status, 0) << run.report;
     const auto results = resultsOf(run.report);
-    EXPECT_EQ(withResult(results, "failed"), Names{});
+    EXPECT_EQ(failing(results), Names{});
     // Of the exchanges, only the other platform's are skipped (and where allocations
     // cannot be failed, the out-of-memory check).
     for (const std::string &name : withResult(results, "skipped")) {
@@ -201,18 +213,22 @@ class PlantedFaultTest : public ::testing::TestWithParam<PlantedFault> {};
 
 TEST_P(PlantedFaultTest, FailsExactlyTheChecksThatCoverIt) {
     const PlantedFault &planted = GetParam();
-    Names failing = planted.failing();
+    Names covering = planted.failing();
     if (!allocationsCanFail) {
-        failing.erase(outOfMemoryCheck);
+        covering.erase(outOfMemoryCheck);
     }
-    if (failing.empty()) {
+    if (covering.empty()) {
         GTEST_SKIP() << "only " << outOfMemoryCheck << " finds it, which this build cannot run (sanitizer)";
     }
     const ValidateRun run = validate("--format jsonl '" PELLAR_PLANTED_FAULT_LIBRARY "'", planted.fault);
     EXPECT_EQ(run.status, 1);
     const auto results = resultsOf(run.report);
     ASSERT_FALSE(results.empty()) << run.report;
-    EXPECT_EQ(withResult(results, "failed"), failing) << run.report;
+    EXPECT_EQ(failing(results), covering) << run.report;
+    // A crash is told apart from a check that ran to its end and failed.
+    if (std::string(planted.fault) == "crash") {
+        EXPECT_EQ(withResult(results, "crashed"), covering) << run.report;
+    }
 }
 
 // The out-of-memory check says what it tried: how many points, and that it sampled the
@@ -240,9 +256,10 @@ INSTANTIATE_TEST_SUITE_P(Validate, PlantedFaultTest, ::testing::ValuesIn(planted
                              return name;
                          });
 
-// A crash and a hang are the failures of the checks they happen in, named as such, and
-// the crashed or ended child leaves none of its files (the private copies) behind.
-TEST(Validate, ACrashOrAHangFailsItsCheckAndLeavesNothingBehind) {
+// A crash and a hang are verdicts of their own that name the call they stopped in, with
+// its input (a null payload told from a null record), and the crashed or ended child
+// leaves none of its files (the private copies) behind.
+TEST(Validate, ACrashOrAHangNamesWhereAndLeavesNothingBehind) {
     // The exchanges are named by their place in the document: take the names from it.
     const Names signingOut = exchangesHandingOver(u"SigningOut");
     const Names showView = exchangesHandingOver(u"ShowView");
@@ -253,11 +270,18 @@ TEST(Validate, ACrashOrAHangFailsItsCheckAndLeavesNothingBehind) {
     const struct {
         const char *fault;
         std::string arguments;
-        std::string failure;
+        std::vector<std::string> told;
     } cases[] = {
-        {"crash", "--only " + crashed, crashed + "  failed"},
-        {"crash", "--only " + crashed, "the library crashed: signal 11"},
-        {"hang", "--time-limit 2 --only " + hung, "no result within the time limit of 2 s"},
+        {"crash",
+         "--only " + crashed,
+         {crashed + "  crashed", "the library crashed with signal 11",
+          "in processMessage SigningOut (record version 3"}},
+        {"hang",
+         "--time-limit 2 --only " + hung,
+         {hung + "  hung", "no result within the time limit of 2 s", "in processMessage ShowView"}},
+        {"null-payload",
+         "--only boundary.null-input",
+         {"boundary.null-input", "crashed", "(record version 3; null payload)"}},
     };
     for (const auto &planted : cases) {
         const pellar::kit::TemporaryFolder temporary("validate-temp");
@@ -265,42 +289,109 @@ TEST(Validate, ACrashOrAHangFailsItsCheckAndLeavesNothingBehind) {
             validate(planted.arguments + " '" PELLAR_PLANTED_FAULT_LIBRARY "'",
                      "TMPDIR='" + temporary.path().string() + "' PELLAR_PLANTED_FAULT=" + planted.fault);
         EXPECT_EQ(run.status, 1) << planted.fault;
-        EXPECT_NE(run.report.find(planted.failure), std::string::npos) << run.report;
+        for (const std::string &told : planted.told) {
+            EXPECT_NE(run.report.find(told), std::string::npos) << told << " not in:\n" << run.report;
+        }
         EXPECT_TRUE(std::filesystem::is_empty(temporary.path()))
             << planted.fault << " left files in " << temporary.path();
     }
 }
 
-// The JUnit report is well-formed XML and holds one test case per check, by name.
-TEST(Validate, JunitReportIsWellFormedAndNamesEveryCheck) {
-    const ValidateRun run =
-        validate("--only boundary --format junit '" PELLAR_PLANTED_FAULT_LIBRARY "'", "stderr-write");
-    EXPECT_EQ(run.status, 1);
-    xmlDocPtr document = xmlReadMemory(run.report.data(), static_cast<int>(run.report.size()), "junit.xml", nullptr,
+// What libxml2 says of the report against the JUnit schema kept beside this test;
+// empty when it conforms.
+std::string junitSchemaProblems(const std::string &report) {
+    std::string problems;
+    xmlSchemaParserCtxtPtr parser = xmlSchemaNewParserCtxt(PELLAR_SOURCE_DIR "/tests/validate/junit.xsd");
+    xmlSchemaPtr schema = xmlSchemaParse(parser);
+    xmlSchemaFreeParserCtxt(parser);
+    if (schema == nullptr) {
+        return "the schema does not load";
+    }
+    xmlDocPtr document = xmlReadMemory(report.data(), static_cast<int>(report.size()), "junit.xml", nullptr,
                                        XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-    ASSERT_NE(document, nullptr) << run.report;
-    Names cases;
-    Names failures;
+    if (document == nullptr) {
+        problems = "not well-formed";
+    } else {
+        xmlSchemaValidCtxtPtr validator = xmlSchemaNewValidCtxt(schema);
+        // The error's constness differs between libxml2 versions.
+        const xmlStructuredErrorFunc collect = [](void *context, auto *error) {
+            *static_cast<std::string *>(context) += std::string(error->message);
+        };
+        xmlSchemaSetValidStructuredErrors(validator, collect, &problems);
+        if (xmlSchemaValidateDoc(validator, document) != 0 && problems.empty()) {
+            problems = "does not conform";
+        }
+        xmlSchemaFreeValidCtxt(validator);
+        xmlFreeDoc(document);
+    }
+    xmlSchemaFree(schema);
+    return problems;
+}
+
+// Each test case of a JUnit report with the element its verdict became (failure,
+// error, skipped; "" for a pass) and its system-out.
+std::map<std::string, std::pair<std::string, std::string>> junitCases(const std::string &report) {
+    std::map<std::string, std::pair<std::string, std::string>> cases;
+    xmlDocPtr document = xmlReadMemory(report.data(), static_cast<int>(report.size()), "junit.xml", nullptr,
+                                       XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    const auto text = [](xmlNodePtr node) {
+        xmlChar *content = xmlNodeGetContent(node);
+        std::string out = reinterpret_cast<const char *>(content);
+        xmlFree(content);
+        return out;
+    };
     const auto walk = [&](xmlNodePtr node, const auto &self) -> void {
         for (; node != nullptr; node = node->next) {
             if (node->type == XML_ELEMENT_NODE && xmlStrEqual(node->name, BAD_CAST "testcase")) {
                 xmlChar *name = xmlGetProp(node, BAD_CAST "name");
-                cases.insert(reinterpret_cast<const char *>(name));
-                for (xmlNodePtr child = node->children; child != nullptr; child = child->next) {
-                    if (child->type == XML_ELEMENT_NODE && xmlStrEqual(child->name, BAD_CAST "failure")) {
-                        failures.insert(reinterpret_cast<const char *>(name));
-                    }
-                }
+                auto &entry = cases[reinterpret_cast<const char *>(name)];
                 xmlFree(name);
+                for (xmlNodePtr child = node->children; child != nullptr; child = child->next) {
+                    if (child->type != XML_ELEMENT_NODE) {
+                        continue;
+                    }
+                    const std::string element = reinterpret_cast<const char *>(child->name);
+                    (element == "system-out" ? entry.second : entry.first) =
+                        element == "system-out" ? text(child) : element;
+                }
             }
             self(node->children, self);
         }
     };
-    walk(xmlDocGetRootElement(document), walk);
-    xmlFreeDoc(document);
-    EXPECT_EQ(cases, (Names{"boundary.exports", "boundary.lifecycle", "boundary.null-input", "boundary.record-versions",
-                            "boundary.answer-memory", "boundary.static-answers", "boundary.quiet"}));
-    EXPECT_EQ(failures, Names{"boundary.quiet"});
+    if (document != nullptr) {
+        walk(xmlDocGetRootElement(document), walk);
+        xmlFreeDoc(document);
+    }
+    return cases;
+}
+
+// The JUnit report conforms to the common JUnit schema, whatever its checks came to: a
+// failed check is a <failure>, a crash an <error>, a check of the other platform
+// <skipped>, and every case, passed ones included, carries its detail in system-out.
+TEST(Validate, JunitReportConformsToTheJunitSchema) {
+    const struct {
+        const char *fault;
+        const char *arguments;
+        const char *check;
+        const char *element;
+    } cases[] = {
+        {"stderr-write", "--only boundary --only exchange", "boundary.quiet", "failure"},
+        {"crash", "--only boundary --only exchange", "boundary.quiet", "error"},
+    };
+    for (const auto &planted : cases) {
+        const ValidateRun run = validate(
+            std::string(planted.arguments) + " --format=junit '" PELLAR_PLANTED_FAULT_LIBRARY "'", planted.fault);
+        EXPECT_EQ(run.status, 1) << planted.fault;
+        EXPECT_EQ(junitSchemaProblems(run.report), "") << run.report;
+        const auto junit = junitCases(run.report);
+        ASSERT_TRUE(junit.count(planted.check)) << run.report;
+        EXPECT_EQ(junit.at(planted.check).first, planted.element) << planted.fault;
+        EXPECT_EQ(junit.at("boundary.exports").first, "");
+        EXPECT_NE(junit.at("boundary.exports").second, "") << "a passed check without its detail";
+        const bool skips =
+            std::any_of(junit.begin(), junit.end(), [](const auto &entry) { return entry.second.first == "skipped"; });
+        EXPECT_TRUE(skips) << "the other platform's exchanges are skipped";
+    }
 }
 
 // A strict session of pellview-host checks every payload the applet sends against its
@@ -329,6 +420,26 @@ TEST(Validate, ExitStatusTellsWhatWentWrong) {
     EXPECT_EQ(validate("'" PELLAR_SOURCE_DIR "/README.md'").status, 3);  // not a library
     EXPECT_EQ(validate("--format yaml").status, 2);
     EXPECT_EQ(validate("--only no-such-check '" PELLAR_LIBRARY_PATH "'").status, 2);
+}
+
+// The report names the library by its plain path, however it was given.
+TEST(Validate, TheReportNamesTheLibraryByItsPlainPath) {
+    const std::filesystem::path library = PELLAR_LIBRARY_PATH;
+    const std::string given = (library.parent_path() / "." / "." / library.filename()).string();
+    const ValidateRun run = validate("--format jsonl --only boundary.exports '" + given + "'");
+    EXPECT_EQ(run.status, 0) << run.report;
+    EXPECT_NE(run.report.find("\"library\":\"" + library.string() + "\""), std::string::npos) << run.report;
+}
+
+// A report that cannot be written is refused before any check runs, with the system's reason.
+TEST(Validate, AReportThatCannotBeWrittenSaysWhy) {
+    const pellar::kit::TemporaryFolder temporary("validate-said");
+    const auto said = temporary.file("said.txt");
+    const std::string command =
+        "'" PELLVIEW_HOST "' validate -o /nonexistent/dir/r.xml '" PELLAR_LIBRARY_PATH "' 2> '" + said.string() + "'";
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2);
+    EXPECT_EQ(readFile(said), "pellview-host: cannot write /nonexistent/dir/r.xml: its folder does not exist\n");
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 // Unarmed and untracked, every call tests a flag and goes straight on. The program is
 // single-threaded while the check arms them, as the library is called from one thread.
 
-#include "HeapFailure.h"
+#include "validate/HeapFailure.h"
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define PELLAR_SANITIZER_HEAP 1

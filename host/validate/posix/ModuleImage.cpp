@@ -1,4 +1,4 @@
-#include "ModuleImage.h"
+#include "validate/ModuleImage.h"
 
 #include <dlfcn.h>
 #include <system_error>

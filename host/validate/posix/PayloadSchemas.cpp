@@ -1,11 +1,11 @@
-#include "PayloadSchemas.h"
+#include "validate/PayloadSchemas.h"
 
 #include <libxml/parser.h>
 #include <libxml/xmlschemas.h>
 #include <map>
 
-#include "EmbeddedDocuments.h"
 #include "kit/Utf.h"
+#include "validate/EmbeddedDocuments.h"
 
 namespace pellar::validate {
 

@@ -2,7 +2,7 @@
 // service's from its own): the program cannot put an allocator of its own in front of
 // them, so the out-of-memory check says why and stands down.
 
-#include "HeapFailure.h"
+#include "validate/HeapFailure.h"
 
 namespace pellar::validate {
 

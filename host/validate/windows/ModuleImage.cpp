@@ -1,4 +1,4 @@
-#include "ModuleImage.h"
+#include "validate/ModuleImage.h"
 
 #include <array>
 #include <system_error>

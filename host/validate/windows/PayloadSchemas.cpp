@@ -1,4 +1,4 @@
-#include "PayloadSchemas.h"
+#include "validate/PayloadSchemas.h"
 
 #include <array>
 #include <cstdio>

@@ -1,28 +1,52 @@
 #include "xml/posix/ParserText.h"
 
+#include <algorithm>
+
 #include "platform/TextCodec.h"
 #include "xml/MarkupScan.h"
 
 namespace pellar::xmlservice {
 
+namespace {
+
+// libxml2 stops at a text's first error (DocumentParser), so a name start may be taken
+// on trust: where it is none, the parser reads no further.
+constexpr MarkupScan::NameStarts nameStarts = MarkupScan::NameStarts::assumed;
+
+// The text is narrowed and read in pieces of this many units, each read while it is
+// still in the cache.
+constexpr std::size_t pieceUnits = 4096;
+
+}  // namespace
+
 bool toParserText(std::u16string_view text, std::string &utf8) {
-    MarkupScan scan;
+    MarkupScan scan(nameStarts);
     // Most payloads are ASCII throughout: one narrowing pass, and the general
     // conversion only from the first unit that is not.
     utf8.resize(text.size());
     std::size_t ascii = 0;
-    for (; ascii < text.size() && text[ascii] < 0x80 && text[ascii] != 0; ++ascii) {
-        utf8[ascii] = static_cast<char>(text[ascii]);
-        scan.step(text[ascii]);
+    bool narrow = true;
+    while (narrow && ascii < text.size()) {
+        const std::size_t start = ascii;
+        const std::size_t end = std::min(text.size(), start + pieceUnits);
+        for (; ascii < end && text[ascii] < 0x80 && text[ascii] != 0; ++ascii) {
+            utf8[ascii] = static_cast<char>(text[ascii]);
+        }
+        scan.scan(utf8.data() + start, utf8.data() + ascii);
+        if (scan.tooManyAttributes()) {
+            utf8.clear();
+            return false;
+        }
+        narrow = ascii == end;
     }
     if (ascii == text.size() || text[ascii] == 0) {
         utf8.resize(ascii);
     } else {
-        const std::u16string_view whole = text.substr(0, text.find(u'\0', ascii));
-        scan.scan(whole.data() + ascii, whole.data() + whole.size());
-        if (!utf16ToUtf8(whole, utf8)) {
+        // The UTF-8 of the ASCII units read so far is those units, byte for byte.
+        if (!utf16ToUtf8(text.substr(0, text.find(u'\0', ascii)), utf8)) {
             return false;
         }
+        scan.scan(utf8.data() + ascii, utf8.data() + utf8.size());
     }
     if (scan.tooManyAttributes()) {
         utf8.clear();
@@ -32,7 +56,7 @@ bool toParserText(std::u16string_view text, std::string &utf8) {
 }
 
 bool attributesWithinLimit(std::string_view utf8) {
-    MarkupScan scan(false);
+    MarkupScan scan(nameStarts);
     scan.scan(utf8.data(), utf8.data() + utf8.size());
     return !scan.tooManyAttributes();
 }

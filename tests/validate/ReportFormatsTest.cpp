@@ -1,0 +1,102 @@
+// The report forms of validate from one report: the text form shows the first few
+// failures of a check and says how to see all, JSON Lines and JUnit carry every one
+// whole, and the JUnit form conforms to the common JUnit schema kept beside this test.
+
+#include <libxml/parser.h>
+#include <libxml/xmlschemas.h>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "validate/ReportFormats.h"
+
+namespace pellar::validate {
+namespace {
+
+Report sample() {
+    Report report;
+    report.library = "/builds/libPellarAppBL.so";
+    report.properties = {{"platform", "Linux"}, {"wine.version", "8.0"}};
+    report.timeLimitSeconds = 120;
+    CheckResult many = CheckResult::fail("first (and 5 more)");
+    for (int i = 1; i <= 6; ++i) {
+        many.findings.push_back("difference " + std::to_string(i) + ": " + std::string(300, 'x') + " <&\"\x01>");
+    }
+    report.rows = {
+        {"boundary.exports", "exports three", CheckResult::pass("exactly the three")},
+        {"exchange.line1.Init", "as the document says", many},
+        {"boundary.quiet",
+         "nothing printed",
+         {Verdict::crashed, "the library crashed with signal 11 in processMessage with a null record", {}, {}, 0.5}},
+        {"exchange.line9.Init", "Windows only", CheckResult::skip("an exchange of the Windows build")},
+    };
+    return report;
+}
+
+std::string written(const char *format) {
+    std::ostringstream out;
+    ReportFormats::find(format)->write(sample(), out);
+    return out.str();
+}
+
+std::string schemaProblems(const std::string &report) {
+    std::string problems;
+    xmlSchemaParserCtxtPtr parser = xmlSchemaNewParserCtxt(PELLAR_SOURCE_DIR "/tests/validate/junit.xsd");
+    xmlSchemaPtr schema = xmlSchemaParse(parser);
+    xmlSchemaFreeParserCtxt(parser);
+    xmlDocPtr document = xmlReadMemory(report.data(), static_cast<int>(report.size()), "junit.xml", nullptr,
+                                       XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    if (schema == nullptr || document == nullptr) {
+        problems = schema == nullptr ? "the schema does not load" : "not well-formed";
+    } else {
+        xmlSchemaValidCtxtPtr validator = xmlSchemaNewValidCtxt(schema);
+        // The error's constness differs between libxml2 versions.
+        const xmlStructuredErrorFunc collect = [](void *context, auto *error) {
+            *static_cast<std::string *>(context) += std::string(error->message);
+        };
+        xmlSchemaSetValidStructuredErrors(validator, collect, &problems);
+        if (xmlSchemaValidateDoc(validator, document) != 0 && problems.empty()) {
+            problems = "does not conform";
+        }
+        xmlSchemaFreeValidCtxt(validator);
+    }
+    xmlFreeDoc(document);
+    xmlSchemaFree(schema);
+    return problems;
+}
+
+TEST(ReportFormatsTest, TextShowsTheFirstFewAndSaysHowToSeeAll) {
+    const std::string text = written("text");
+    EXPECT_NE(text.find("difference 3: "), std::string::npos);
+    EXPECT_EQ(text.find("difference 4: "), std::string::npos);
+    EXPECT_EQ(text.find(std::string(300, 'x')), std::string::npos) << "a shown failure is shortened";
+    EXPECT_NE(text.find("(6 in all; --format jsonl or --format junit lists every one whole)"), std::string::npos);
+    EXPECT_NE(text.find("boundary.quiet       crashed"), std::string::npos) << text;
+    EXPECT_NE(text.find("4 checks: 1 passed, 1 failed, 1 crashed, 1 skipped"), std::string::npos) << text;
+}
+
+TEST(ReportFormatsTest, JsonLinesAndJunitCarryEveryFailureWhole) {
+    const std::string whole = "difference 6: " + std::string(300, 'x');
+    const std::string jsonl = written("jsonl");
+    EXPECT_NE(jsonl.find(whole + " <&\\\"\\u0001>"), std::string::npos);
+    EXPECT_NE(jsonl.find(R"("properties":{"platform":"Linux","wine.version":"8.0"})"), std::string::npos) << jsonl;
+    const std::string junit = written("junit");
+    EXPECT_NE(junit.find(whole + " &lt;&amp;&quot;\\u0001&gt;"), std::string::npos) << junit;
+}
+
+TEST(ReportFormatsTest, JunitConformsWithACrashAsAnErrorAndEveryDetailInSystemOut) {
+    const std::string junit = written("junit");
+    EXPECT_EQ(schemaProblems(junit), "") << junit;
+    EXPECT_NE(junit.find(R"(<error message="the library crashed with signal 11 in processMessage with a null record")"),
+              std::string::npos)
+        << junit;
+    EXPECT_NE(junit.find("<system-out>exactly the three\n</system-out>"), std::string::npos)
+        << "a pass with its detail";
+    EXPECT_NE(junit.find(R"(<property name="wine.version" value="8.0"/>)"), std::string::npos);
+    EXPECT_NE(junit.find(R"(<testsuites name="pellview-host validate" tests="4" failures="1" errors="1" time=)"),
+              std::string::npos)
+        << junit;
+}
+
+}  // namespace
+}  // namespace pellar::validate
