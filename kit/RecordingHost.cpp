@@ -75,11 +75,15 @@ const char16_t *RecordingHost::handle(MessageRecord *record, FreeStringCallback 
     // sends again and grows the list.
     const SentMessage message = copyRecord(*record, freeSlot);
     sentMessages.push_back(message);
+    const std::size_t index = sentMessages.size() - 1;
     if (onSend) {
         onSend(message);
     }
     const Responder *responder = findResponder(message);
-    const Answer reply = responder != nullptr ? (*responder)(message) : fallbackResponder(message);
+    Answer reply = responder != nullptr ? (*responder)(message) : fallbackResponder(message);
+    if (replace) {
+        reply = replace(index, message, std::move(reply));
+    }
     return handOut(reply, freeSlot);
 }
 

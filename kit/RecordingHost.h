@@ -117,6 +117,9 @@ public:
     const std::vector<LogLine> &logs() const { return logLines; }
     std::function<void(const LogLine &line)> onLog;
     std::function<void(const SentMessage &message)> onSend;
+    // Sees every answer as the scripts give it, with the send's place in sent(), and
+    // may change it (a checking host making one peer answer nonsense).
+    std::function<Answer(std::size_t index, const SentMessage &message, Answer scripted)> replace;
 
     // Forgets the recorded messages and log lines (scripts and live answers stay).
     void clear();
@@ -124,6 +127,8 @@ public:
     int freeCalls() const { return freeCallCount; }
     int unknownFrees() const { return unknownFreeCount; }
     std::size_t unfreedAnswers() const { return liveAnswers.size(); }
+    // How many answers went out with the host's free function.
+    int handedOut() const { return freeCallCount + static_cast<int>(liveAnswers.size()); }
 
 protected:
     // Each line as it is recorded, before onLog: where a stricter host fails on breaches.

@@ -2,13 +2,17 @@
 
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <utility>
 
+#include "kit/RecordVersion.h"
 #include "kit/Utf.h"
 #include "validate/CallTrail.h"
 #include "validate/DocumentExchanges.h"
 #include "validate/ModuleImage.h"
+#include "validate/ThreadCount.h"
 
 namespace pellar::validate {
 
@@ -27,6 +31,22 @@ std::string shown(const std::u16string &text) {
     return utf8.size() > 60 ? utf8.substr(0, 60) + "..." : utf8;
 }
 
+int trapped = 0;
+
+const char16_t *PELLARAPPBL_CALL trapSend(MessageRecord * /*record*/, FreeStringCallback * /*freeSlot*/) {
+    ++trapped;
+    return nullptr;
+}
+
+void PELLARAPPBL_CALL trapLog(int /*level*/, const char16_t * /*module*/, const char16_t * /*component*/,
+                              const char16_t * /*text1*/, const char16_t * /*text2*/, const char16_t * /*format*/,
+                              ...) {
+    ++trapped;
+}
+
+// A text pointer that points nowhere, for the fields a record's version does not carry.
+const char16_t *const nowhere = reinterpret_cast<const char16_t *>(std::uintptr_t{16});  // NOLINT
+
 // The library's copy is loaded (its constructors run) as the object is made.
 const std::filesystem::path &announced(const std::filesystem::path &library) {
     CallTrail::entering("the load of a private copy of " + kit::pathToUtf8(library));
@@ -34,6 +54,8 @@ const std::filesystem::path &announced(const std::filesystem::path &library) {
 }
 
 }  // namespace
+
+int AppletUnderTest::trapCalls() { return trapped; }
 
 AppletUnderTest::AppletUnderTest(const std::filesystem::path &library) : copy(announced(library)) { CallTrail::left(); }
 
@@ -52,28 +74,53 @@ void AppletUnderTest::timed(const std::string &what, double seconds) {
     }
 }
 
+template <typename Call>
+auto AppletUnderTest::watched(const std::string &what, const std::string &trail, Call call) {
+    const int before = countThreads ? ThreadCount::now() : -1;
+    CallTrail::entering(trail);
+    const Stopwatch watch;
+    auto result = call();
+    CallTrail::left();
+    timed(what, watch.seconds());
+    ++counted.calls;
+    threadsAround(what, before);
+    return result;
+}
+
+void AppletUnderTest::threadsAround(const std::string &what, int before) {
+    if (before < 0) {
+        return;
+    }
+    const int after = ThreadCount::now();
+    ++counted.threadCounts;
+    if (after > before && threads.size() < 20) {
+        threads.push_back("after " + what + " the process has " + std::to_string(after) + " threads, " +
+                          std::to_string(after - before) + " more than before the call");
+    }
+}
+
 int AppletUnderTest::initialize(const std::u16string &launchText) {
-    return initialize(launchText.c_str(), &host.callbacks());
+    if (!borrowedCallbacks) {
+        return initialize(launchText.c_str(), &host.callbacks());
+    }
+    auto lent = std::make_unique<HostCallbacks>(host.callbacks());
+    const int result = initialize(launchText.c_str(), lent.get());
+    lent->sendMessage = &trapSend;
+    lent->log = &trapLog;
+    kept.push_back(std::move(lent));  // stays readable: a library that kept it calls a trap
+    return result;
 }
 
 int AppletUnderTest::initialize(const char16_t *launchText, const HostCallbacks *callbacks) {
-    CallTrail::entering(std::string("initialize with ") +
-                        (launchText == nullptr ? "a null launch text" : "a launch text") +
-                        (callbacks == nullptr ? " and null callbacks" : ""));
-    const Stopwatch watch;
-    const int result = copy.initialize(launchText, callbacks);
-    CallTrail::left();
-    timed("initialize", watch.seconds());
-    return result;
+    const std::string trail = std::string("initialize with ") +
+                              (launchText == nullptr ? "a null launch text" : "a launch text") +
+                              (callbacks == nullptr ? " and null callbacks" : "");
+    return watched("initialize", trail, [&] { return copy.initialize(launchText, callbacks); });
 }
 
 int AppletUnderTest::finalize(const char16_t *text) {
-    CallTrail::entering(text == nullptr ? "finalize with a null text" : "finalize");
-    const Stopwatch watch;
-    const int result = copy.finalize(text);
-    CallTrail::left();
-    timed("finalize", watch.seconds());
-    return result;
+    return watched("finalize", text == nullptr ? "finalize with a null text" : "finalize",
+                   [&] { return copy.finalize(text); });
 }
 
 void AppletUnderTest::checkAnswer(const std::string &name, const kit::CheckedAnswer &answer) {
@@ -84,11 +131,17 @@ void AppletUnderTest::checkAnswer(const std::string &name, const kit::CheckedAns
     const std::string text = shown(answer.text);
     if (answer.slotUnwritten) {
         problem("processMessage " + name + " left the free slot unwritten");
-    } else if (answer.freeFunction != nullptr) {
-        if (!answer.freeResult) {
-            problem("the free function of the answer \"" + text + "\" to " + name + " refused it");
+        return;
+    }
+    if (answer.freeFunction != nullptr) {
+        ++counted.allocatedAnswers;
+        if (!answer.freeResult && refused.size() < 20) {
+            refused.push_back("the free function of the answer \"" + text + "\" to " + name + " refused it");
         }
-    } else if (!ModuleImage::contains(copy.copyPath(), answer.pointer) && outsideImage.size() < 20) {
+        return;
+    }
+    ++counted.staticAnswers;
+    if (!ModuleImage::contains(copy.copyPath(), answer.pointer) && outsideImage.size() < 20) {
         outsideImage.push_back("the static answer \"" + text + "\" to " + name + " lies outside the library's image");
     }
 }
@@ -98,7 +151,29 @@ std::u16string AppletUnderTest::process(kit::OwnedRecord &message) { return proc
 std::u16string AppletUnderTest::process(const std::u16string &name, const std::u16string &payload) {
     auto message = kit::OwnedRecord::toApplet(name, payload);
     message.version = recordVersion;
-    return process(message);
+    MessageRecord record = *message.record();
+    if (junkPastVersion && !kit::RecordVersion::carries(recordVersion, kit::RecordVersion::extensionText)) {
+        record.extensionText = nowhere;
+        record.hostFlag3 = 0xFF;
+    }
+    if (junkPastVersion && !kit::RecordVersion::carries(recordVersion, kit::RecordVersion::hostFlags4And5)) {
+        record.hostFlag4 = 0xFF;
+        record.hostFlag5 = 0xFF;
+    }
+    return withoutFreeSlot ? processWithoutSlot(&record) : processRaw(&record);
+}
+
+std::u16string AppletUnderTest::processWithoutSlot(const MessageRecord *record) {
+    const std::string name =
+        record == nullptr || record->messageName == nullptr ? std::string("(a null text)") : shown(record->messageName);
+    const char16_t *answer =
+        watched("processMessage " + name + " (null free slot)", CallTrail::describe(record) + " with a null free slot",
+                [&] { return copy.processMessage(record, nullptr); });
+    if (answer == nullptr) {
+        problem("processMessage " + name + " with a null free slot answered a null pointer");
+        return {};
+    }
+    return answer;
 }
 
 std::u16string AppletUnderTest::processRaw(const MessageRecord *record) {
@@ -106,11 +181,8 @@ std::u16string AppletUnderTest::processRaw(const MessageRecord *record) {
                              : record->messageName == nullptr ? std::string("(a null name)")
                                                               : shown(record->messageName);
     // The call and the free function of its answer, which the checked call runs too.
-    CallTrail::entering(CallTrail::describe(record));
-    const Stopwatch watch;
-    kit::CheckedAnswer answer = kit::CheckedCall::processMessage(copy.processMessage, record);
-    CallTrail::left();
-    timed("processMessage " + name, watch.seconds());
+    kit::CheckedAnswer answer = watched("processMessage " + name, CallTrail::describe(record),
+                                        [&] { return kit::CheckedCall::processMessage(copy.processMessage, record); });
     checkAnswer(name, answer);
     return std::move(answer.text);
 }
@@ -133,6 +205,11 @@ void AppletUnderTest::start(const document::Exchange &setup) {
 document::Outcome AppletUnderTest::play(const document::Exchange &setup, const document::Exchange &exchange,
                                         document::Exchange *expected) {
     document::ExchangeRunner runner(host, entryPoints());
+    runner.beforeHandOver = beforeMessage;
+    if (answerEverySend) {
+        runner.unmatchedReply = u"";
+        host.answerOthers(kit::Answer::of(u""));
+    }
     document::Outcome outcome = runner.run(setup, exchange);
     configPath = kit::pathToUtf16(runner.configPath());
     if (expected != nullptr) {
@@ -149,10 +226,7 @@ std::string AppletUnderTest::playAndCompare(const document::Exchange &setup, con
 }
 
 bool AppletUnderTest::unload() {
-    CallTrail::entering("the unload of the private copy");
-    const bool unloaded = copy.unload();
-    CallTrail::left();
-    if (!unloaded) {
+    if (!copy.unload()) {
         problem("the library stayed mapped after its unload");
         return false;
     }

@@ -9,6 +9,7 @@
 #include "validate/AppletUnderTest.h"
 #include "validate/DocumentExchanges.h"
 #include "validate/Findings.h"
+#include "validate/FreshCopy.h"
 #include "validate/OutputCapture.h"
 
 namespace pellar::validate {
@@ -21,27 +22,14 @@ constexpr const char16_t *invalidArguments = u"InvalidArguments";
 
 std::string shownText(const std::u16string &text) { return "\"" + kit::toUtf8(text) + "\""; }
 
-// Plays every exchange of this platform, each on a fresh copy, handing each applet to see.
-template <typename See>
-void playEvery(const CheckContext &context, Findings &findings, See see) {
-    for (const Exchange *exchange : DocumentExchanges::ofThisPlatform(context.document)) {
-        AppletUnderTest applet(context.library);
-        if (!applet.loaded()) {
-            findings.fail(applet.error());
-            return;
-        }
-        applet.play(context.document.setup(), *exchange);
-        applet.unload();
-        see(applet, *exchange);
-    }
-}
+void answerEverySend(AppletUnderTest &applet) { applet.answerEverySend = true; }
 
 }  // namespace
 
 CheckResult BoundaryChecks::exports(const CheckContext &context) {
-    AppletUnderTest applet(context.library);
-    if (!applet.loaded()) {
-        return CheckResult::fail(applet.error());
+    Findings findings;
+    if (!FreshCopy::load(context, findings)) {
+        return findings.result("");
     }
     std::set<std::string> names;
     try {
@@ -61,61 +49,63 @@ CheckResult BoundaryChecks::exports(const CheckContext &context) {
         return CheckResult::fail(std::to_string(names.size() - 3) +
                                  " more export(s) than the three: " + others.substr(0, 200));
     }
-    return CheckResult::pass("exactly initialize, processMessage and finalize");
+    return CheckResult::pass("exactly initialize, processMessage and finalize in an export table of " +
+                             std::to_string(names.size()) + " names");
 }
 
 CheckResult BoundaryChecks::lifecycle(const CheckContext &context) {
     Findings findings;
     const std::u16string launch = context.document.setup().launch.value_or(u"");
-    {
-        AppletUnderTest applet(context.library);
-        if (!applet.loaded()) {
-            return CheckResult::fail(applet.error());
-        }
-        const auto expect = [&](const char *call, int got, int wanted) {
-            if (got != wanted) {
-                findings.fail(std::string(call) + " returned " + std::to_string(got) + ", not " +
-                              std::to_string(wanted));
-            }
-        };
-        expect("initialize without launch text", applet.initialize(nullptr, &applet.host.callbacks()), 0);
-        expect("initialize without callbacks", applet.initialize(launch.c_str(), nullptr), 0);
-        expect("initialize", applet.initialize(launch), 0);
-        expect("a second initialize", applet.initialize(launch), 0);
-        expect("finalize", applet.finalize(u""), 1);
-        expect("initialize after finalize", applet.initialize(launch), 0);
-        expect("finalize of a null text", applet.finalize(nullptr), 0);
-        expect("finalize", applet.finalize(u""), 1);
-        applet.unload();
-        findings.take(applet);
+    const auto applet = FreshCopy::load(context, findings);
+    if (!applet) {
+        return findings.result("");
     }
-    return findings.result("initialize 0, finalize 1 (0 for null), again after finalize");
+    const auto expect = [&](const char *call, int got, int wanted) {
+        findings.tried();
+        if (got != wanted) {
+            findings.fail(std::string(call) + " returned " + std::to_string(got) + ", not " + std::to_string(wanted));
+        }
+    };
+    expect("initialize without launch text", applet->initialize(nullptr, &applet->host.callbacks()), 0);
+    expect("initialize without callbacks", applet->initialize(launch.c_str(), nullptr), 0);
+    expect("initialize", applet->initialize(launch), 0);
+    expect("a second initialize", applet->initialize(launch), 0);
+    expect("finalize", applet->finalize(u""), 1);
+    expect("initialize after finalize", applet->initialize(launch), 0);
+    expect("finalize of a null text", applet->finalize(nullptr), 0);
+    expect("finalize", applet->finalize(u""), 1);
+    applet->unload();
+    findings.take(*applet);
+    return findings.result(std::to_string(findings.triedCount()) +
+                           " calls: initialize 0, finalize 1 (0 for null), again "
+                           "after finalize");
 }
 
 CheckResult BoundaryChecks::nullInput(const CheckContext &context) {
     Findings findings;
-    AppletUnderTest applet(context.library);
-    if (!applet.loaded()) {
-        return CheckResult::fail(applet.error());
+    const auto applet = FreshCopy::load(context, findings);
+    if (!applet) {
+        return findings.result("");
     }
-    applet.start(context.document.setup());
+    applet->start(context.document.setup());
     const auto expect = [&](const std::string &what, const std::u16string &got, bool invalid) {
+        findings.tried();
         if ((got == invalidArguments) != invalid) {
             findings.fail(what + " was answered " + shownText(got));
         }
     };
-    expect("a null record", applet.processRaw(nullptr), true);
+    expect("a null record", applet->processRaw(nullptr), true);
     for (const kit::TextField &field : kit::textFields) {
         auto message = kit::OwnedRecord::toApplet(u"DumpUILogs", u"");
         MessageRecord record = *message.record();
         record.*field.inRecord = nullptr;
-        expect("a record with a null " + std::string(field.name), applet.processRaw(&record), field.required());
+        expect("a record with a null " + std::string(field.name), applet->processRaw(&record), field.required());
     }
-    applet.unload();
-    findings.take(applet);
-    return findings.result(
-        "a null record and a null text up to payload answered InvalidArguments, a null "
-        "extensionText read as empty");
+    applet->unload();
+    findings.take(*applet);
+    return findings.result(std::to_string(findings.triedCount()) +
+                           " records: a null record and a null text up to payload answered InvalidArguments, a "
+                           "null extensionText read as empty");
 }
 
 CheckResult BoundaryChecks::recordVersions(const CheckContext &context) {
@@ -127,51 +117,61 @@ CheckResult BoundaryChecks::recordVersions(const CheckContext &context) {
             if (!DocumentExchanges::isMessage(*exchange) || (version < 1 && exchange != quietOne)) {
                 continue;
             }
-            AppletUnderTest applet(context.library);
-            if (!applet.loaded()) {
-                return CheckResult::fail(applet.error());
+            const auto applet = FreshCopy::load(context, findings);
+            if (!applet) {
+                return findings.result("");
             }
-            applet.recordVersion = version;
-            const std::string difference = applet.playAndCompare(context.document.setup(), *exchange);
-            applet.unload();
+            applet->recordVersion = version;
+            const std::string difference = applet->playAndCompare(context.document.setup(), *exchange);
+            applet->unload();
+            findings.tried();
             if (!difference.empty()) {
                 findings.fail("a version-" + std::to_string(version) + " record of " +
                               DocumentExchanges::label(*exchange) + ": " + difference);
             }
-            findings.take(applet);
+            findings.take(*applet);
         }
     }
-    return findings.result(
-        "every exchange's message as a version-1 and version-2 record (0 and -1 reading as 1) does "
-        "what the document says");
+    return findings.result(std::to_string(findings.triedCount()) +
+                           " exchanges' messages as version-1 and version-2 records (0 and -1 reading as 1) do "
+                           "what the document says");
 }
 
 CheckResult BoundaryChecks::answerMemory(const CheckContext &context) {
     Findings findings;
     int exchanges = 0;
-    playEvery(context, findings, [&](const AppletUnderTest &applet, const Exchange &exchange) {
-        ++exchanges;
-        for (const std::string &problem : applet.problems()) {
-            findings.fail(DocumentExchanges::label(exchange) + ": " + problem);
-        }
-        const std::string peers = applet.peerAnswerProblem();
-        if (!peers.empty()) {
-            findings.fail(DocumentExchanges::label(exchange) + ": " + peers);
-        }
-    });
-    return findings.result("over " + std::to_string(exchanges) +
-                           " exchanges every answer of the library was freed once with its own function, every "
-                           "answer of the host freed once with the host's");
+    int libraryAnswers = 0;
+    int hostAnswers = 0;
+    int hostFrees = 0;
+    FreshCopy::playEvery(
+        context, findings,
+        [&](Played &played, const Exchange &exchange) {
+            const AppletUnderTest &applet = *played.applet;
+            ++exchanges;
+            libraryAnswers += applet.tally().allocatedAnswers;
+            hostAnswers += applet.host.handedOut();
+            hostFrees += applet.host.freeCalls();
+            findings.tried(applet.tally().allocatedAnswers + applet.host.handedOut());
+            findings.take(applet, Findings::answers | Findings::peerAnswers | Findings::frees,
+                          DocumentExchanges::label(exchange));
+        },
+        answerEverySend);
+    return findings.result(std::to_string(exchanges) + " exchanges: " + std::to_string(hostAnswers) +
+                           " host answers handed over, " + std::to_string(hostFrees) + " freed once; " +
+                           std::to_string(libraryAnswers) +
+                           " allocated answers of the library freed once with "
+                           "their own function");
 }
 
 CheckResult BoundaryChecks::staticAnswers(const CheckContext &context) {
     Findings findings;
-    playEvery(context, findings, [&](const AppletUnderTest &applet, const Exchange &exchange) {
-        for (const std::string &problem : applet.imageProblems()) {
-            findings.fail(DocumentExchanges::label(exchange) + ": " + problem);
-        }
+    int answers = 0;
+    FreshCopy::playEvery(context, findings, [&](Played &played, const Exchange &exchange) {
+        answers += played.applet->tally().staticAnswers;
+        findings.tried(played.applet->tally().staticAnswers);
+        findings.take(*played.applet, Findings::image, DocumentExchanges::label(exchange));
     });
-    return findings.result("every static answer lies in the library's image");
+    return findings.result(std::to_string(answers) + " static answers, every one in the library's image");
 }
 
 CheckResult BoundaryChecks::quiet(const CheckContext &context) {
@@ -180,14 +180,19 @@ CheckResult BoundaryChecks::quiet(const CheckContext &context) {
     if (!capture.capturing()) {
         return CheckResult::fail(capture.error());
     }
-    playEvery(context, findings, [](const AppletUnderTest &, const Exchange &) {});
+    int calls = 0;
+    FreshCopy::playEvery(context, findings, [&](Played &played, const Exchange &) {
+        calls += played.applet->tally().calls;
+        findings.tried(played.applet->tally().calls);
+    });
     const std::string written = capture.text();
     if (!written.empty()) {
         std::string first = written.substr(0, written.find('\n')).substr(0, 100);
         findings.fail("the library wrote " + std::to_string(written.size()) +
                       " byte(s) to standard output or error: \"" + first + "\"");
     }
-    return findings.result("nothing written to standard output or error over every exchange");
+    return findings.result("nothing written to standard output or error over " + std::to_string(calls) +
+                           " calls of every exchange");
 }
 
 }  // namespace pellar::validate

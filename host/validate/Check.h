@@ -27,10 +27,15 @@ struct CheckContext {
     int timeLimitSeconds = defaultCheckSeconds;
 };
 
+// contract: what any plug-in of the container contract must do, judged on its own
+// terms; applet: this applet's documented behaviour besides.
+enum class Profile { contract, applet };
+
 struct Check {
     std::string name;
     std::string proves;
     std::function<CheckResult(const CheckContext &context)> run;
+    Profile profile = Profile::applet;
 };
 
 }  // namespace pellar::validate

@@ -4,6 +4,7 @@
 #include "validate/AppletUnderTest.h"
 #include "validate/DocumentExchanges.h"
 #include "validate/Findings.h"
+#include "validate/FreshCopy.h"
 #include "validate/PayloadSchemas.h"
 
 namespace pellar::validate {
@@ -42,20 +43,26 @@ CheckResult ExchangeChecks::one(const CheckContext &context, const document::Exc
     if (!exchange.holdsHere()) {
         return CheckResult::skip("an exchange of the " + exchange.platform + " build");
     }
-    AppletUnderTest applet(context.library);
-    if (!applet.loaded()) {
-        return CheckResult::fail(applet.error());
-    }
     Findings findings;
-    const std::string difference = applet.playAndCompare(context.document.setup(), exchange);
-    applet.unload();
+    const std::optional<Played> played = FreshCopy::play(context, findings, context.document.setup(), exchange);
+    if (!played) {
+        return findings.result("");
+    }
+    std::size_t sends = 0;
+    for (const document::Step &step : played->expected.steps) {
+        sends += step.out() != nullptr ? 1 : 0;
+    }
+    findings.tried();
+    const std::string difference =
+        DocumentExchanges::difference(DocumentExchanges::rendered(played->expected.steps, played->expected.answer),
+                                      DocumentExchanges::rendered(played->outcome.steps, played->outcome.answer));
     if (!difference.empty()) {
         findings.fail(difference);
     }
-    for (const std::string &warning : applet.warnings()) {
-        findings.warn(warning);
-    }
-    return findings.result("as the document says, send for send and line for line");
+    findings.take(*played->applet, 0);
+    return findings.result("as the document says: " + std::to_string(sends) + " sends and " +
+                           std::to_string(played->expected.steps.size() - sends) + " log lines, line for line, and " +
+                           "the answer");
 }
 
 CheckResult ExchangeChecks::schemas(const CheckContext &context) {
@@ -68,13 +75,12 @@ CheckResult ExchangeChecks::schemas(const CheckContext &context) {
     Findings findings;
     Tally tally;
     for (const document::Exchange *exchange : DocumentExchanges::ofThisPlatform(context.document)) {
-        AppletUnderTest applet(context.library);
-        if (!applet.loaded()) {
-            return CheckResult::fail(applet.error());
+        const std::optional<Played> played = FreshCopy::play(context, findings, context.document.setup(), *exchange);
+        if (!played) {
+            return findings.result("");
         }
-        document::Exchange expected;
-        const document::Outcome outcome = applet.play(context.document.setup(), *exchange, &expected);
-        applet.unload();
+        const document::Exchange &expected = played->expected;
+        const document::Outcome &outcome = played->outcome;
         const std::string where = DocumentExchanges::label(*exchange);
         if (expected.in.name != u"finalize") {
             conform(context.schemas, findings, tally, where, Kind::read, expected.in.name, expected.in.payload);
@@ -88,6 +94,7 @@ CheckResult ExchangeChecks::schemas(const CheckContext &context) {
             }
         }
     }
+    findings.tried(tally.conforming);
     return findings.result(std::to_string(tally.conforming) + " payloads conform to their schemas, every one sent " +
                            "among them; " + std::to_string(tally.readOutside) +
                            " example inputs lie outside the read schemas on purpose (not markup, another root)");

@@ -25,9 +25,29 @@ void Findings::warn(const std::string &what) {
     }
 }
 
-void Findings::take(const AppletUnderTest &applet) {
-    for (const std::string &problem : applet.problems()) {
-        fail(problem);
+void Findings::take(const AppletUnderTest &applet, unsigned kinds, const std::string &where) {
+    const auto each = [&](const std::vector<std::string> &problems) {
+        for (const std::string &problem : problems) {
+            where.empty() ? fail(problem) : fail(where, problem);
+        }
+    };
+    if ((kinds & answers) != 0) {
+        each(applet.problems());
+    }
+    if ((kinds & peerAnswers) != 0) {
+        const std::string peers = applet.peerAnswerProblem();
+        if (!peers.empty()) {
+            each({peers});
+        }
+    }
+    if ((kinds & image) != 0) {
+        each(applet.imageProblems());
+    }
+    if ((kinds & frees) != 0) {
+        each(applet.refusedFrees());
+    }
+    if ((kinds & threads) != 0) {
+        each(applet.threadProblems());
     }
     for (const std::string &warning : applet.warnings()) {
         warn(warning);
@@ -43,6 +63,8 @@ CheckResult Findings::result(const std::string &passDetail) const {
         if (failures > kept) {
             result.findings.push_back(std::to_string(failures - kept) + " more, not kept");
         }
+    } else if (exercised == 0) {
+        result = CheckResult::skip("nothing to try: " + passDetail);
     } else {
         result = CheckResult::pass(passDetail);
     }

@@ -77,6 +77,7 @@ CheckResult LocalizationChecks::displayTexts(const CheckContext &context) {
     if (!init) {
         findings.fail("Init sent no INIT to Pellview_UI, so no display text could be checked");
     }
+    findings.tried(texts);
     return findings.result("under " + kit::toUtf8(host::PseudoLocale::name) + ", all " + std::to_string(texts) +
                            " display texts of INIT came from the localization peer (" + std::to_string(served.size()) +
                            " served)");

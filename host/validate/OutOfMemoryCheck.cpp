@@ -241,9 +241,6 @@ public:
         if (stop) {
             return *stop;
         }
-        if (!findings.failed() && tally.points == 0) {
-            return CheckResult::skip("the library allocated nothing in the session's calls: nothing to try");
-        }
         const std::string played = std::to_string(calls.size()) + " calls of a short session (initialize, " +
                                    std::to_string(calls.size() - 2) +
                                    " messages of the reference's exchanges, finalize; " +
@@ -268,6 +265,7 @@ private:
             return true;
         }
         ++tally.points;
+        findings.tried();
         if (outcome.verdict == Verdict::passed) {
             ++(outcome.detail == "absorbed" ? tally.absorbed : tally.outOfMemory);
             return true;

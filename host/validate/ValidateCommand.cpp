@@ -12,8 +12,10 @@
 #include "validate/CheckProcess.h"
 #include "validate/CheckTable.h"
 #include "validate/EmbeddedDocuments.h"
+#include "validate/HtmlReport.h"
 #include "validate/PayloadSchemas.h"
 #include "validate/PlatformFacts.h"
+#include "validate/PromiseTable.h"
 #include "validate/Report.h"
 #include "validate/ValidateOptions.h"
 
@@ -23,21 +25,54 @@ namespace {
 
 using kit::ExitStatus;
 
-document::MessageDocument compiledDocument() {
+std::string referenceText() {
     for (const EmbeddedDocument &document : embeddedDocuments()) {
         if (std::string(document.name) == "messages.md") {
-            return document::MessageDocument::fromText(document.text(), "messages.md");
+            return document.text();
         }
     }
-    return document::MessageDocument::fromText("", "messages.md");
+    return {};
 }
 
-void list(const std::vector<Check> &checks, const ValidateOptions &options) {
+document::MessageDocument compiledDocument() {
+    return document::MessageDocument::fromText(referenceText(), "messages.md");
+}
+
+// Markdown's links as their text: "[header](../include/...)" reads "header".
+std::string plainText(std::string text) {
+    for (auto open = text.find('['); open != std::string::npos; open = text.find('[', open)) {
+        const auto middle = text.find("](", open);
+        const auto close = middle == std::string::npos ? middle : text.find(')', middle);
+        if (close == std::string::npos) {
+            break;
+        }
+        text = text.substr(0, open) + text.substr(open + 1, middle - open - 1) + text.substr(close + 1);
+    }
+    return text;
+}
+
+const char *profileName(Profile profile) { return profile == Profile::contract ? "contract" : "applet"; }
+
+void list(const std::vector<Check> &checks, const ValidateOptions &options, const std::vector<Promise> &promises,
+          const std::vector<Check> &every) {
+    int listed = 0;
     for (const Check &check : checks) {
-        if (options.selects(check.name)) {
-            std::cout << check.name << "\n    " << check.proves << '\n';
+        if (!options.selects(check.name)) {
+            continue;
+        }
+        ++listed;
+        std::cout << check.name << " (" << profileName(check.profile) << ")\n    " << check.proves << '\n';
+        for (const Promise &promise : promises) {
+            if (promise.names(check.name)) {
+                std::cout << "    promise: " << plainText(promise.text) << " (" << plainText(promise.where) << ")\n";
+            }
         }
     }
+    for (const Promise *promise : PromiseTable::unchecked(promises, every)) {
+        std::cout << "promise without a check in this build: " << plainText(promise->text) << " (names "
+                  << promise->check << ")\n";
+    }
+    std::cout << promises.size() << " promises, " << listed << " checks\n";
 }
 
 // The library loads with its three entry points, or the reason why not is told in the
@@ -130,9 +165,13 @@ int ValidateCommand::run(const std::vector<std::string> &arguments,
         std::cerr << "pellview-host validate: the compiled-in message reference: " << document.error() << '\n';
         return ExitStatus::failed;
     }
-    const std::vector<Check> checks = CheckTable::all(document);
+    const std::vector<Check> every = CheckTable::all(document);
+    std::vector<Check> checks = every;
+    if (options->contractOnly && !options->runCheck) {
+        std::erase_if(checks, [](const Check &check) { return check.profile != Profile::contract; });
+    }
     if (options->list) {
-        list(checks, *options);
+        list(checks, *options, PromiseTable::fromDocument(referenceText()), every);
         return ExitStatus::passed;
     }
     const auto library = options->library ? options->library : defaultLibrary;

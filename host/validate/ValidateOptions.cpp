@@ -72,7 +72,18 @@ kit::OptionTable ValidateOptions::table(ValidateOptions &options) {
     };
     return kit::OptionTable(
         {
-            {nullptr, "--list", nullptr, "the checks and what each proves", set(options.list)},
+            {nullptr, "--list", nullptr,
+             "the promises of the header and docs/messages.md, each under\nthe check that tries it", set(options.list)},
+            {nullptr, "--profile", "NAME",
+             "contract (what any plug-in of the container contract must do)\nor applet (default: every check, "
+             "this applet's behaviour too)",
+             [&options](const std::string &value) {
+                 if (value != "contract" && value != "applet") {
+                     return "--profile takes contract or applet, not " + value;
+                 }
+                 options.contractOnly = value == "contract";
+                 return std::string();
+             }},
             {nullptr, "--only", "PATTERN",
              "only the checks whose name matches (* and ?; without them,\ncontains); may be given again",
              add(options.only)},

@@ -22,6 +22,7 @@ struct ValidateOptions {
     const ReportFormat *format = &ReportFormats::byDefault();
     std::optional<std::filesystem::path> output;
     int timeLimitSeconds = defaultCheckSeconds;  // what one check may take
+    bool contractOnly = false;                   // --profile contract: the contract's checks alone
     std::optional<std::string> runCheck;         // the hidden option of a check's child process
 
     // arguments: what follows "validate". Nothing, with why in error, when they are wrong.

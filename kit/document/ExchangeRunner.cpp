@@ -99,6 +99,9 @@ Outcome ExchangeRunner::run(const Exchange &setup, const Exchange &exchange) {
     Outcome outcome;
     scriptAnswers(setup, exchange);
     host.onLog = [this](const LogLine &) { logPositions.push_back(host.sent().size()); };
+    if (beforeHandOver) {
+        beforeHandOver();
+    }
     outcome.answer = handOver(InboundStep{exchange.in.name, expand(exchange.in.payload)});
     host.onLog = nullptr;
     outcome.steps = recordedSteps();
@@ -138,9 +141,9 @@ void ExchangeRunner::scriptAnswers(const Exchange &setup, const Exchange &exchan
     }
     const Responder scripted = [this, expected](const SentMessage &sent) {
         const std::size_t index = host.sent().size() - 1;
-        std::optional<std::u16string> reply;
-        if (index < expected.size() && expected[index].name == sent.messageName && expected[index].reply) {
-            reply = expand(*expected[index].reply);
+        std::optional<std::u16string> reply = unmatchedReply;
+        if (index < expected.size() && expected[index].name == sent.messageName) {
+            reply = expected[index].reply ? std::optional(expand(*expected[index].reply)) : std::nullopt;
         }
         replies.resize(index + 1);
         replies[index] = reply;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,12 @@ public:
     ExchangeRunner &operator=(const ExchangeRunner &) = delete;
 
     Outcome run(const Exchange &setup, const Exchange &exchange);
+
+    // What a send of the inbound message that matches none of the exchange's sends is
+    // answered (null unless set): a host that checks answer ownership hands one out.
+    std::optional<std::u16string> unmatchedReply;
+    // Called once the set-up is done, right before the inbound message is handed over.
+    std::function<void()> beforeHandOver;
 
     // The exchange's texts with their placeholders replaced.
     std::u16string expand(const std::u16string &text) const;

@@ -167,44 +167,81 @@ TEST(Validate, TheBuiltLibraryPassesEveryCheck) {
 
 struct PlantedFault {
     const char *fault;
+    const char *profile;             // the profile validate runs: contract for the contract's promises
     std::function<Names()> failing;  // the checks that cover it
 };
 
+Names only(const char *check) { return Names{check}; }
+
+// One fault per promise of the table "What a host can rely on" (the out-of-memory
+// promise has faults of its own, in the allocation sweep's tests). A contract promise
+// is broken under --profile contract, where no check compares with this applet's
+// exchanges, so that just its check fails; an applet promise under the whole profile.
 const PlantedFault plantedFaults[] = {
+    {"initialize-nonzero", "contract", [] { return only("boundary.lifecycle"); }},
+    {"abort-before-initialize", "contract", [] { return only("contract.before-initialize"); }},
+    {"null-payload-accepted", "contract", [] { return only("boundary.null-input"); }},
+    {"reads-past-version", "contract", [] { return only("contract.record-fields"); }},
+    {"version-zero-refused", "applet", [] { return only("boundary.record-versions"); }},
+    // Every answer handed over allocated: the out-of-memory fallback, which must be
+    // static, too.
+    {"refused-free", "contract",
+     [] {
+         return Names{"boundary.answer-memory", outOfMemoryCheck};
+     }},
+    // Whoever checks the host's answers for their one free.
+    {"missed-free", "contract",
+     [] {
+         return Names{"boundary.answer-memory", "hostile.peer-answers"};
+     }},
+    {"static-outside-image", "contract", [] { return only("boundary.static-answers"); }},
+    {"null-slot-write", "contract", [] { return only("contract.null-free-slot"); }},
+    {"stderr-write", "contract", [] { return only("boundary.quiet"); }},
+    {"log-directive", "contract", [] { return only("contract.log-formats"); }},
+    {"log-texts", "contract", [] { return only("contract.log-formats"); }},
+    {"record-version", "contract", [] { return only("contract.outbound-records"); }},
+    {"null-text", "contract", [] { return only("contract.outbound-records"); }},
+    {"flag-byte", "contract", [] { return only("contract.outbound-records"); }},
+    {"kept-callbacks", "contract", [] { return only("contract.callback-lifetime"); }},
+    {"thread", "contract", [] { return only("contract.threads"); }},
+    {"null-not-empty", "contract", [] { return only("hostile.peer-answers"); }},
+    {"raw-characters", "contract", [] { return only("hostile.xml-characters"); }},
+    {"empty-on-odd-characters", "contract", [] { return only("hostile.xml-characters"); }},
+    {"refuses-256-deep", "applet", [] { return only("limits.documents"); }},
+    {"attributes-through", "applet", [] { return only("limits.documents"); }},
+    {"nested-refused", "applet", [] { return only("nested.messages"); }},
+    {"leak-per-load", "contract", [] { return only("repeat.load-cycles"); }},
     // What the applet sends is compared byte for byte with the document wherever an
     // exchange is played and compared.
-    {"payload-byte", [] { return united(exchangesSending(u"OpenIDVJumpURL"), {"boundary.record-versions"}); }},
+    {"payload-byte", "applet",
+     [] { return united(exchangesSending(u"OpenIDVJumpURL"), {"boundary.record-versions"}); }},
     // The same, and the payload's schema.
-    {"payload-element",
+    {"payload-element", "applet",
      [] {
          return united(exchangesSending(u"OpenIDVJumpURL"), {"boundary.record-versions", "schemas.payloads"});
      }},
     // A display text that skipped localization: the exchanges that show the INIT payload,
     // and the localization check.
-    {"own-text",
+    {"own-text", "applet",
      [] {
          return united(exchangesSending(u"INIT"), {"boundary.record-versions", "localization.display-texts"});
      }},
-    // Whoever checks the host's answers for their one free.
-    {"missed-free",
-     [] {
-         return Names{"boundary.answer-memory", "hostile.peer-answers", "nested.messages"};
-     }},
-    {"stderr-write", [] { return Names{"boundary.quiet"}; }},
     // The exchanges that hand it over, and every check that plays every exchange in one
     // process, the out-of-memory check's session included.
-    {"crash",
+    {"crash", "applet",
      [] {
          return united(
              exchangesHandingOver(u"SigningOut"),
              {"boundary.record-versions", "boundary.answer-memory", "boundary.static-answers", "boundary.quiet",
-              "schemas.payloads", "nested.messages", "hostile.xml-characters", outOfMemoryCheck});
+              "contract.record-fields", "contract.log-formats", "contract.outbound-records", "contract.null-free-slot",
+              "contract.before-initialize", "contract.callback-lifetime", "contract.threads", "schemas.payloads",
+              "hostile.peer-answers", "nested.messages", "hostile.xml-characters", outOfMemoryCheck});
      }},
     // Only a failing allocation shows each of these: an abort, a leaked block, a line on
     // standard error.
-    {"oom-abort", [] { return Names{outOfMemoryCheck}; }},
-    {"oom-leak", [] { return Names{outOfMemoryCheck}; }},
-    {"oom-stderr", [] { return Names{outOfMemoryCheck}; }},
+    {"oom-abort", "contract", [] { return Names{outOfMemoryCheck}; }},
+    {"oom-leak", "contract", [] { return Names{outOfMemoryCheck}; }},
+    {"oom-stderr", "contract", [] { return Names{outOfMemoryCheck}; }},
 };
 
 void PrintTo(const PlantedFault &planted, std::ostream *out) { *out << planted.fault; }
@@ -220,7 +257,9 @@ TEST_P(PlantedFaultTest, FailsExactlyTheChecksThatCoverIt) {
     if (covering.empty()) {
         GTEST_SKIP() << "only " << outOfMemoryCheck << " finds it, which this build cannot run (sanitizer)";
     }
-    const ValidateRun run = validate("--format jsonl '" PELLAR_PLANTED_FAULT_LIBRARY "'", planted.fault);
+    const ValidateRun run =
+        validate(std::string("--profile ") + planted.profile + " --format jsonl '" PELLAR_PLANTED_FAULT_LIBRARY "'",
+                 planted.fault);
     EXPECT_EQ(run.status, 1);
     const auto results = resultsOf(run.report);
     ASSERT_FALSE(results.empty()) << run.report;
@@ -255,6 +294,81 @@ INSTANTIATE_TEST_SUITE_P(Validate, PlantedFaultTest, ::testing::ValuesIn(planted
                              name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
                              return name;
                          });
+
+// A fourth export fails the export check and nothing else.
+TEST(Validate, AnExtraExportFailsTheExportCheck) {
+    const ValidateRun run = validate("--profile contract --format jsonl '" PELLAR_PLANTED_EXPORT_LIBRARY "'");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(withResult(resultsOf(run.report), "failed"), Names{"boundary.exports"}) << run.report;
+}
+
+// A correct plug-in of the container contract that is not this applet passes the
+// contract's checks, each having tried something, and fails the applet's own.
+TEST(Validate, AnotherPlugInOfTheContractPassesTheContractProfile) {
+    const ValidateRun contract = validate("--profile contract --format jsonl '" PELLAR_OTHER_APPLET_LIBRARY "'");
+    EXPECT_EQ(contract.status, 0) << contract.report;
+    const auto results = resultsOf(contract.report);
+    EXPECT_EQ(failing(results), Names{}) << contract.report;
+    EXPECT_EQ(withResult(results, "skipped"), Names{}) << contract.report;
+    EXPECT_GT(results.size(), 10u);
+    const ValidateRun applet = validate("--format jsonl '" PELLAR_OTHER_APPLET_LIBRARY "'");
+    EXPECT_EQ(applet.status, 1);
+    for (const std::string &name : failing(resultsOf(applet.report))) {
+        EXPECT_EQ(results.count(name), 0u) << name << " is a contract check and failed the applet profile";
+    }
+}
+
+// The host answers every send, also one the document does not show, so that a plug-in
+// whose sends are its own still has host answers to free, and a check that had nothing
+// to try says so instead of passing.
+TEST(Validate, AnswerOwnershipIsTriedOnSendsTheDocumentDoesNotShow) {
+    const ValidateRun run = validate("--only boundary.answer-memory --format jsonl '" PELLAR_OTHER_APPLET_LIBRARY "'");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.report.find("host answers handed over"), std::string::npos) << run.report;
+    EXPECT_EQ(run.report.find(" 0 host answers handed over"), std::string::npos) << run.report;
+}
+
+// The promise table and the check table agree: every promise of the table names a
+// check, and every check is named by a promise (as validate --list prints them).
+TEST(Validate, EveryPromiseHasACheckAndEveryCheckAPromise) {
+    const pellar::kit::TemporaryFolder temporary("validate-list");
+    const auto listing = temporary.file("list.out");
+    const std::string command = "'" PELLVIEW_HOST "' validate --list > '" + listing.string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::istringstream lines(readFile(listing));
+    Names checks;
+    Names unpromised;
+    Names unchecked;
+    std::string line;
+    std::string current;
+    bool promised = true;
+    int promises = 0;
+    const std::string uncheckedMark = "promise without a check in this build: ";
+    while (std::getline(lines, line)) {
+        if (line.rfind("    promise: ", 0) == 0) {
+            promised = true;
+        } else if (line.rfind(uncheckedMark, 0) == 0) {
+            const auto names = line.rfind("(names ");
+            unchecked.insert(line.substr(names + 7, line.size() - names - 8));
+        } else if (!line.empty() && line[0] != ' ' && line.find(" promises, ") != std::string::npos) {
+            promises = std::stoi(line);
+        } else if (!line.empty() && line[0] != ' ') {
+            if (!promised) {
+                unpromised.insert(current);
+            }
+            current = line.substr(0, line.find(' '));
+            checks.insert(current);
+            promised = false;
+        }
+    }
+    if (!promised) {
+        unpromised.insert(current);
+    }
+    EXPECT_GT(promises, 20);
+    EXPECT_GT(checks.size(), 20u);
+    EXPECT_EQ(unpromised, Names{});
+    EXPECT_EQ(unchecked, Names{});
+}
 
 // A crash and a hang are verdicts of their own that name the call they stopped in, with
 // its input (a null payload told from a null record), and the crashed or ended child
@@ -419,6 +533,7 @@ TEST(Validate, ExitStatusTellsWhatWentWrong) {
     EXPECT_EQ(validate("'" + missing.string() + "'").status, 3);
     EXPECT_EQ(validate("'" PELLAR_SOURCE_DIR "/README.md'").status, 3);  // not a library
     EXPECT_EQ(validate("--format yaml").status, 2);
+    EXPECT_EQ(validate("--profile everything").status, 2);
     EXPECT_EQ(validate("--only no-such-check '" PELLAR_LIBRARY_PATH "'").status, 2);
 }
 

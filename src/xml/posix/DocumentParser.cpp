@@ -57,9 +57,12 @@ void onParserError(void *, xmlError *error) {
     }
     // libxml2 reads on after an error that does not end the input (to report more of
     // them), resuming wherever the faulty construct stopped: inside a comment, a value,
-    // an instruction. No document is read past its first error.
+    // an instruction. No document is read past its first error. Running out of memory
+    // is reported from inside the tree builder, which goes on copying names and values
+    // from the input that stopping the parser frees: that parse ends as out of memory
+    // once it returns.
     if (error != nullptr && error->level == XML_ERR_FATAL && error->domain == XML_FROM_PARSER &&
-        error->ctxt != nullptr) {
+        error->code != XML_ERR_NO_MEMORY && error->ctxt != nullptr) {
         xmlStopParser(static_cast<xmlParserCtxt *>(error->ctxt));
     }
 }
