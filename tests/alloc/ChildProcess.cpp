@@ -57,7 +57,8 @@ ChildResult runChild(const PointJob &job) {
     std::remove(reportPath.c_str());
     kit::ChildJob child;
     child.work = [job] { return pointReport(job); };
-    child.arguments = {childFolder, "--point", std::to_string(job.step), std::to_string(job.failAt),
+    // As the sweep's main reads a point: FOLDER --point SESSION STEP N CONFIG REPORT.
+    child.arguments = {childFolder, "--point", childSession, std::to_string(job.step), std::to_string(job.failAt),
                        childConfig, reportPath};
     child.timeLimitSeconds = static_cast<int>(childSeconds);
     child.keepPrinted = true;

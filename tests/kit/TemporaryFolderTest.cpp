@@ -19,7 +19,9 @@ TEST(TemporaryFolderTest, IsANewFolderGoneWithEverythingInIt) {
         const TemporaryFolder two("kit-test");
         ASSERT_TRUE(one.made());
         EXPECT_NE(one.path(), two.path()) << "two folders of one purpose";
-        EXPECT_TRUE(std::filesystem::equivalent(one.path().parent_path(), std::filesystem::temp_directory_path()));
+        // Compared as paths: the file identities that equivalent() reads are not kept by every
+        // file system under wine.
+        EXPECT_EQ(one.path(), std::filesystem::temp_directory_path() / one.name());
         EXPECT_EQ(one.name().rfind("pellar-kit-test-", 0), 0U) << one.name();
         first = one.path();
         nested = one.file("deeper");
