@@ -309,7 +309,8 @@ TEST(Validate, AnotherPlugInOfTheContractPassesTheContractProfile) {
     EXPECT_EQ(contract.status, 0) << contract.report;
     const auto results = resultsOf(contract.report);
     EXPECT_EQ(failing(results), Names{}) << contract.report;
-    EXPECT_EQ(withResult(results, "skipped"), Names{}) << contract.report;
+    EXPECT_EQ(withResult(results, "skipped"), allocationsCanFail ? Names{} : Names{outOfMemoryCheck})
+        << contract.report;
     EXPECT_GT(results.size(), 10u);
     const ValidateRun applet = validate("--format jsonl '" PELLAR_OTHER_APPLET_LIBRARY "'");
     EXPECT_EQ(applet.status, 1);
