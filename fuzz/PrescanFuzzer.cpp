@@ -24,6 +24,7 @@
 #include "platform/TextCodec.h"
 #include "xml/DeclaredEncoding.h"
 #include "xml/DocumentLimits.h"
+#include "xml/MarkupScan.h"
 #include "xml/TextFileBytes.h"
 
 namespace pellar::fuzz {
@@ -106,6 +107,42 @@ void checkFile(std::string_view bytes) {
     }
 }
 
+// The payload conversion narrows a text's ASCII units and reads their markup in one
+// pass (MarkupScan::narrowAscii), in two calls where the text is cut: it must stop
+// where the first NUL or unit above ASCII is, write each unit before it, and leave
+// the scan as stepping those units one by one does. The text is the input's UTF-8, or
+// its bytes one unit each.
+void checkNarrowing(std::string_view bytes) {
+    std::u16string text;
+    if (!utf8ToUtf16(bytes, text)) {
+        text.clear();
+        for (const char byte : bytes) {
+            text += static_cast<char16_t>(static_cast<unsigned char>(byte));
+        }
+    }
+    const std::size_t cut = bytes.empty() ? 0 : static_cast<unsigned char>(bytes[0]) % (text.size() + 1);
+    xmlservice::MarkupScan narrowed(xmlservice::MarkupScan::NameStarts::assumed);
+    std::string out(text.size(), '\0');
+    const char16_t *const begin = text.data();
+    const char16_t *stop = narrowed.narrowAscii(begin, begin + cut, out.data());
+    if (stop == begin + cut) {
+        stop = narrowed.narrowAscii(stop, begin + text.size(), out.data() + cut);
+    }
+    xmlservice::MarkupScan stepped(xmlservice::MarkupScan::NameStarts::assumed);
+    std::size_t ascii = 0;
+    for (; ascii < text.size() && text[ascii] != 0 && text[ascii] < 0x80; ++ascii) {
+        stepped.step(text[ascii]);
+        if (out[ascii] != static_cast<char>(text[ascii])) {
+            std::fprintf(stderr, "the narrowing wrote another byte for unit %zu\n", ascii);
+            std::abort();
+        }
+    }
+    if (static_cast<std::size_t>(stop - begin) != ascii || !(narrowed == stepped)) {
+        std::fprintf(stderr, "the narrowing read the markup otherwise than the scan\n");
+        std::abort();
+    }
+}
+
 }  // namespace
 }  // namespace pellar::fuzz
 
@@ -118,6 +155,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char *>(data), size);
+    pellar::fuzz::checkNarrowing(bytes);
     if (bytes.find('\0') != std::string_view::npos) {
         return 0;
     }

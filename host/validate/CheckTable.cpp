@@ -6,6 +6,7 @@
 #include "validate/ExchangeChecks.h"
 #include "validate/LimitChecks.h"
 #include "validate/LocalizationChecks.h"
+#include "validate/OutOfMemoryCheck.h"
 #include "validate/RobustnessChecks.h"
 
 namespace pellar::validate {
@@ -86,6 +87,11 @@ std::vector<Check> CheckTable::all(const document::MessageDocument &document) {
                        "a message handed over from inside the library's own send is answered as documented, "
                        "and so is the message around it",
                        &RobustnessChecks::nestedMessages},
+                      {"contract.out-of-memory",
+                       "with each allocation of the library failing in turn over a short session (Linux), every call "
+                       "ends as a clean run does or with its out-of-memory line and fallback answer, and the next "
+                       "call is answered as in a clean run; nothing printed, leaked or crashed",
+                       &OutOfMemoryCheck::run, Profile::contract},
                       {"localization.display-texts",
                        "under the pseudo-locale qps-ploc, every display text the UI applet receives in INIT is one "
                        "the localization peer served",

@@ -93,6 +93,15 @@ public:
         }
     }
 
+    // The same for the UTF-16 units from begin on, each unit also written to out (which
+    // stands for begin) as the byte of its ASCII character: the UTF-8 of an ASCII text,
+    // read in the one pass that narrows it. Stops at the first NUL or unit above ASCII,
+    // which it neither reads nor writes, and returns where it stopped (end when none).
+    const char16_t *narrowAscii(const char16_t *begin, const char16_t *end, char *out);
+
+    // Two scans are equal when they are in the same state: what follows is read alike.
+    bool operator==(const MarkupScan &) const = default;
+
     bool tooManyAttributes() const { return attributesExceeded; }
     bool tooDeep() const { return depthExceeded; }
     bool declaration() const { return declarationSeen; }
@@ -106,8 +115,11 @@ public:
     static constexpr std::size_t maxSectionUnits = 10000000 / 3;
 
 private:
+    // The states that narrowBlock reads through come first.
     enum class State : std::uint8_t {
         content,
+        tag,
+        quoted,
         open,       // after "<"
         bang,       // after "<!"
         bangDash,   // after "<!-"
@@ -116,8 +128,6 @@ private:
         cdata,
         targetStart,  // after "<?"
         instruction,
-        tag,
-        quoted,
         doctype,  // a declaration outside its internal subset
         doctypeQuoted,
         subset,      // the internal subset
@@ -129,10 +139,15 @@ private:
     };
 
     void stepMarkup(char32_t unit);
+    int narrowBlock(const char16_t *units, char *out, int count, int from);
+    void stepMarked(char32_t unit);
+    void openValue(char32_t unit);
     void stepOpen(char32_t unit);
     void stepBang(char32_t unit);
     void stepSection(char32_t unit);
     void stepTag(char32_t unit);
+    void stepInTag(char32_t unit);
+    void stepValue(char32_t unit);
     void stepDoctype(char32_t unit);
     void stepSubset(char32_t unit);
     void openElement();

@@ -34,6 +34,12 @@
 //   refuses-256-deep        a payload 256 levels deep is handed on as not XML
 //   attributes-through      a root start tag past the attribute limit is handed on without its attributes
 //   nested-refused          a message handed over inside a send is answered Busy, unhandled
+//   oom-abort               every processMessage allocates a scratch block first and aborts
+//                           when it gets none
+//   oom-leak                every processMessage allocates two blocks first; when the second
+//                           fails it ends as out of memory, but leaks the first
+//   oom-stderr              every processMessage allocates a scratch block first and, when it
+//                           gets none, says so on standard error (then carries on)
 //
 // Built with PELLAR_PLANTED_EXPORT it exports a fourth function. Without the variable it
 // behaves as the real library, call for call.
@@ -45,6 +51,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <new>
 #include <pthread.h>
 #include <string>
 #include <unistd.h>
@@ -99,10 +106,26 @@ HostCallbacks passed{};
 // A static answer of the real library lies in its image; handed on, it lies in ours.
 char16_t staticAnswer[256];
 
-bool equals(const char16_t *text, const std::u16string &expected) { return text != nullptr && text == expected; }
+// Compared in place: the wrapper allocates nothing of its own unless a fault says so.
+bool equals(const char16_t *text, const char16_t *expected) {
+    if (text == nullptr) {
+        return false;
+    }
+    for (; *text != 0 && *text == *expected; ++text, ++expected) {
+    }
+    return *text == *expected;
+}
 
 bool initialized = false;
 int depth = 0;  // processMessage calls under way
+
+// One processMessage call under way for its scope, whatever leaves it.
+struct Depth {
+    Depth() { ++depth; }
+    ~Depth() { --depth; }
+    Depth(const Depth &) = delete;
+    Depth &operator=(const Depth &) = delete;
+};
 const HostCallbacks *keptCallbacks = nullptr;
 char16_t oddCharacter = 0;  // the last character XML cannot carry seen in an answer
 std::u16string outsideImage;
@@ -161,6 +184,41 @@ const char16_t *sendWith(const MessageRecord *record, const std::u16string &payl
     MessageRecord changed = *record;
     changed.payload = payload.c_str();
     return host.sendMessage(&changed, freeSlot);
+}
+
+// The library's out-of-memory line for a call of processMessage.
+void logOutOfMemory() {
+    if (host.log != nullptr) {
+        host.log(PELLARAPPBL_LOG_FAULT, u"", u"", u"", u"", u"%s failed: %s", u"processMessage", u"out of memory");
+    }
+}
+
+// The out-of-memory faults' work before the real call; true when the call ends there,
+// as out of memory.
+bool plantedAllocation(FreeStringCallback *freeSlot) {
+    if (fault != "oom-abort" && fault != "oom-leak" && fault != "oom-stderr") {
+        return false;
+    }
+    void *scratch = std::malloc(64);
+    if (scratch == nullptr && fault == "oom-abort") {
+        std::abort();
+    }
+    if (scratch == nullptr && fault == "oom-stderr") {
+        std::fputs("out of memory\n", stderr);
+    }
+    if (fault == "oom-leak") {
+        void *second = scratch != nullptr ? std::malloc(64) : nullptr;
+        if (second == nullptr) {
+            logOutOfMemory();
+            if (freeSlot != nullptr) {
+                *freeSlot = nullptr;
+            }
+            return true;  // scratch is never freed
+        }
+        std::free(second);
+    }
+    std::free(scratch);
+    return false;
 }
 
 const SendMessageCallback &sendFunction() {
@@ -294,6 +352,32 @@ const char16_t *processPlanted(const MessageRecord *record, FreeStringCallback *
 
 }  // namespace
 
+// The call handed on to the real library as the fault says.
+const char16_t *handOn(const MessageRecord *record, FreeStringCallback *freeSlot) {
+    if (freeSlot == nullptr) {
+        return processPlanted(record, nullptr);
+    }
+    FreeStringCallback slot = nullptr;
+    const char16_t *answer = nullptr;
+    {
+        const Depth inside;
+        answer = processPlanted(record, &slot);
+    }
+    *freeSlot = slot;
+    if (slot == nullptr && answer != nullptr && fault != "static-outside-image") {
+        // Copied without allocating: this wrapper runs out of memory only where planted.
+        std::size_t size = 0;
+        while (answer[size] != 0 && size < sizeof staticAnswer / sizeof staticAnswer[0]) {
+            ++size;
+        }
+        if (size < sizeof staticAnswer / sizeof staticAnswer[0]) {
+            std::copy(answer, answer + size + 1, staticAnswer);
+            answer = staticAnswer;
+        }
+    }
+    return handedOver(answer, freeSlot);
+}
+
 extern "C" {
 
 PELLARAPPBL_API int PELLARAPPBL_CALL initialize(const char16_t *launchText, const HostCallbacks *callbacks) {
@@ -339,22 +423,19 @@ PELLARAPPBL_API const char16_t *PELLARAPPBL_CALL processMessage(const MessageRec
         pause();
     }
     plantedLogLine();
-    if (freeSlot == nullptr) {
-        return processPlanted(record, nullptr);
+    if (plantedAllocation(freeSlot)) {
+        return u"";
     }
-    ++depth;
-    FreeStringCallback slot = nullptr;
-    const char16_t *answer = processPlanted(record, &slot);
-    --depth;
-    *freeSlot = slot;
-    if (slot == nullptr && answer != nullptr && fault != "static-outside-image") {
-        const std::u16string text = answer;
-        if (text.size() < sizeof staticAnswer / sizeof staticAnswer[0]) {
-            std::copy(text.c_str(), text.c_str() + text.size() + 1, staticAnswer);
-            answer = staticAnswer;
+    try {
+        return handOn(record, freeSlot);
+    } catch (const std::bad_alloc &) {
+        // A fault's own copy found no memory: the call ends as the library's calls do.
+        logOutOfMemory();
+        if (freeSlot != nullptr) {
+            *freeSlot = nullptr;
         }
+        return u"";
     }
-    return handedOver(answer, freeSlot);
 }
 
 PELLARAPPBL_API int PELLARAPPBL_CALL finalize(const char16_t *text) { return real.finalize(text); }

@@ -23,9 +23,26 @@
 #include "kit/Utf.h"
 #include "kit/document/MessageDocument.h"
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define PELLAR_SANITIZER_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define PELLAR_SANITIZER_HEAP 1
+#endif
+#endif
+
 namespace {
 
 using Names = std::set<std::string>;
+
+// Under a sanitizer the validator's out-of-memory check stands down (the sanitizer's
+// allocator serves the process) and is skipped.
+#ifdef PELLAR_SANITIZER_HEAP
+constexpr bool allocationsCanFail = false;
+#else
+constexpr bool allocationsCanFail = true;
+#endif
+const std::string outOfMemoryCheck = "contract.out-of-memory";
 
 // The document the validator has compiled in, as the source tree holds it.
 const pellar::document::MessageDocument &messageDocument() {
@@ -140,9 +157,10 @@ TEST(Validate, TheBuiltLibraryPassesEveryCheck) {
     EXPECT_EQ(run.status, 0) << run.report;
     const auto results = resultsOf(run.report);
     EXPECT_EQ(failing(results), Names{});
-    // Of the exchanges, only the other platform's are skipped.
+    // Of the exchanges, only the other platform's are skipped (and where allocations
+    // cannot be failed, the out-of-memory check).
     for (const std::string &name : withResult(results, "skipped")) {
-        EXPECT_EQ(name.rfind("exchange.", 0), 0u) << name;
+        EXPECT_TRUE(name.rfind("exchange.", 0) == 0 || (!allocationsCanFail && name == outOfMemoryCheck)) << name;
     }
     EXPECT_GT(withResult(results, "passed").size(), messageDocument().exchanges().size());
 }
@@ -165,7 +183,12 @@ const PlantedFault plantedFaults[] = {
     {"null-payload-accepted", "contract", [] { return only("boundary.null-input"); }},
     {"reads-past-version", "contract", [] { return only("contract.record-fields"); }},
     {"version-zero-refused", "applet", [] { return only("boundary.record-versions"); }},
-    {"refused-free", "contract", [] { return only("boundary.answer-memory"); }},
+    // Every answer handed over allocated: the out-of-memory fallback, which must be
+    // static, too.
+    {"refused-free", "contract",
+     [] {
+         return Names{"boundary.answer-memory", outOfMemoryCheck};
+     }},
     // Whoever checks the host's answers for their one free.
     {"missed-free", "contract",
      [] {
@@ -204,7 +227,7 @@ const PlantedFault plantedFaults[] = {
          return united(exchangesSending(u"INIT"), {"boundary.record-versions", "localization.display-texts"});
      }},
     // The exchanges that hand it over, and every check that plays every exchange in one
-    // process.
+    // process, the out-of-memory check's session included.
     {"crash", "applet",
      [] {
          return united(
@@ -212,8 +235,13 @@ const PlantedFault plantedFaults[] = {
              {"boundary.record-versions", "boundary.answer-memory", "boundary.static-answers", "boundary.quiet",
               "contract.record-fields", "contract.log-formats", "contract.outbound-records", "contract.null-free-slot",
               "contract.before-initialize", "contract.callback-lifetime", "contract.threads", "schemas.payloads",
-              "hostile.peer-answers", "nested.messages", "hostile.xml-characters"});
+              "hostile.peer-answers", "nested.messages", "hostile.xml-characters", outOfMemoryCheck});
      }},
+    // Only a failing allocation shows each of these: an abort, a leaked block, a line on
+    // standard error.
+    {"oom-abort", "contract", [] { return Names{outOfMemoryCheck}; }},
+    {"oom-leak", "contract", [] { return Names{outOfMemoryCheck}; }},
+    {"oom-stderr", "contract", [] { return Names{outOfMemoryCheck}; }},
 };
 
 void PrintTo(const PlantedFault &planted, std::ostream *out) { *out << planted.fault; }
@@ -222,16 +250,41 @@ class PlantedFaultTest : public ::testing::TestWithParam<PlantedFault> {};
 
 TEST_P(PlantedFaultTest, FailsExactlyTheChecksThatCoverIt) {
     const PlantedFault &planted = GetParam();
+    Names covering = planted.failing();
+    if (!allocationsCanFail) {
+        covering.erase(outOfMemoryCheck);
+    }
+    if (covering.empty()) {
+        GTEST_SKIP() << "only " << outOfMemoryCheck << " finds it, which this build cannot run (sanitizer)";
+    }
     const ValidateRun run =
         validate(std::string("--profile ") + planted.profile + " --format jsonl '" PELLAR_PLANTED_FAULT_LIBRARY "'",
                  planted.fault);
     EXPECT_EQ(run.status, 1);
     const auto results = resultsOf(run.report);
     ASSERT_FALSE(results.empty()) << run.report;
-    EXPECT_EQ(failing(results), planted.failing()) << run.report;
+    EXPECT_EQ(failing(results), covering) << run.report;
     // A crash is told apart from a check that ran to its end and failed.
     if (std::string(planted.fault) == "crash") {
-        EXPECT_EQ(withResult(results, "crashed"), planted.failing()) << run.report;
+        EXPECT_EQ(withResult(results, "crashed"), covering) << run.report;
+    }
+}
+
+// The out-of-memory check says what it tried: how many points, and that it sampled the
+// allocations past the first ones of a call; where it cannot run, why.
+TEST(Validate, OutOfMemoryCheckSaysWhatItTriedOrWhyNot) {
+    const ValidateRun run = validate("--only " + outOfMemoryCheck + " --format jsonl '" PELLAR_LIBRARY_PATH "'");
+    EXPECT_EQ(run.status, 0) << run.report;
+    const auto results = resultsOf(run.report);
+    ASSERT_EQ(results.count(outOfMemoryCheck), 1u) << run.report;
+    if (!allocationsCanFail) {
+        EXPECT_EQ(results.at(outOfMemoryCheck), "skipped");
+        EXPECT_NE(run.report.find("sanitizer"), std::string::npos) << run.report;
+        return;
+    }
+    EXPECT_EQ(results.at(outOfMemoryCheck), "passed");
+    for (const char *said : {" points over ", "failed in turn, then one in ", " ended with the out-of-memory line"}) {
+        EXPECT_NE(run.report.find(said), std::string::npos) << said << "\n" << run.report;
     }
 }
 
@@ -256,7 +309,8 @@ TEST(Validate, AnotherPlugInOfTheContractPassesTheContractProfile) {
     EXPECT_EQ(contract.status, 0) << contract.report;
     const auto results = resultsOf(contract.report);
     EXPECT_EQ(failing(results), Names{}) << contract.report;
-    EXPECT_EQ(withResult(results, "skipped"), Names{}) << contract.report;
+    EXPECT_EQ(withResult(results, "skipped"), allocationsCanFail ? Names{} : Names{outOfMemoryCheck})
+        << contract.report;
     EXPECT_GT(results.size(), 10u);
     const ValidateRun applet = validate("--format jsonl '" PELLAR_OTHER_APPLET_LIBRARY "'");
     EXPECT_EQ(applet.status, 1);
@@ -283,9 +337,6 @@ TEST(Validate, EveryPromiseHasACheckAndEveryCheckAPromise) {
     const std::string command = "'" PELLVIEW_HOST "' validate --list > '" + listing.string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
     std::istringstream lines(readFile(listing));
-    // A check built on its own branch, named by its promise ahead of it; once the check
-    // is in the table, the test says to take it off this list.
-    const Names pending{"contract.out-of-memory"};
     Names checks;
     Names unpromised;
     Names unchecked;
@@ -317,10 +368,7 @@ TEST(Validate, EveryPromiseHasACheckAndEveryCheckAPromise) {
     EXPECT_GT(promises, 20);
     EXPECT_GT(checks.size(), 20u);
     EXPECT_EQ(unpromised, Names{});
-    for (const std::string &name : pending) {
-        EXPECT_EQ(checks.count(name), 0u) << name << " is in the table now: take it off the pending list";
-    }
-    EXPECT_EQ(unchecked, pending);
+    EXPECT_EQ(unchecked, Names{});
 }
 
 // A crash and a hang are verdicts of their own that name the call they stopped in, with

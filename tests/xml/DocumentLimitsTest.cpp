@@ -2,6 +2,7 @@
 // a file's bytes is checked against (portable, built on every platform; the Windows
 // build applies them).
 
+#include <random>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -151,6 +152,51 @@ TEST(DocumentLimitsTest, FilesAreReadInTheirEncodingOrRefused) {
     };
     for (const auto &c : cases) {
         EXPECT_EQ(fileWithinLimits(c.bytes), c.passes) << c.why;
+    }
+}
+
+// The one-pass narrowing of a payload reads its markup as the scan does unit by unit:
+// random texts of markup's pieces, cut anywhere (so that blocks end anywhere in them
+// and a run starts in any state), narrowed in two calls, against a scan that steps
+// each unit up to the first NUL or unit above ASCII.
+TEST(DocumentLimitsTest, NarrowingReadsMarkupAsTheScanDoes) {
+    const std::u16string_view markup[] = {
+        u"<",         u">",     u"/",        u"=",         u"\"",  u"'",    u"!",    u"?",
+        u"-",         u"[",     u"]",        u" ",         u"\t",  u"\n",   u"\x01", u"<e",
+        u"</e>",      u"<!--",  u"-->",      u"<![CDATA[", u"]]>", u"<?p ", u"?>",   u"<!DOCTYPE r [",
+        u"<!ENTITY ", u"a='1'", u"b=\"2\" ", u"/>",
+    };
+    const std::u16string_view plain[] = {u"a", u"e x", u"0123456789abcdef"};
+    const std::u16string_view stops[] = {u"\u00e9", u"\u4e00", u"\uffff", u"\0"};
+    std::mt19937 random(27);
+    for (int round = 0; round < 4000; ++round) {
+        std::u16string text;
+        const std::size_t count = random() % 60;
+        for (std::size_t i = 0; i < count; ++i) {
+            const auto kind = random() % 50;
+            text += kind == 0   ? stops[random() % std::size(stops)]
+                    : kind < 20 ? plain[random() % std::size(plain)]
+                                : markup[random() % std::size(markup)];
+        }
+        const std::size_t cut = random() % (text.size() + 1);
+        SCOPED_TRACE(kit::toUtf8(text) + " cut at " + std::to_string(cut));
+
+        MarkupScan narrowed(MarkupScan::NameStarts::assumed);
+        std::string bytes(text.size(), '\xFF');
+        const char16_t *const begin = text.data();
+        const char16_t *stop = narrowed.narrowAscii(begin, begin + cut, bytes.data());
+        if (stop == begin + cut) {
+            stop = narrowed.narrowAscii(stop, begin + text.size(), bytes.data() + cut);
+        }
+
+        MarkupScan stepped(MarkupScan::NameStarts::assumed);
+        std::size_t ascii = 0;
+        for (; ascii < text.size() && text[ascii] != 0 && text[ascii] < 0x80; ++ascii) {
+            stepped.step(text[ascii]);
+        }
+        ASSERT_EQ(static_cast<std::size_t>(stop - begin), ascii);
+        EXPECT_EQ(bytes.substr(0, ascii), kit::toUtf8(text.substr(0, ascii)));
+        EXPECT_TRUE(narrowed == stepped);
     }
 }
 

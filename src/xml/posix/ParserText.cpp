@@ -13,8 +13,8 @@ namespace {
 // on trust: where it is none, the parser reads no further.
 constexpr MarkupScan::NameStarts nameStarts = MarkupScan::NameStarts::assumed;
 
-// The text is narrowed and read in pieces of this many units, each read while it is
-// still in the cache.
+// The text is narrowed and read in pieces of this many units, so that a start tag
+// beyond the limit is refused before the rest of the text is narrowed.
 constexpr std::size_t pieceUnits = 4096;
 
 }  // namespace
@@ -27,17 +27,14 @@ bool toParserText(std::u16string_view text, std::string &utf8) {
     std::size_t ascii = 0;
     bool narrow = true;
     while (narrow && ascii < text.size()) {
-        const std::size_t start = ascii;
-        const std::size_t end = std::min(text.size(), start + pieceUnits);
-        for (; ascii < end && text[ascii] < 0x80 && text[ascii] != 0; ++ascii) {
-            utf8[ascii] = static_cast<char>(text[ascii]);
-        }
-        scan.scan(utf8.data() + start, utf8.data() + ascii);
+        const std::size_t end = std::min(text.size(), ascii + pieceUnits);
+        const char16_t *const stop = scan.narrowAscii(text.data() + ascii, text.data() + end, utf8.data() + ascii);
+        narrow = stop == text.data() + end;
+        ascii = static_cast<std::size_t>(stop - text.data());
         if (scan.tooManyAttributes()) {
             utf8.clear();
             return false;
         }
-        narrow = ascii == end;
     }
     if (ascii == text.size() || text[ascii] == 0) {
         utf8.resize(ascii);
