@@ -19,6 +19,12 @@ std::string esc(const std::string &text) { return HtmlText::escape(text); }
 
 std::string areaOf(const std::string &name) { return name.substr(0, name.find('.')); }
 
+// The page's groups: a check's profile, then its area ("contract: boundary").
+std::string groupOf(const ReportRow &row) {
+    const std::string area = areaOf(row.name);
+    return row.profile.empty() ? area : row.profile + ": " + area;
+}
+
 int rank(Verdict verdict) {
     switch (verdict) {
         case Verdict::failed:
@@ -71,11 +77,11 @@ std::string rowHtml(const ReportRow &row) {
 }  // namespace
 
 void HtmlReport::write(const Report &report, std::ostream &out) {
-    // Areas in the order of their first check; the areas with a failure first.
+    // Groups (profile and area) in the order of their first check; those with a failure first.
     std::vector<std::string> areas;
     std::map<std::string, std::vector<const ReportRow *>> byArea;
     for (const ReportRow &row : report.rows) {
-        const std::string area = areaOf(row.name);
+        const std::string area = groupOf(row);
         if (byArea.find(area) == byArea.end()) {
             areas.push_back(area);
         }
@@ -99,8 +105,10 @@ void HtmlReport::write(const Report &report, std::ostream &out) {
         const auto &rows = byArea[area];
         const auto failures =
             std::count_if(rows.begin(), rows.end(), [](const ReportRow *r) { return r->result.failing(); });
-        out << "<section class=\"step" << (failures > 0 ? " troubled" : "") << "\" data-area=\"" << esc(area)
-            << "\"><h2>" << esc(area) << " <span class=\"meta\">" << rows.size() << " checks, " << failures
+        const ReportRow &first = *rows.front();
+        out << "<section class=\"step" << (failures > 0 ? " troubled" : "") << "\" data-area=\""
+            << esc(areaOf(first.name)) << "\" data-profile=\"" << esc(first.profile) << "\"><h2>" << esc(area)
+            << " <span class=\"meta\">" << rows.size() << " checks, " << failures
             << " failed</span></h2><table><tr><th>check</th><th>result</th><th>time</th><th>detail</th></tr>\n";
         for (const ReportRow *row : rows) {
             out << rowHtml(*row);

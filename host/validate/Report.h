@@ -15,6 +15,7 @@ struct ReportRow {
     std::string name;
     std::string proves;
     CheckResult result;
+    std::string profile;  // "contract" or "applet": the profile the check belongs to
 };
 
 struct Report {

@@ -12,7 +12,7 @@ const std::vector<ReportFormat> &ReportFormats::all() {
         {"text", "a table, the first few failures of a check (default)", &TextReport::write},
         {"jsonl", "one JSON object per check, every failure whole", &JsonlReport::write},
         {"junit", "JUnit XML, every failure whole in system-out", &JunitReport::write},
-        {"html", "one page by area, the failures first", &HtmlReport::write},
+        {"html", "one page by profile and area, the failures first", &HtmlReport::write},
     };
     return formats;
 }

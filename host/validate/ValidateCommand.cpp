@@ -116,7 +116,7 @@ Report runChecks(const std::vector<Check> &checks, const ValidateOptions &option
         const auto start = std::chrono::steady_clock::now();
         CheckResult result = CheckProcess::run(check, context);
         result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        report.rows.push_back({check.name, check.proves, result});
+        report.rows.push_back({check.name, check.proves, result, profileName(check.profile)});
     }
     return report;
 }

@@ -23,12 +23,13 @@ Report sample() {
         many.findings.push_back("difference " + std::to_string(i) + ": " + std::string(300, 'x') + " <&\"\x01>");
     }
     report.rows = {
-        {"boundary.exports", "exports three", CheckResult::pass("exactly the three")},
-        {"exchange.line1.Init", "as the document says", many},
+        {"boundary.exports", "exports three", CheckResult::pass("exactly the three"), "contract"},
+        {"exchange.line1.Init", "as the document says", many, "applet"},
         {"boundary.quiet",
          "nothing printed",
-         {Verdict::crashed, "the library crashed with signal 11 in processMessage with a null record", {}, {}, 0.5}},
-        {"exchange.line9.Init", "Windows only", CheckResult::skip("an exchange of the Windows build")},
+         {Verdict::crashed, "the library crashed with signal 11 in processMessage with a null record", {}, {}, 0.5},
+         "contract"},
+        {"exchange.line9.Init", "Windows only", CheckResult::skip("an exchange of the Windows build"), "applet"},
     };
     return report;
 }
@@ -96,6 +97,20 @@ TEST(ReportFormatsTest, JunitConformsWithACrashAsAnErrorAndEveryDetailInSystemOu
     EXPECT_NE(junit.find(R"(<testsuites name="pellview-host validate" tests="4" failures="1" errors="1" time=)"),
               std::string::npos)
         << junit;
+}
+
+// The page groups the checks by profile, then area, the groups with a failure first.
+TEST(ReportFormatsTest, HtmlGroupsByProfileAndAreaWithTheFailuresFirst) {
+    const std::string html = written("html");
+    const std::size_t crashedGroup = html.find("<h2>contract: boundary ");
+    const std::size_t failedGroup = html.find("<h2>applet: exchange ");
+    ASSERT_NE(crashedGroup, std::string::npos) << html;
+    ASSERT_NE(failedGroup, std::string::npos) << html;
+    // Both groups hold a failure; within the contract's boundary group the crash comes first.
+    EXPECT_LT(crashedGroup, html.find(R"(data-check="boundary.quiet")"));
+    EXPECT_LT(html.find(R"(data-check="boundary.quiet")"), html.find(R"(data-check="boundary.exports")"));
+    EXPECT_LT(html.find(R"(data-check="exchange.line1.Init")"), html.find(R"(data-check="exchange.line9.Init")"));
+    EXPECT_NE(html.find(R"(data-profile="applet")"), std::string::npos);
 }
 
 }  // namespace
