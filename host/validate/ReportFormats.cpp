@@ -1,5 +1,6 @@
 #include "validate/ReportFormats.h"
 
+#include "kit/NamedRows.h"
 #include "validate/HtmlReport.h"
 #include "validate/JsonlReport.h"
 #include "validate/JunitReport.h"
@@ -17,23 +18,8 @@ const std::vector<ReportFormat> &ReportFormats::all() {
     return formats;
 }
 
-const ReportFormat *ReportFormats::find(std::string_view name) {
-    for (const ReportFormat &format : all()) {
-        if (name == format.name) {
-            return &format;
-        }
-    }
-    return nullptr;
-}
+const ReportFormat *ReportFormats::find(std::string_view name) { return kit::findNamed(all(), name); }
 
-std::string ReportFormats::names() {
-    std::string out;
-    const auto &formats = all();
-    for (std::size_t i = 0; i < formats.size(); ++i) {
-        out += i == 0 ? "" : (i + 1 == formats.size() ? " or " : ", ");
-        out += formats[i].name;
-    }
-    return out;
-}
+std::string ReportFormats::names() { return kit::namesOf(all()); }
 
 }  // namespace pellar::validate

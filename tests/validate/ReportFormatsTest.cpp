@@ -2,12 +2,11 @@
 // failures of a check and says how to see all, JSON Lines and JUnit carry every one
 // whole, and the JUnit form conforms to the common JUnit schema kept beside this test.
 
-#include <libxml/parser.h>
-#include <libxml/xmlschemas.h>
 #include <sstream>
 
 #include <gtest/gtest.h>
 
+#include "JunitSchema.h"
 #include "validate/ReportFormats.h"
 
 namespace pellar::validate {
@@ -40,32 +39,6 @@ std::string written(const char *format) {
     return out.str();
 }
 
-std::string schemaProblems(const std::string &report) {
-    std::string problems;
-    xmlSchemaParserCtxtPtr parser = xmlSchemaNewParserCtxt(PELLAR_SOURCE_DIR "/tests/validate/junit.xsd");
-    xmlSchemaPtr schema = xmlSchemaParse(parser);
-    xmlSchemaFreeParserCtxt(parser);
-    xmlDocPtr document = xmlReadMemory(report.data(), static_cast<int>(report.size()), "junit.xml", nullptr,
-                                       XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-    if (schema == nullptr || document == nullptr) {
-        problems = schema == nullptr ? "the schema does not load" : "not well-formed";
-    } else {
-        xmlSchemaValidCtxtPtr validator = xmlSchemaNewValidCtxt(schema);
-        // The error's constness differs between libxml2 versions.
-        const xmlStructuredErrorFunc collect = [](void *context, auto *error) {
-            *static_cast<std::string *>(context) += std::string(error->message);
-        };
-        xmlSchemaSetValidStructuredErrors(validator, collect, &problems);
-        if (xmlSchemaValidateDoc(validator, document) != 0 && problems.empty()) {
-            problems = "does not conform";
-        }
-        xmlSchemaFreeValidCtxt(validator);
-    }
-    xmlFreeDoc(document);
-    xmlSchemaFree(schema);
-    return problems;
-}
-
 TEST(ReportFormatsTest, TextShowsTheFirstFewAndSaysHowToSeeAll) {
     const std::string text = written("text");
     EXPECT_NE(text.find("difference 3: "), std::string::npos);
@@ -87,7 +60,7 @@ TEST(ReportFormatsTest, JsonLinesAndJunitCarryEveryFailureWhole) {
 
 TEST(ReportFormatsTest, JunitConformsWithACrashAsAnErrorAndEveryDetailInSystemOut) {
     const std::string junit = written("junit");
-    EXPECT_EQ(schemaProblems(junit), "") << junit;
+    EXPECT_EQ(junitSchemaProblems(junit), "") << junit;
     EXPECT_NE(junit.find(R"(<error message="the library crashed with signal 11 in processMessage with a null record")"),
               std::string::npos)
         << junit;

@@ -9,7 +9,6 @@
 #include <functional>
 #include <iterator>
 #include <libxml/parser.h>
-#include <libxml/xmlschemas.h>
 #include <map>
 #include <ostream>
 #include <set>
@@ -19,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include "JunitSchema.h"
 #include "kit/TemporaryFolder.h"
 #include "kit/Utf.h"
 #include "kit/document/MessageDocument.h"
@@ -32,6 +32,8 @@
 #endif
 
 namespace {
+
+using pellar::validate::junitSchemaProblems;
 
 using Names = std::set<std::string>;
 
@@ -410,37 +412,6 @@ TEST(Validate, ACrashOrAHangNamesWhereAndLeavesNothingBehind) {
         EXPECT_TRUE(std::filesystem::is_empty(temporary.path()))
             << planted.fault << " left files in " << temporary.path();
     }
-}
-
-// What libxml2 says of the report against the JUnit schema kept beside this test;
-// empty when it conforms.
-std::string junitSchemaProblems(const std::string &report) {
-    std::string problems;
-    xmlSchemaParserCtxtPtr parser = xmlSchemaNewParserCtxt(PELLAR_SOURCE_DIR "/tests/validate/junit.xsd");
-    xmlSchemaPtr schema = xmlSchemaParse(parser);
-    xmlSchemaFreeParserCtxt(parser);
-    if (schema == nullptr) {
-        return "the schema does not load";
-    }
-    xmlDocPtr document = xmlReadMemory(report.data(), static_cast<int>(report.size()), "junit.xml", nullptr,
-                                       XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-    if (document == nullptr) {
-        problems = "not well-formed";
-    } else {
-        xmlSchemaValidCtxtPtr validator = xmlSchemaNewValidCtxt(schema);
-        // The error's constness differs between libxml2 versions.
-        const xmlStructuredErrorFunc collect = [](void *context, auto *error) {
-            *static_cast<std::string *>(context) += std::string(error->message);
-        };
-        xmlSchemaSetValidStructuredErrors(validator, collect, &problems);
-        if (xmlSchemaValidateDoc(validator, document) != 0 && problems.empty()) {
-            problems = "does not conform";
-        }
-        xmlSchemaFreeValidCtxt(validator);
-        xmlFreeDoc(document);
-    }
-    xmlSchemaFree(schema);
-    return problems;
 }
 
 // Each test case of a JUnit report with the element its verdict became (failure,

@@ -1,5 +1,6 @@
 #include "trace/formats/TraceFormats.h"
 
+#include "kit/NamedRows.h"
 #include "trace/formats/HtmlTraceWriter.h"
 #include "trace/formats/JsonTraceWriter.h"
 #include "trace/formats/MermaidTraceWriter.h"
@@ -30,23 +31,8 @@ const std::vector<TraceFormat> &TraceFormats::all() {
     return formats;
 }
 
-const TraceFormat *TraceFormats::find(std::string_view name) {
-    for (const TraceFormat &format : all()) {
-        if (name == format.name) {
-            return &format;
-        }
-    }
-    return nullptr;
-}
+const TraceFormat *TraceFormats::find(std::string_view name) { return kit::findNamed(all(), name); }
 
-std::string TraceFormats::names() {
-    std::string out;
-    const auto &formats = all();
-    for (std::size_t i = 0; i < formats.size(); ++i) {
-        out += i == 0 ? "" : (i + 1 == formats.size() ? " or " : ", ");
-        out += formats[i].name;
-    }
-    return out;
-}
+std::string TraceFormats::names() { return kit::namesOf(all()); }
 
 }  // namespace pellar::host
